@@ -1,0 +1,26 @@
+// Every text the program shows the user, in one place.
+#pragma once
+
+namespace msg {
+// Whole-file input and output
+inline constexpr const char* kFileNotFound = "ファイルが見つかりません";
+inline constexpr const char* kCannotOpen = "ファイルをオープンできません";
+inline constexpr const char* kNoMemory = "メモリを確保できませんでした";
+inline constexpr const char* kReadError = "読込エラー";
+inline constexpr const char* kCannotCreate = "ファイルを作成できませんでした";
+// Bitmap checks
+inline constexpr const char* kNotBmp = "ＢＭＰファイルを指定して下さい";
+inline constexpr const char* kWidthNotMultipleOf4 = "横幅が４の倍数ではありません";
+inline constexpr const char* kWidthOver256 = "横幅が２５６を超えています";
+inline constexpr const char* kWidthOver512 = "横幅が５１２を超えています";
+inline constexpr const char* kHeightOver212 = "縦幅が２１２を超えています";
+inline constexpr const char* kHeightOver424 = "縦幅が４２４を超えています";
+inline constexpr const char* kHeightOver256 = "縦幅が２５６を超えています";
+inline constexpr const char* kTooSmall = "画像が小さすぎます";
+inline constexpr const char* kBadFormat = "変換できないフォーマットです";
+// Batch run
+inline constexpr const char* kNoFiles = "ファイルを指定して下さい";
+inline constexpr const char* kStopped = "停止しました";
+inline constexpr const char* kFinished = "終了しました";
+inline constexpr const char* kTooManyFiles = "ファイルが多過ぎます";
+}  // namespace msg

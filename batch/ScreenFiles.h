@@ -1,0 +1,9 @@
+// BSAVE images of MSX video memory (".S05", ".S60"/".S61", ".S70"/".S71",
+// ".S08", ".S10", ".S12") packed from the result plane and palette.
+#pragma once
+
+#include "platform/CString.h"
+
+// Writes the screen file(s) of file number nFile beside it; empty text on
+// success, else the first failure's message.
+CString WriteScreenFiles(int nFile);

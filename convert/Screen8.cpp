@@ -1,0 +1,92 @@
+// SCREEN 8: every pixel becomes the nearest of the 256 fixed colours (3 bits
+// green, 3 bits red, 2 bits blue); with intermediate colours the second pixel
+// of each horizontal pair makes up for the first one's error.
+#include <climits>
+#include <cstring>
+
+#include "batch/Options.h"
+#include "batch/WorkArea.h"
+#include "convert/Converters.h"
+#include "image/BmpInput.h"
+#include "image/Contrast.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb g_screen8Colors[256];
+
+void BuildScreen8Colors() {
+    static const int kBlueLevel[4] = {0, 2, 4, 7};
+    for (int c = 0; c < 256; ++c) {
+        g_screen8Colors[c] = {((c >> 2) & 7) * 255 / 7, (c >> 5) * 255 / 7, kBlueLevel[c & 3] * 255 / 7};
+    }
+}
+
+// Lowest colour byte of smallest squared distance; the target may lie outside 0..255.
+int NearestScreen8Color(int r, int g, int b) {
+    int best = INT_MAX;
+    int bestColor = 0;
+    for (int c = 0; c < 256; ++c) {
+        const Rgb& e = g_screen8Colors[c];
+        const int d = (r - e.r) * (r - e.r) + (g - e.g) * (g - e.g) + (b - e.b) * (b - e.b);
+        if (d < best) {
+            best = d;
+            bestColor = c;
+        }
+    }
+    return bestColor;
+}
+
+}  // namespace
+
+CString ConvertS08(int nFile) {
+    std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+    std::memset(g_previewBmp, 0, sizeof g_previewBmp);
+    std::memset(g_outBmp, 0, sizeof g_outBmp);
+
+    int w = 0;
+    int h = 0;
+    const CString text = LoadSourceBmp(nFile, LimitsForScreen8(), w, h);
+    if (!text.IsEmpty()) return text;
+
+    BuildScreen8Colors();
+    BuildCarryWeights(w, h, g_bMidColor != 0);
+
+    for (int y = 0; y < h; ++y) {
+        const int parity = y & 1;
+        uint8_t* row = g_indexPlane + 256 * y;
+        for (int x = 0; x < w; x += 2) {
+            const int a = x + parity;
+            const int b = x + (1 - parity);
+            const int* pa = g_rgbImage[y][a];
+            const int* pb = g_rgbImage[y][b];
+            const int ca = NearestScreen8Color(pa[0], pa[1], pa[2]);
+            const Rgb& ea = g_screen8Colors[ca];
+            const int weight = g_carryWeight[y][a];
+            const int cb = NearestScreen8Color(pb[0] + (pa[0] - ea.r) * weight / 256,
+                                               pb[1] + (pa[1] - ea.g) * weight / 256,
+                                               pb[2] + (pa[2] - ea.b) * weight / 256);
+            row[a] = static_cast<uint8_t>(ca);
+            row[b] = static_cast<uint8_t>(cb);
+        }
+    }
+
+    const int previewLines = h < 212 ? h : 212;
+    for (int y = 0; y < previewLines; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb& e = g_screen8Colors[g_indexPlane[256 * y + x]];
+            for (int dy = 0; dy < 2; ++dy) {
+                uint8_t* at = g_previewBmp + (2 * y + dy) * kPreviewRowBytes + 2 * x * 3;
+                for (int dx = 0; dx < 2; ++dx) {
+                    at[3 * dx] = static_cast<uint8_t>(e.b);
+                    at[3 * dx + 1] = static_cast<uint8_t>(e.g);
+                    at[3 * dx + 2] = static_cast<uint8_t>(e.r);
+                }
+            }
+        }
+    }
+    return CString();
+}

@@ -1,0 +1,43 @@
+// Contrast value: squared differences to the eight neighbours (diagonals at a
+// quarter), scaled per channel, square-rooted and averaged over the channels.
+#include "image/Contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "batch/WorkArea.h"
+
+int g_carryWeight[kMaxContrastRows][kMaxContrastCols];
+
+namespace {
+
+constexpr int kChannelFactor[3] = {2, 4, 3};  // red, green, blue
+
+int Square(int d) { return d * d; }
+
+}  // namespace
+
+int ContrastValue(int w, int h, int y, int x) {
+    const int up = std::max(y - 1, 0);
+    const int down = std::min(y + 1, h - 1);
+    const int left = std::max(x - 1, 0);
+    const int right = std::min(x + 1, w - 1);
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int v = g_rgbImage[y][x][c];
+        const int s = Square(v - g_rgbImage[up][x][c]) + Square(v - g_rgbImage[down][x][c]) +
+                      Square(v - g_rgbImage[y][left][c]) + Square(v - g_rgbImage[y][right][c]) +
+                      Square(v - g_rgbImage[up][left][c]) / 4 + Square(v - g_rgbImage[up][right][c]) / 4 +
+                      Square(v - g_rgbImage[down][left][c]) / 4 + Square(v - g_rgbImage[down][right][c]) / 4;
+        const int scaled = s * kChannelFactor[c] / 5 + 1;
+        const int d = static_cast<int>(3.0 * std::sqrt(static_cast<double>(scaled)));
+        sum += std::min(d, 511);
+    }
+    return std::min(sum / 3, 511) / 2;
+}
+
+void BuildCarryWeights(int w, int h, bool midColor) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) g_carryWeight[y][x] = midColor ? 255 - ContrastValue(w, h, y, x) : 0;
+    }
+}

@@ -1,0 +1,17 @@
+// The contrast value of a pixel (how sharply the colour changes around it,
+// 1 in a flat area, up to 255 at a sharp edge) and the carry weights that the
+// converters derive from it.
+#pragma once
+
+constexpr int kMaxContrastRows = 424;
+constexpr int kMaxContrastCols = 512;
+
+// Per-pixel weight: 255 - contrast (carried error share) for SCREEN 5 to 8,
+// 319 - contrast (error weight) for SCREEN 10 and 12.
+extern int g_carryWeight[kMaxContrastRows][kMaxContrastCols];
+
+// Contrast value 0..255 of pixel (y, x) of the w x h picture in g_rgbImage.
+int ContrastValue(int w, int h, int y, int x);
+
+// g_carryWeight = 255 - contrast with intermediate colours on, else 0.
+void BuildCarryWeights(int w, int h, bool midColor);

@@ -1,0 +1,92 @@
+// CFile on POSIX: open with cause, length, looping read and write, checked close.
+#include "platform/CFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CFile::~CFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
+    if (m_fd >= 0) Close();
+    int flags = O_CLOEXEC;
+    if (openFlags & modeWrite) {
+        flags |= O_WRONLY;
+        if (openFlags & modeCreate) flags |= O_CREAT | O_TRUNC;
+    } else {
+        flags |= O_RDONLY;
+    }
+    const int fd = ::open(fileName, flags, 0666);
+    int cause = CFileException::none;
+    int osError = 0;
+    if (fd < 0) {
+        osError = errno;
+        cause = osError == ENOENT ? CFileException::fileNotFound
+              : osError == EACCES || osError == EPERM || osError == EISDIR ? CFileException::accessDenied
+              : osError == ENOSPC ? CFileException::diskFull
+                                  : CFileException::genericException;
+    } else {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            osError = EISDIR;
+            cause = CFileException::accessDenied;
+            ::close(fd);
+        }
+    }
+    if (cause != CFileException::none) {
+        if (error) {
+            error->m_cause = cause;
+            error->m_lOsError = osError;
+        }
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+uint64_t CFile::GetLength() const {
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || info.st_size < 0) return 0;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+size_t CFile::Read(void* buffer, size_t count) {
+    auto* at = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(m_fd, at + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+bool CFile::Write(const void* buffer, size_t count) {
+    const auto* at = static_cast<const unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(m_fd, at + done, count - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool CFile::Close() {
+    if (m_fd < 0) return true;
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result == 0;
+}
+
+bool MoveFileExA(const char* existingName, const char* newName, unsigned /*flags*/) {
+    return std::rename(existingName, newName) == 0;
+}
+
+bool DeleteFileA(const char* fileName) { return ::unlink(fileName) == 0; }

@@ -1,0 +1,48 @@
+// CFile and CFileException: whole-file access on POSIX descriptors, with the
+// failure cause that tells a missing file apart from one that cannot be opened.
+// Read and Write report short transfers through their results instead of
+// throwing; Close reports a failed close.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CFileException {
+public:
+    enum Cause { none, genericException, fileNotFound, badPath, accessDenied, hardIO, diskFull };
+    int m_cause = none;
+    int m_lOsError = 0;  // errno of the failed call
+};
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeCreate = 0x1000,  // create, or empty an existing file
+    };
+
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens a regular file; a folder is refused with accessDenied.
+    bool Open(const char* fileName, unsigned openFlags, CFileException* error);
+    uint64_t GetLength() const;
+    // Reads up to count bytes, retrying partial reads; returns the bytes read.
+    size_t Read(void* buffer, size_t count);
+    // Writes count bytes, retrying partial writes; false when not all were written.
+    bool Write(const void* buffer, size_t count);
+    // Closes the file; false when the system reports an error on close.
+    bool Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Win32 stand-ins used to put a finished file in place of its target.
+constexpr unsigned MOVEFILE_REPLACE_EXISTING = 0x1;
+bool MoveFileExA(const char* existingName, const char* newName, unsigned flags);
+bool DeleteFileA(const char* fileName);
