@@ -1,0 +1,36 @@
+// Names derived from source paths: extension test, base name, test bitmap name.
+#include <gtest/gtest.h>
+
+#include "batch/SourcePath.h"
+
+TEST(SourcePath, ExtensionTest) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"/p/PIC.BMP", true},       {"/p/a.Bmp  \t", true},  {"/p/a.bmp\n", true}, {"/p/写真.bmp", true},
+        {"/p/a.bm", false},         {"bmp", false},          {"", false},          {"/p/a.bmp.txt", false},
+        {"/p/a.bmp ー", false},     {"/p/a.bmpx", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasBmpExtension(c.path), c.accepted) << c.path;
+}
+
+TEST(SourcePath, OutputNames) {
+    const struct {
+        const char* path;
+        const char* base;
+        const char* testBitmap;
+    } cases[] = {
+        {"/pics/Title.BMP", "/pics/Title", "/pics/TEST_Title.bmp"},
+        {"/pics/a.b.bmp", "/pics/a.b", "/pics/TEST_a.b.bmp"},
+        {"PIC.Bmp", "PIC", "TEST_PIC.bmp"},
+        // Trailing blanks are not part of the name the outputs are made from.
+        {"/pics/a.Bmp   ", "/pics/a", "/pics/TEST_a.bmp"},
+        // Multibyte UTF-8 folder and file names stay whole.
+        {"/写真/絵.bmp", "/写真/絵", "/写真/TEST_絵.bmp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OutputBaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(TestBitmapName(c.path), c.testBitmap) << c.path;
+    }
+}

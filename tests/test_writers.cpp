@@ -1,0 +1,166 @@
+// Screen files and the test bitmap, written from a work area filled by hand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "batch/Options.h"
+#include "batch/ScreenFiles.h"
+#include "batch/TestBitmap.h"
+#include "batch/WorkArea.h"
+#include "support/TestBitmaps.h"
+
+using testbmp::ReadFile;
+
+namespace {
+
+class Writers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetOptions();
+        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+        std::memset(g_palette, 0, sizeof g_palette);
+        std::memset(g_outBmp, 0, sizeof g_outBmp);
+        g_fileNames[0] = (m_dir / "Title.BMP").string();
+    }
+    void TearDown() override { ResetOptions(); }
+    // The header the input stage keeps: the source's, picture size in it.
+    void SetPicture(int w, int h, int infoHeaderSize = 40) {
+        g_outBmp[0] = 'B';
+        g_outBmp[1] = 'M';
+        WriteLe32(g_outBmp + 10, 54);
+        WriteLe32(g_outBmp + 14, static_cast<uint32_t>(infoHeaderSize));
+        WriteLe32(g_outBmp + 18, static_cast<uint32_t>(w));
+        WriteLe32(g_outBmp + 22, static_cast<uint32_t>(h));
+        WriteLe16(g_outBmp + 26, 1);
+        WriteLe16(g_outBmp + 28, 24);
+    }
+    std::vector<uint8_t> Output(const std::string& name) { return ReadFile(m_dir / name); }
+    bool Exists(const std::string& name) { return std::filesystem::exists(m_dir / name); }
+    testbmp::ScratchDir m_dir;
+};
+
+std::vector<uint8_t> Header(std::vector<uint8_t> file) {
+    file.resize(7);
+    return file;
+}
+
+}  // namespace
+
+TEST_F(Writers, ByteModesStoreHLinesAndDropTheLastByteOf256) {
+    const struct {
+        int screen, w, h;
+        const char* name;
+        size_t size;
+        std::vector<uint8_t> header;
+    } cases[] = {
+        {8, 256, 212, "Title.S08", 54279, {0xFE, 0, 0, 0xFF, 0xD3, 0, 0}},
+        {12, 256, 256, "Title.S12", 65542, {0xFE, 0, 0, 0xFE, 0xFF, 0, 0}},
+        {10, 64, 8, "Title.S10", 2055, {0xFE, 0, 0, 0xFF, 0x07, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        g_nScreen = c.screen;
+        SetPicture(c.w, c.h);
+        for (int i = 0; i < 256 * 256; ++i) g_indexPlane[i] = static_cast<uint8_t>(i * 7 + 1);
+        ASSERT_EQ(WriteScreenFiles(0), "");
+        const std::vector<uint8_t> file = Output(c.name);
+        ASSERT_EQ(file.size(), c.size) << c.name;
+        EXPECT_EQ(Header(file), c.header) << c.name;
+        EXPECT_EQ(file[7 + 300], g_indexPlane[300]);
+        EXPECT_EQ(file.back(), g_indexPlane[file.size() - 8]);
+    }
+}
+
+TEST_F(Writers, Screen5PacksTwoPixelsAByteAndThePalette) {
+    g_nScreen = 5;
+    g_bInterlace = 0;  // SCREEN 5 has one file whatever the option says
+    SetPicture(100, 50);
+    g_indexPlane[0] = 1;
+    g_indexPlane[1] = 15;
+    g_indexPlane[512 * 211 + 255] = 3;
+    g_indexPlane[512 * 212] = 9;  // below the screen: never written
+    g_palette[2][0] = 7, g_palette[2][1] = 3, g_palette[2][2] = 1;
+    ASSERT_EQ(WriteScreenFiles(0), "");
+    const std::vector<uint8_t> file = Output("Title.S05");
+    ASSERT_EQ(file.size(), 30375u);
+    EXPECT_EQ(Header(file), std::vector<uint8_t>({0xFE, 0, 0, 0x9F, 0x76, 0, 0}));
+    EXPECT_EQ(file[7], 0x1F);
+    EXPECT_EQ(file[7 + 128 * 211 + 127], 0x03);
+    EXPECT_EQ(file[7 + 0x7680 + 4], 0x71);
+    EXPECT_EQ(file[7 + 0x7680 + 5], 0x03);
+    for (int a = 0x6A00; a < 0x7680; ++a) ASSERT_EQ(file[7 + a], 0);
+}
+
+TEST_F(Writers, InterlacePairsSplitEvenAndOddRows) {
+    const struct {
+        int screen, interlace;
+        const char *first, *second;
+        size_t size;
+        unsigned endAddress, paletteAddress;
+    } cases[] = {
+        {6, 1, "Title.S60", "Title.S61", 30351, 0x7687, 0x7680},
+        {6, 0, "Title.S60", nullptr, 30351, 0x7687, 0x7680},
+        {7, 1, "Title.S70", "Title.S71", 64167, 0xFA9F, 0xFA80},
+        {7, 0, "Title.S70", nullptr, 64167, 0xFA9F, 0xFA80},
+    };
+    for (const auto& c : cases) {
+        for (const char* ext : {".S60", ".S61", ".S70", ".S71"})
+            std::filesystem::remove(m_dir / (std::string("Title") + ext));
+        g_nScreen = c.screen;
+        g_bInterlace = c.interlace;
+        SetPicture(512, 424);
+        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+        const uint8_t even[] = {3, 0, 1, 2}, odd[] = {1, 1, 1, 1};
+        std::memcpy(g_indexPlane + 512 * 2, even, 4);
+        std::memcpy(g_indexPlane + 512 * 3, odd, 4);
+        g_palette[3][0] = 7, g_palette[3][2] = 7, g_palette[3][1] = 5;
+        ASSERT_EQ(WriteScreenFiles(0), "");
+        const std::vector<uint8_t> first = Output(c.first);
+        ASSERT_EQ(first.size(), c.size);
+        EXPECT_EQ(first[3] | first[4] << 8, static_cast<int>(c.endAddress));
+        EXPECT_EQ(first[7 + c.paletteAddress + 6], 0x77);
+        EXPECT_EQ(first[7 + c.paletteAddress + 7], 0x05);
+        const int line = c.screen == 6 ? 128 : 256;
+        EXPECT_EQ(first[7 + line], c.screen == 6 ? 0xC6 : 0x30);
+        if (c.second) {
+            const std::vector<uint8_t> second = Output(c.second);
+            ASSERT_EQ(second.size(), c.size);
+            EXPECT_EQ(second[7 + line], c.screen == 6 ? 0x55 : 0x11);
+            EXPECT_EQ(second[7 + c.paletteAddress + 6], 0x77);
+        } else {
+            EXPECT_FALSE(Exists(c.screen == 6 ? "Title.S61" : "Title.S71"));
+        }
+    }
+}
+
+TEST_F(Writers, TestBitmapCoversThePreviewAreaOfEachMode) {
+    const struct {
+        int screen, interlace, w, h, outW, outH;
+        size_t size;
+    } cases[] = {
+        {7, 0, 512, 212, 512, 424, 651318}, {7, 1, 512, 424, 512, 424, 651318}, {7, 1, 200, 100, 200, 100, 60054},
+        {5, 0, 256, 212, 512, 424, 651318}, {5, 1, 100, 50, 200, 100, 60054},  {6, 0, 100, 50, 100, 100, 30054},
+        {8, 1, 256, 256, 512, 424, 651318}, {12, 1, 256, 212, 512, 424, 651318},
+    };
+    for (const auto& c : cases) {
+        g_nScreen = c.screen;
+        g_bInterlace = c.interlace;
+        // The source carried a longer information header and a wrong size field.
+        SetPicture(c.w, c.h, 124);
+        WriteLe32(g_outBmp + 2, 12345);
+        for (int row = 0; row < kWorkRows; ++row) g_previewBmp[row * kPreviewRowBytes] = static_cast<uint8_t>(row);
+        ASSERT_EQ(WriteTestBitmap(0), "");
+        const std::vector<uint8_t> file = Output("TEST_Title.bmp");
+        ASSERT_EQ(file.size(), c.size) << c.screen << " " << c.w << "x" << c.h;
+        EXPECT_EQ(testbmp::GetLe32(file, 2), c.size);
+        EXPECT_EQ(testbmp::GetLe32(file, 10), 54u);
+        EXPECT_EQ(testbmp::GetLe32(file, 14), 40u);
+        EXPECT_EQ(testbmp::GetLe32(file, 18), static_cast<uint32_t>(c.outW));
+        EXPECT_EQ(testbmp::GetLe32(file, 22), static_cast<uint32_t>(c.outH));
+        EXPECT_EQ(testbmp::GetLe32(file, 34), c.size - 54);
+        EXPECT_EQ(file[28], 24);
+        // Bottom row first: the first stored row is preview row H - 1, the last is row 0.
+        EXPECT_EQ(file[54], static_cast<uint8_t>(c.outH - 1));
+        EXPECT_EQ(file[54 + (c.outH - 1) * c.outW * 3], 0);
+    }
+}
