@@ -1,0 +1,28 @@
+// Palette creation for SCREEN 6: the slot-by-slot search judges a palette by
+// the colours its slots show and by the mixes of every two of them (half and
+// half, three to one, one to three), since four colours alone are too few.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kMaxMixCandidates = 256;
+
+// Codes the active slots of g_palette show, alone and mixed, slots ascending:
+// every slot, then the halves, then the three-to-one and the one-to-three
+// mixes of every pair i < j, each level mix rounded down. Returns the count.
+int BuildMixCandidates(int n, const bool active[16], int candidates[kMaxMixCandidates]);
+
+// Sum over all codes E of g_codeWeight[E] times the distance from E to the
+// nearest candidate; stops adding once the sum exceeds limit.
+int64_t MixCandidatesCost(const int candidates[], int count, int64_t limit);
+
+// Up to 32 passes over slots firstSlot..n-1 of g_palette, each slot taking the
+// lowest code of least cost with the candidates of the active slots. A slot
+// becomes active when its search begins. Ends when a pass leaves slots
+// 0..n-1 as previousLevels holds them.
+void SearchMixedSlots(int n, int firstSlot, bool active[16], int previousLevels[16][3]);
+
+// The SCREEN 6 palette stage: search, white last, force white by fixing the
+// first searched slot to white and searching the others again, white last
+// again. g_palette slots n..15 are 0.
+void CreateMixedPalette(int n, bool color0Black, bool forceWhite);
