@@ -1,0 +1,10 @@
+// Display values of the palette slots.
+#include "convert/DisplayPalette.h"
+
+#include "batch/WorkArea.h"
+
+void BuildDisplayPalette(DisplayPalette display) {
+    for (int slot = 0; slot < 16; ++slot) {
+        for (int c = 0; c < 3; ++c) display[slot][c] = g_palette[slot][c] * 255 / 7;
+    }
+}
