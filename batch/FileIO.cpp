@@ -61,9 +61,13 @@ CString ReadWholeFile(const CString& path, int extra, uint8_t*& block, int& leng
 namespace {
 
 // A name in the target's folder that no other writer uses at the same time.
+// It does not grow with the target's name, so a target named as long as the
+// folder allows still gets one.
 std::string TemporaryNameFor(const std::string& target) {
     static unsigned counter = 0;
-    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const size_t folderEnd = target.rfind('/') + 1;  // 0 when the target has no folder part
+    return target.substr(0, folderEnd) + ".pixmill-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+           ".tmp";
 }
 
 }  // namespace

@@ -7,13 +7,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+CFileFaultPlan g_fileFaults;
+
+namespace {
+
+// True when the planned fault of this kind is due now; counts the call down.
+bool FaultDue(int& callsLeft) {
+    if (callsLeft < 0) return false;
+    return callsLeft-- == 0;
+}
+
+}  // namespace
+
 CFile::~CFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
 bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
     if (m_fd >= 0) Close();
-    int flags = O_CLOEXEC;
+    if ((openFlags & modeWrite) && FaultDue(g_fileFaults.failOpenForWrite)) {
+        if (error) {
+            error->m_cause = CFileException::accessDenied;
+            error->m_lOsError = EACCES;
+        }
+        return false;
+    }
+    // Non-blocking, so that a pipe named like a picture cannot hold the open
+    // until some writer comes; only regular files are kept below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (openFlags & modeWrite) {
         flags |= O_WRONLY;
         if (openFlags & modeCreate) flags |= O_CREAT | O_TRUNC;
@@ -35,6 +56,8 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
             osError = EISDIR;
             cause = CFileException::accessDenied;
             ::close(fd);
+        } else {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         }
     }
     if (cause != CFileException::none) {
@@ -45,6 +68,7 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
         return false;
     }
     m_fd = fd;
+    m_forWrite = (openFlags & modeWrite) != 0;
     return true;
 }
 
@@ -55,6 +79,7 @@ uint64_t CFile::GetLength() const {
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
+    if (FaultDue(g_fileFaults.shortRead)) count /= 2;
     auto* at = static_cast<unsigned char*>(buffer);
     size_t done = 0;
     while (done < count) {
@@ -68,6 +93,8 @@ size_t CFile::Read(void* buffer, size_t count) {
 
 bool CFile::Write(const void* buffer, size_t count) {
     const auto* at = static_cast<const unsigned char*>(buffer);
+    const bool diskFull = FaultDue(g_fileFaults.shortWrite);
+    if (diskFull) count /= 2;
     size_t done = 0;
     while (done < count) {
         const ssize_t put = ::write(m_fd, at + done, count - done);
@@ -75,13 +102,17 @@ bool CFile::Write(const void* buffer, size_t count) {
         if (put <= 0) return false;
         done += static_cast<size_t>(put);
     }
-    return true;
+    if (diskFull) errno = ENOSPC;
+    return !diskFull;
 }
 
 bool CFile::Close() {
     if (m_fd < 0) return true;
     const int result = ::close(m_fd);
     m_fd = -1;
+    const bool forWrite = m_forWrite;
+    m_forWrite = false;
+    if (forWrite && FaultDue(g_fileFaults.failClose)) return false;
     return result == 0;
 }
 

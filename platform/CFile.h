@@ -27,7 +27,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Opens a regular file; a folder is refused with accessDenied.
+    // Opens a regular file; a folder, pipe or device is refused with
+    // accessDenied, without waiting for a pipe's other end.
     bool Open(const char* fileName, unsigned openFlags, CFileException* error);
     uint64_t GetLength() const;
     // Reads up to count bytes, retrying partial reads; returns the bytes read.
@@ -40,7 +41,20 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_forWrite = false;
 };
+
+// Fault injection for tests: stands in for an unwritable folder, a full disk,
+// a failing device or a file that shrinks while it is read, without real
+// disks. Each field counts the calls of its kind still to succeed before one
+// fails (0: the next one); the fault strikes once, then the field is -1 again.
+struct CFileFaultPlan {
+    int failOpenForWrite = -1;  // Open for writing fails as in a folder that refuses new files
+    int shortWrite = -1;        // Write stores half the bytes and fails, as on a full disk
+    int failClose = -1;         // Close of a written file reports an error (it is closed all the same)
+    int shortRead = -1;         // Read delivers half the bytes, as from a file cut short after opening
+};
+extern CFileFaultPlan g_fileFaults;
 
 // Win32 stand-ins used to put a finished file in place of its target.
 constexpr unsigned MOVEFILE_REPLACE_EXISTING = 0x1;

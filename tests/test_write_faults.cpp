@@ -1,0 +1,262 @@
+// Faults while writing screen files and test bitmaps: the run ends with the
+// create message, every file written before the fault stays, a file of the
+// same name that was there before is left exactly as it was, and nothing
+// half-written or temporary is left in the folder.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch/BatchRun.h"
+#include "batch/FileIO.h"
+#include "batch/Messages.h"
+#include "batch/Options.h"
+#include "batch/ScreenFiles.h"
+#include "batch/WorkArea.h"
+#include "platform/CFile.h"
+#include "support/TestBitmaps.h"
+
+namespace fs = std::filesystem;
+using testbmp::ReadFile;
+using testbmp::ScratchDir;
+using testbmp::WriteFile;
+
+namespace {
+
+using Folder = std::map<std::string, std::vector<uint8_t>>;
+
+// Every entry of a folder with its bytes; a subfolder is listed with no bytes.
+Folder Contents(const fs::path& dir) {
+    Folder folder;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        folder[name] = entry.is_regular_file() ? ReadFile(entry.path()) : std::vector<uint8_t>();
+    }
+    return folder;
+}
+
+class QuietHost : public CBatchHost {
+   public:
+    explicit QuietHost(bool testBitmap) : m_testBitmap(testBitmap) {}
+    void DrawPreview() override {}
+    bool IsNoTestBitmapChecked() override { return !m_testBitmap; }
+    void PumpWaitingMessages() override {}
+    void ShowRunMessage(const CString& text) override { shown.push_back(text.Str()); }
+    std::vector<std::string> shown;
+
+   private:
+    bool m_testBitmap;
+};
+
+// Lists the sources in dir and runs a batch over them.
+CString RunOver(const fs::path& dir, const std::vector<std::string>& sources, QuietHost& host) {
+    g_nFiles = static_cast<int>(sources.size());
+    for (int i = 0; i < g_nFiles; ++i) g_fileNames[i] = CString((dir / sources[static_cast<size_t>(i)]).string());
+    return RunBatch(host);
+}
+
+class WriteFaults : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ResetOptions();
+        g_fileFaults = {};
+        WorkAlloc(0);
+    }
+    void TearDown() override {
+        g_fileFaults = {};
+        ResetOptions();
+    }
+};
+
+enum class Fault { UnwritableFolder, FullDisk, FailingClose };
+
+const char* FaultName(Fault fault) {
+    switch (fault) {
+        case Fault::UnwritableFolder: return "unwritable folder";
+        case Fault::FullDisk: return "full disk";
+        case Fault::FailingClose: return "failing close";
+    }
+    return "";
+}
+
+// Plans the fault for the write of the given number (0: the next one).
+void PlanFault(Fault fault, int write) {
+    g_fileFaults = {};
+    switch (fault) {
+        case Fault::UnwritableFolder: g_fileFaults.failOpenForWrite = write; break;
+        case Fault::FullDisk: g_fileFaults.shortWrite = write; break;
+        case Fault::FailingClose: g_fileFaults.failClose = write; break;
+    }
+}
+
+constexpr Fault kFaults[] = {Fault::UnwritableFolder, Fault::FullDisk, Fault::FailingClose};
+
+}  // namespace
+
+// A batch of three pictures with test bitmaps writes six files in this order;
+// the fault strikes each of them in turn. Outputs of the second picture exist
+// from an earlier run and must survive a fault on them untouched.
+TEST_F(WriteFaults, BatchKeepsEarlierFilesAndOldFilesOfTheSameName) {
+    const std::vector<std::string> sources = {"a.bmp", "b.bmp", "c.bmp"};
+    const std::vector<std::string> writes = {"a.S08", "TEST_a.bmp", "b.S08", "TEST_b.bmp", "c.S08", "TEST_c.bmp"};
+    const Folder old = {{"b.S08", std::vector<uint8_t>(300, 0x5A)}, {"TEST_b.bmp", std::vector<uint8_t>(77, 0xA5)}};
+    g_nScreen = 8;
+
+    // What a run without faults writes, to compare the kept files with.
+    ScratchDir clean;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        WriteFile(clean / sources[i], testbmp::PhotoLikeBmp(16, 8 + 4 * static_cast<int>(i), static_cast<unsigned>(i)));
+    }
+    QuietHost cleanHost(true);
+    ASSERT_EQ(RunOver(clean.path(), sources, cleanHost), msg::kFinished);
+    const Folder written = Contents(clean.path());
+
+    for (Fault fault : kFaults) {
+        for (size_t k = 0; k < writes.size(); ++k) {
+            SCOPED_TRACE(std::string(FaultName(fault)) + " on " + writes[k]);
+            ScratchDir dir;
+            Folder expected;
+            for (const std::string& source : sources) {
+                WriteFile(dir / source, written.at(source));
+                expected[source] = written.at(source);
+            }
+            for (const auto& [name, bytes] : old) {
+                WriteFile(dir / name, bytes);
+                expected[name] = bytes;
+            }
+            for (size_t j = 0; j < k; ++j) expected[writes[j]] = written.at(writes[j]);
+
+            QuietHost host(true);
+            PlanFault(fault, static_cast<int>(k));
+            EXPECT_EQ(RunOver(dir.path(), sources, host), msg::kCannotCreate);
+            EXPECT_EQ(host.shown, std::vector<std::string>{msg::kCannotCreate});
+            EXPECT_EQ(Contents(dir.path()), expected);
+            EXPECT_EQ(g_nWorkBlocks, 0);
+        }
+    }
+}
+
+// SCREEN 6 and 7 interlace pairs, written straight from a filled work area.
+// A fault on the first file means the second is not attempted; a fault on the
+// second keeps the finished first file and never a half-written second.
+TEST_F(WriteFaults, InterlacePairKeepsTheFirstFileAndNeverAHalfSecond) {
+    struct Pair {
+        int screen;
+        const char* first;
+        const char* second;
+        size_t fileSize;
+    } pairs[] = {{6, "pic.S60", "pic.S61", 30351}, {7, "pic.S70", "pic.S71", 64167}};
+
+    for (int i = 0; i < kIndexPlaneBytes; ++i) g_indexPlane[i] = static_cast<uint8_t>((i * 7 + i / 512) % 4);
+    for (int c = 0; c < 16; ++c) {
+        g_palette[c][0] = c % 8;
+        g_palette[c][1] = (c + 3) % 8;
+        g_palette[c][2] = 7 - c % 8;
+    }
+    std::memset(g_outBmp, 0, kBmpHeaderBytes);
+    WriteLe32(g_outBmp + 18, 512);
+    WriteLe32(g_outBmp + 22, 424);
+    g_bInterlace = 1;
+    g_nFiles = 1;
+
+    for (const Pair& pair : pairs) {
+        g_nScreen = pair.screen;
+        ScratchDir clean;
+        g_fileNames[0] = CString((clean / "pic.bmp").string());
+        ASSERT_EQ(WriteScreenFiles(0), "");
+        const Folder written = Contents(clean.path());
+        ASSERT_EQ(written.at(pair.first).size(), pair.fileSize);
+        ASSERT_EQ(written.at(pair.second).size(), pair.fileSize);
+
+        for (Fault fault : kFaults) {
+            for (int failing = 0; failing < 2; ++failing) {
+                for (bool oldPair : {false, true}) {
+                    SCOPED_TRACE(std::string(FaultName(fault)) + " on " + (failing ? pair.second : pair.first) +
+                                 (oldPair ? ", an older pair present" : ""));
+                    ScratchDir dir;
+                    Folder expected;
+                    if (oldPair) {
+                        for (const char* name : {pair.first, pair.second}) {
+                            const std::vector<uint8_t> stale(pair.fileSize / 3, static_cast<uint8_t>(name[6]));
+                            WriteFile(dir / name, stale);
+                            expected[name] = stale;
+                        }
+                    }
+                    if (failing == 1) expected[pair.first] = written.at(pair.first);
+
+                    g_fileNames[0] = CString((dir / "pic.bmp").string());
+                    PlanFault(fault, failing);
+                    EXPECT_EQ(WriteScreenFiles(0), msg::kCannotCreate);
+                    EXPECT_EQ(Contents(dir.path()), expected);
+                }
+            }
+        }
+    }
+}
+
+// Real conditions that refuse a file, without the seam.
+TEST_F(WriteFaults, TargetsThatCannotBeCreated) {
+    ScratchDir dir;
+    const std::vector<uint8_t> picture = testbmp::PhotoLikeBmp(16, 8);
+    WriteFile(dir / "a.bmp", picture);
+    WriteFile(dir / "b.bmp", picture);
+    // The second picture's screen file name is taken by a folder with a file in it.
+    fs::create_directory(dir / "b.S08");
+    WriteFile(dir / "b.S08" / "inside", {1, 2, 3});
+    g_nScreen = 8;
+    QuietHost host(false);
+    EXPECT_EQ(RunOver(dir.path(), {"a.bmp", "b.bmp"}, host), msg::kCannotCreate);
+    Folder folder = Contents(dir.path());
+    EXPECT_EQ(folder.size(), 4u);  // a.bmp, b.bmp, a.S08, the folder
+    EXPECT_EQ(folder["a.S08"].size(), 256u * 8 + 7);
+    EXPECT_EQ(ReadFile(dir / "b.S08" / "inside"), std::vector<uint8_t>({1, 2, 3}));
+
+    // A folder part of the path that is a file.
+    const uint8_t data[] = {7};
+    EXPECT_EQ(WriteWholeFile((dir / "a.bmp" / "x.S08").string(), data, 1), msg::kCannotCreate);
+    EXPECT_EQ(ReadFile(dir / "a.bmp"), picture);
+}
+
+// A file size limit makes the system refuse bytes past it, as a full disk
+// does: the 2,055-byte screen file fits, the 6,198-byte test bitmap does not.
+TEST_F(WriteFaults, RealShortWriteLeavesTheOldTestBitmap) {
+    ScratchDir dir;
+    WriteFile(dir / "wide.bmp", testbmp::PhotoLikeBmp(64, 8));
+    const std::vector<uint8_t> oldTest(500, 0x33);
+    WriteFile(dir / "TEST_wide.bmp", oldTest);
+    g_nScreen = 8;
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QuietHost host(true);
+    const CString text = RunOver(dir.path(), {"wide.bmp"}, host);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_EQ(text, msg::kCannotCreate);
+    Folder folder = Contents(dir.path());
+    EXPECT_EQ(folder.size(), 3u);
+    EXPECT_EQ(folder["wide.S08"].size(), 2055u);
+    EXPECT_EQ(folder["TEST_wide.bmp"], oldTest);
+}
+
+// The temporary file must not make a name that fits the folder too long.
+TEST_F(WriteFaults, LongestNameIsStillWritten) {
+    ScratchDir dir;
+    const std::string name = std::string(251, 'n') + ".bmp";  // 255 bytes, the usual longest name
+    WriteFile(dir / name, testbmp::PhotoLikeBmp(16, 8));
+    g_nScreen = 8;
+    QuietHost host(false);
+    EXPECT_EQ(RunOver(dir.path(), {name}, host), msg::kFinished);
+    EXPECT_EQ(ReadFile(dir / (std::string(251, 'n') + ".S08")).size(), 256u * 8 + 7);
+    EXPECT_EQ(Contents(dir.path()).size(), 2u);
+}
