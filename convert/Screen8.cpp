@@ -25,19 +25,48 @@ void BuildScreen8Colors() {
     }
 }
 
-// Lowest colour byte of smallest squared distance; the target may lie outside 0..255.
-int NearestScreen8Color(int r, int g, int b) {
+// Nearest level of one channel for every value a target can take, ties to the
+// lower level. The 256 colours are every combination of 8 red, 8 green and 4
+// blue levels, so the colour of smallest summed squared distance is the nearest
+// level of each channel, and the lowest byte among equals takes the lowest
+// level of each channel: the lookups give exactly what a scan of all 256 would.
+constexpr int kLevelTableLow = -512;
+constexpr int kLevelTableSize = 1536;
+int g_nearestLevel8[kLevelTableSize];
+int g_nearestLevel4[kLevelTableSize];
+
+int NearestLevel(int value, const int* levels, int count) {
     int best = INT_MAX;
-    int bestColor = 0;
-    for (int c = 0; c < 256; ++c) {
-        const Rgb& e = g_screen8Colors[c];
-        const int d = (r - e.r) * (r - e.r) + (g - e.g) * (g - e.g) + (b - e.b) * (b - e.b);
+    int bestLevel = 0;
+    for (int l = 0; l < count; ++l) {
+        const int d = (value - levels[l]) * (value - levels[l]);
         if (d < best) {
             best = d;
-            bestColor = c;
+            bestLevel = l;
         }
     }
-    return bestColor;
+    return bestLevel;
+}
+
+void BuildNearestLevels() {
+    int levels8[8];
+    for (int l = 0; l < 8; ++l) levels8[l] = l * 255 / 7;
+    const int levels4[4] = {0, 72, 145, 255};
+    for (int i = 0; i < kLevelTableSize; ++i) {
+        g_nearestLevel8[i] = NearestLevel(kLevelTableLow + i, levels8, 8);
+        g_nearestLevel4[i] = NearestLevel(kLevelTableLow + i, levels4, 4);
+    }
+}
+
+// Values beyond the table have the extreme level as their nearest.
+int LevelIndex(int value) {
+    const int i = value - kLevelTableLow;
+    return i < 0 ? 0 : i >= kLevelTableSize ? kLevelTableSize - 1 : i;
+}
+
+// Lowest colour byte of smallest squared distance; the target may lie outside 0..255.
+int NearestScreen8Color(int r, int g, int b) {
+    return g_nearestLevel8[LevelIndex(g)] << 5 | g_nearestLevel8[LevelIndex(r)] << 2 | g_nearestLevel4[LevelIndex(b)];
 }
 
 }  // namespace
@@ -53,6 +82,7 @@ CString ConvertS08(int nFile) {
     if (!text.IsEmpty()) return text;
 
     BuildScreen8Colors();
+    BuildNearestLevels();
     BuildCarryWeights(w, h, g_bMidColor != 0);
 
     for (int y = 0; y < h; ++y) {
