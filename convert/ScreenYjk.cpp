@@ -1,4 +1,65 @@
-// SCREEN 10 and 12 (to be built): YJK group search.
-#include "convert/Converters.h"
+// SCREEN 10 and 12: every group of four pixels shares one (J, K) chrominance
+// pair, each pixel has its own luminance (even ones only in SCREEN 10). The
+// converter prepares the tables, runs the group search and draws the preview
+// back from the bytes it wrote.
+#include <cstring>
 
-CString ConvertS10S12(int) { return "SCREEN 10/12 は未対応です"; }
+#include "batch/Options.h"
+#include "batch/WorkArea.h"
+#include "convert/Converters.h"
+#include "convert/YjkSearch.h"
+#include "convert/YjkTables.h"
+#include "image/BmpInput.h"
+
+namespace {
+
+// The 6-bit two's complement number whose low bits are in byte lo and high bits in byte hi.
+int Chroma(uint8_t lo, uint8_t hi) {
+    const int v = (lo & 7) | (hi & 7) << 3;
+    return v >= 32 ? v - 64 : v;
+}
+
+// Channel 0..31 in 5-bit units to 0..255.
+uint8_t Expand(int level) { return static_cast<uint8_t>(level * 8 * 255 / 248); }
+
+void DrawYjkPreview(int w, int h) {
+    const int previewLines = h < 212 ? h : 212;
+    for (int y = 0; y < previewLines; ++y) {
+        for (int x = 0; x < w; x += 4) {
+            const uint8_t* bytes = g_indexPlane + 256 * y + x;
+            const int k = Chroma(bytes[0], bytes[1]);
+            const int j = Chroma(bytes[2], bytes[3]);
+            for (int i = 0; i < 4; ++i) {
+                int red, green, blue;
+                YjkToRgb(bytes[i] >> 3, j, k, red, green, blue);
+                for (int dy = 0; dy < 2; ++dy) {
+                    uint8_t* at = g_previewBmp + (2 * y + dy) * kPreviewRowBytes + 2 * (x + i) * 3;
+                    for (int dx = 0; dx < 2; ++dx) {
+                        at[3 * dx] = Expand(blue);
+                        at[3 * dx + 1] = Expand(green);
+                        at[3 * dx + 2] = Expand(red);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CString ConvertS10S12(int nFile) {
+    std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+    std::memset(g_previewBmp, 0, sizeof g_previewBmp);
+    std::memset(g_outBmp, 0, sizeof g_outBmp);
+
+    int w = 0;
+    int h = 0;
+    const CString text = LoadSourceBmp(nFile, LimitsForScreen10And12(), w, h);
+    if (!text.IsEmpty()) return text;
+
+    BuildYjkTables(g_nScreen == 10 ? 30 : 31);
+    ScaleYjkPicture(w, h);
+    SearchGroupsPlain(w, h);
+    DrawYjkPreview(w, h);
+    return CString();
+}

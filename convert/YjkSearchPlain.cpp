@@ -1,0 +1,108 @@
+// The YJK group search as a straight walk over all 4096 candidates per group,
+// with the bracketing luminance search and the carried error inside each
+// candidate.
+#include <climits>
+
+#include "batch/Options.h"
+#include "batch/WorkArea.h"
+#include "convert/YjkSearch.h"
+#include "convert/YjkTables.h"
+#include "image/Contrast.h"
+
+namespace {
+
+// Four bracketing steps over a candidate's 32 entries, starting from 0, 16
+// and 31; at most 11 entries are looked at, so the result is not always the
+// entry of smallest error.
+int SearchLuminance(const int* target, const int (*entry)[3]) {
+    int lo = 0, mid = 16, hi = 31;
+    int eLo = YjkError(target, entry[lo]);
+    int eMid = YjkError(target, entry[mid]);
+    int eHi = YjkError(target, entry[hi]);
+    for (int step = 0; step < 4; ++step) {
+        if (eLo < eMid && eLo < eHi) {
+            hi = mid;
+            eHi = eMid;
+            mid = (lo + mid) / 2;
+            eMid = YjkError(target, entry[mid]);
+        } else if (eMid <= eLo && eMid < eHi) {
+            const int newLo = (lo + mid) / 2;
+            const int newHi = (mid + hi) / 2;
+            lo = newLo;
+            hi = newHi;
+            eLo = YjkError(target, entry[lo]);
+            eHi = YjkError(target, entry[hi]);
+        } else {
+            lo = mid;
+            eLo = eMid;
+            mid = (mid + hi) / 2;
+            eMid = YjkError(target, entry[mid]);
+        }
+    }
+    if (eLo < eMid) return eLo < eHi ? lo : hi;
+    return eMid < eHi ? mid : hi;
+}
+
+}  // namespace
+
+void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes) {
+    bytes[0] = static_cast<uint8_t>(8 * luma[0] + (k & 7));
+    bytes[1] = static_cast<uint8_t>(8 * luma[1] + ((k + 64) / 8 & 7));
+    bytes[2] = static_cast<uint8_t>(8 * luma[2] + (j & 7));
+    bytes[3] = static_cast<uint8_t>(8 * luma[3] + ((j + 64) / 8 & 7));
+}
+
+void SearchGroupsPlain(int w, int h) {
+    const int mask = g_nYjkLumaMask;
+    for (int y = 0; y < h; ++y) {
+        // Odd rows run each pixel pair right to left, so carried error does not always flow one way.
+        static const int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+        const int* order = kOrder[y & 1];
+        for (int x = 0; x < w; x += 4) {
+            int colour[4][3], weight[4], contrast[4];
+            for (int k = 0; k < 4; ++k) {
+                const int* scaled = g_scaledImage[y][x + k];
+                colour[k][0] = scaled[2];
+                colour[k][1] = scaled[1];
+                colour[k][2] = scaled[0];
+                contrast[k] = scaled[3];
+                weight[k] = g_carryWeight[y][x + k];
+            }
+
+            int best = INT_MAX;
+            int bestLuma[4] = {0, 0, 0, 0};
+            int bestJ = 0, bestK = 0;
+            for (int n = 0; n < kYjkCandidates; ++n) {
+                const int(*entry)[3] = g_yjkTable[n];
+                int total = 0;
+                int luma[4];
+                int carried[3] = {0, 0, 0};
+                bool abandoned = false;
+                for (int s = 0; s < 4; ++s) {
+                    const int k = order[s];
+                    int target[3] = {colour[k][0], colour[k][1], colour[k][2]};
+                    if ((s & 1) && g_bMidColor == 1) {
+                        for (int c = 0; c < 3; ++c) {
+                            const int shifted = target[c] + carried[c] * (255 - contrast[k]) / 256;
+                            target[c] = shifted < 0 ? 0 : shifted > 248 ? 248 : shifted;
+                        }
+                    }
+                    luma[k] = SearchLuminance(target, entry) & mask;
+                    total += YjkError(target, entry[luma[k]]) * weight[k];
+                    if (total > best) {
+                        abandoned = true;
+                        break;
+                    }
+                    for (int c = 0; c < 3; ++c) carried[c] = colour[k][c] - entry[luma[k]][c];
+                }
+                if (!abandoned && total < best) {
+                    best = total;
+                    for (int k = 0; k < 4; ++k) bestLuma[k] = luma[k];
+                    bestJ = g_yjkCandidateJ[n];
+                    bestK = g_yjkCandidateK[n];
+                }
+            }
+            PackYjkGroup(bestLuma, bestJ, bestK, g_indexPlane + 256 * y + x);
+        }
+    }
+}
