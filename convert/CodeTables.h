@@ -14,10 +14,10 @@ extern int g_codeWeight[kColorCodes];
 // Palette creation methods, the values of g_nPaletteMethod.
 enum PaletteMethod { kMethodA = 0, kMethodB = 1, kMethodC = 2, kMethodD = 3 };
 
-inline int CodeRed(int code) { return code >> 6; }
-inline int CodeGreen(int code) { return (code >> 3) & 7; }
-inline int CodeBlue(int code) { return code & 7; }
-inline int MakeCode(int red, int green, int blue) { return red * 64 + green * 8 + blue; }
+constexpr int CodeRed(int code) { return code >> 6; }
+constexpr int CodeGreen(int code) { return (code >> 3) & 7; }
+constexpr int CodeBlue(int code) { return code & 7; }
+constexpr int MakeCode(int red, int green, int blue) { return red * 64 + green * 8 + blue; }
 
 // Sum of absolute level differences with method D, of fourth powers otherwise.
 void BuildCodeDistances(int method);

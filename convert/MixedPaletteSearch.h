@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-constexpr int kMaxMixCandidates = 256;
+// Room for every slot and three mixes of every pair of all 16 slots, though
+// SCREEN 6 uses at most 4 slots (22 candidates).
+constexpr int kMaxMixCandidates = 16 + 3 * (16 * 15 / 2);
 
 // Codes the active slots of g_palette show, alone and mixed, slots ascending:
 // every slot, then the halves, then the three-to-one and the one-to-three

@@ -1,0 +1,213 @@
+// Palette creation: code weights and distances by method, the slot search
+// with its pass-0 rule and tie rule, 64-bit costs, colour 0 black, white last
+// and force white.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "batch/WorkArea.h"
+#include "convert/CodeTables.h"
+#include "convert/PaletteSearch.h"
+
+namespace {
+
+// A picture given directly as code weights; every other code weighs 0.
+void SetWeights(const std::vector<std::pair<int, int>>& codeWeights) {
+    std::memset(g_codeWeight, 0, sizeof g_codeWeight);
+    for (const auto& [code, weight] : codeWeights) g_codeWeight[code] = weight;
+}
+
+std::vector<int> PaletteCodes(int n) {
+    std::vector<int> codes;
+    for (int slot = 0; slot < n; ++slot) codes.push_back(PaletteSlotCode(slot));
+    return codes;
+}
+
+bool SlotsBeyondAreZero(int n) {
+    for (int slot = n; slot < 16; ++slot) {
+        if (g_palette[slot][0] || g_palette[slot][1] || g_palette[slot][2]) return false;
+    }
+    return true;
+}
+
+constexpr int kRed = 7 * 64;  // (7, 0, 0)
+constexpr int kPaleCyan = MakeCode(6, 7, 7);
+constexpr int kDarkRed = MakeCode(2, 0, 0);
+constexpr int kGreen3 = MakeCode(0, 3, 0);
+constexpr int kBlue5 = MakeCode(0, 0, 5);
+
+}  // namespace
+
+TEST(CodeWeights, CountsAreReshapedByMethod) {
+    const struct {
+        int count;
+        int weight[4];  // methods A, B, C, D
+    } cases[] = {
+        {0, {0, 0, 0, 0}},
+        {1, {1, 69, 100, 1}},
+        {2, {2, 349, 141, 2}},
+        {100, {100, 2302, 1000, 100}},
+        {217088, {217088, 6144, 46592, 217088}},  // 512 x 424, every pixel the same code
+    };
+    for (const auto& c : cases) {
+        for (int method = kMethodA; method <= kMethodD; ++method) {
+            EXPECT_EQ(CodeWeightOfCount(c.count, method), c.weight[method]) << c.count << " method " << method;
+        }
+    }
+}
+
+TEST(CodeWeights, PixelsCountByTheirLevelsOfEightSteps) {
+    std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+    for (int x = 0; x < 3; ++x) {
+        g_rgbImage[0][x][0] = 255;
+        g_rgbImage[0][x][1] = 31;
+        g_rgbImage[0][x][2] = 32;
+    }
+    BuildCodeWeights(4, 1, kMethodA);
+    EXPECT_EQ(g_codeWeight[MakeCode(7, 0, 1)], 3);
+    EXPECT_EQ(g_codeWeight[0], 1);  // the fourth pixel is black
+    BuildCodeWeights(4, 1, kMethodC);
+    EXPECT_EQ(g_codeWeight[MakeCode(7, 0, 1)], 173);
+    EXPECT_EQ(g_codeWeight[1], 0);
+}
+
+TEST(CodeDistances, FourthPowersOrAbsoluteValues) {
+    const struct {
+        int a, b;
+        int fourthPowers, absolute;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {0, kWhiteCode, 7203, 21},
+        {MakeCode(1, 2, 3), MakeCode(3, 2, 0), 16 + 81, 5},
+        {MakeCode(3, 2, 0), MakeCode(1, 2, 3), 16 + 81, 5},
+    };
+    for (const auto& c : cases) {
+        BuildCodeDistances(kMethodA);
+        EXPECT_EQ(g_codeDistance[c.a][c.b], c.fourthPowers);
+        BuildCodeDistances(kMethodC);
+        EXPECT_EQ(g_codeDistance[c.a][c.b], c.fourthPowers);
+        BuildCodeDistances(kMethodD);
+        EXPECT_EQ(g_codeDistance[c.a][c.b], c.absolute);
+    }
+}
+
+TEST(SlotCodesCost, ExceedsThirtyTwoBits) {
+    BuildCodeDistances(kMethodB);
+    for (int code = 0; code < kColorCodes; ++code) g_codeWeight[code] = 6144;
+    const int black[16] = {};
+    // Every code against black: 3 x 64 x (0 + 1 + 16 + ... + 2401) = 897,792.
+    EXPECT_EQ(SlotCodesCost(black, 1, INT64_MAX), int64_t{6144} * 897792);
+}
+
+class PaletteSearch : public ::testing::Test {
+   protected:
+    void SetUp() override { BuildCodeDistances(kMethodA); }
+};
+
+TEST_F(PaletteSearch, TwoCodesFillTwoSlotsAndTheRestStayBlack) {
+    SetWeights({{MakeCode(1, 4, 4), 500}, {MakeCode(4, 5, 4), 300}});
+    CreatePalette(4, false, false);
+    std::vector<int> codes = PaletteCodes(4);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, MakeCode(1, 4, 4), MakeCode(4, 5, 4)}));
+    EXPECT_TRUE(SlotsBeyondAreZero(4));
+}
+
+TEST_F(PaletteSearch, EqualCostsGoToTheLowestCode) {
+    SetWeights({});  // every candidate costs 0
+    CreatePalette(16, false, false);
+    EXPECT_EQ(PaletteCodes(16), std::vector<int>(16, 0));
+}
+
+TEST_F(PaletteSearch, FirstPassChoosesEachSlotAgainstTheSlotsBeforeIt) {
+    // Alone, slot 0 settles near the heavy black; slot 1 then takes the red,
+    // and the next pass moves slot 0 onto black. Judged against the unchosen
+    // (black) slot 1, slot 0 would have taken the red instead.
+    SetWeights({{0, 1000}, {kRed, 10}});
+    CreatePalette(2, false, false);
+    EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, kRed}));
+}
+
+TEST_F(PaletteSearch, ColourZeroBlackWhateverThePicture) {
+    SetWeights({{kWhiteCode, 100}});
+    CreatePalette(2, true, false);
+    EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, kWhiteCode}));
+    SetWeights({{kWhiteCode, 100}, {kRed, 50}});
+    CreatePalette(2, true, false);
+    EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, MakeCode(7, 4, 4)}));  // between red and white
+    CreatePalette(3, true, false);
+    EXPECT_EQ(PaletteCodes(3), (std::vector<int>{0, kRed, kWhiteCode}));
+    EXPECT_TRUE(SlotsBeyondAreZero(3));
+}
+
+TEST(WhiteLast, LastWhiteSlotSwapsLevelsWithTheLastSlot) {
+    const struct {
+        std::vector<int> before, after;
+    } cases[] = {
+        {{0, kWhiteCode, kRed, kBlue5}, {0, kBlue5, kRed, kWhiteCode}},
+        {{kWhiteCode, kRed, kBlue5}, {kWhiteCode, kRed, kBlue5}},  // white in slot 0 stays
+        {{0, kRed, kWhiteCode}, {0, kRed, kWhiteCode}},
+        {{0, kWhiteCode, kWhiteCode, kRed}, {0, kWhiteCode, kRed, kWhiteCode}},  // the last white moves
+        {{0, kRed, kBlue5}, {0, kRed, kBlue5}},
+    };
+    for (const auto& c : cases) {
+        std::memset(g_palette, 0, sizeof g_palette);
+        const int n = static_cast<int>(c.before.size());
+        for (int slot = 0; slot < n; ++slot) SetPaletteSlotCode(slot, c.before[slot]);
+        EXPECT_EQ(MoveWhiteLast(n), (c.before != std::vector<int>{0, kRed, kBlue5}));
+        EXPECT_EQ(PaletteCodes(n), c.after);
+    }
+}
+
+TEST_F(PaletteSearch, ChosenWhiteEndsInTheLastSlot) {
+    // Pass 0 gives white to slot 1, before the red; white last moves it.
+    SetWeights({{kWhiteCode, 1000}, {kRed, 10}});
+    CreatePalette(3, true, false);
+    EXPECT_EQ(PaletteCodes(3), (std::vector<int>{0, kRed, kWhiteCode}));
+}
+
+TEST_F(PaletteSearch, ForceWhiteTakesTheLastSlotAndTheOthersKnowIt) {
+    // Without force white the pale cyan earns a slot; with white forced it is
+    // served by white, and the two free slots go to the colours far from
+    // black and white.
+    SetWeights({{kPaleCyan, 1000}, {kDarkRed, 100}, {kGreen3, 100}, {kBlue5, 100}});
+    CreatePalette(4, true, false);
+    std::vector<int> plain = PaletteCodes(4);
+    EXPECT_NE(std::find(plain.begin(), plain.end(), kPaleCyan), plain.end());
+
+    CreatePalette(4, true, true);
+    std::vector<int> forced = PaletteCodes(4);
+    EXPECT_EQ(forced[0], 0);
+    EXPECT_EQ(forced[3], kWhiteCode);
+    std::sort(forced.begin() + 1, forced.begin() + 3);
+    EXPECT_EQ(forced, (std::vector<int>{0, kBlue5, kGreen3, kWhiteCode}));
+}
+
+TEST_F(PaletteSearch, ForcedWhiteCountsOnlyFromTheSecondPass) {
+    // In the first pass of the forced search the slots are chosen against the
+    // slots before them, not yet against white; judged with white from the
+    // start, slots 1 and 2 would settle on (2, 3, 0) and (4, 0, 0) instead.
+    SetWeights({{MakeCode(4, 0, 0), 100}, {MakeCode(2, 3, 0), 81}, {MakeCode(4, 6, 7), 80}});
+    CreatePalette(4, true, true);
+    EXPECT_EQ(PaletteCodes(4), (std::vector<int>{0, MakeCode(4, 6, 7), MakeCode(3, 1, 0), kWhiteCode}));
+}
+
+TEST_F(PaletteSearch, ForceWhiteWithWhiteChosenChangesNothing) {
+    SetWeights({{kWhiteCode, 1000}, {kRed, 10}, {kBlue5, 40}});
+    CreatePalette(4, true, false);
+    const std::vector<int> plain = PaletteCodes(4);
+    CreatePalette(4, true, true);
+    EXPECT_EQ(PaletteCodes(4), plain);
+    EXPECT_EQ(plain[3], kWhiteCode);
+}
+
+TEST_F(PaletteSearch, ForceWhiteWithTwoColoursIsBlackAndWhite) {
+    SetWeights({{kRed, 100}});
+    CreatePalette(2, true, true);
+    EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, kWhiteCode}));
+    CreatePalette(2, false, true);
+    EXPECT_EQ(PaletteCodes(2), (std::vector<int>{kRed, kWhiteCode}));
+}
