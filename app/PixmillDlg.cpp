@@ -1,0 +1,148 @@
+// The main dialog's set-up, message map, painting, keys, closing and the
+// "変換" batch run.
+#include "app/PixmillDlg.h"
+
+#include <cstring>
+
+#include "app/DialogBatchHost.h"
+#include "app/PreviewPainting.h"
+#include "batch/BatchRun.h"
+#include "batch/Options.h"
+
+const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
+    {WM_PAINT, 0, 0, &CPixmillDlg::OnPaint},
+    {WM_QUERYDRAGICON, 0, 0, nullptr, nullptr, &CPixmillDlg::OnQueryDragIcon},
+    {WM_DROPFILES, 0, 0, nullptr, &CPixmillDlg::OnDropFiles},
+    {WM_CLOSE, 0, 0, &CPixmillDlg::OnClose},
+    {WM_COMMAND, BN_CLICKED, IDC_CONVERT, &CPixmillDlg::OnConvert},
+    {WM_COMMAND, BN_CLICKED, IDC_EXIT, &CPixmillDlg::OnExit},
+    {WM_COMMAND, BN_CLICKED, IDC_INTERLACE_ON, &CPixmillDlg::OnInterlaceOn},
+    {WM_COMMAND, BN_CLICKED, IDC_INTERLACE_OFF, &CPixmillDlg::OnInterlaceOff},
+    {WM_COMMAND, BN_CLICKED, IDC_FORCE_WHITE_NO, &CPixmillDlg::OnForceWhiteNo},
+    {WM_COMMAND, BN_CLICKED, IDC_FORCE_WHITE_YES, &CPixmillDlg::OnForceWhiteYes},
+    {WM_COMMAND, BN_CLICKED, IDC_MID_COLOR_OFF, &CPixmillDlg::OnMidColorOff},
+    {WM_COMMAND, BN_CLICKED, IDC_MID_COLOR_ON, &CPixmillDlg::OnMidColorOn},
+    {WM_COMMAND, BN_CLICKED, IDC_TILE_OFF, &CPixmillDlg::OnTileOff},
+    {WM_COMMAND, BN_CLICKED, IDC_TILE_ON, &CPixmillDlg::OnTileOn},
+    {WM_COMMAND, BN_CLICKED, IDC_BLACK0_YES, &CPixmillDlg::OnBlack0Yes},
+    {WM_COMMAND, BN_CLICKED, IDC_BLACK0_NO, &CPixmillDlg::OnBlack0No},
+    {WM_COMMAND, BN_CLICKED, IDC_METHOD_A, &CPixmillDlg::OnMethodA},
+    {WM_COMMAND, BN_CLICKED, IDC_METHOD_B, &CPixmillDlg::OnMethodB},
+    {WM_COMMAND, BN_CLICKED, IDC_METHOD_C, &CPixmillDlg::OnMethodC},
+    {WM_COMMAND, BN_CLICKED, IDC_METHOD_D, &CPixmillDlg::OnMethodD},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN5, &CPixmillDlg::OnScreen5},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN6, &CPixmillDlg::OnScreen6},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN7, &CPixmillDlg::OnScreen7},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN8, &CPixmillDlg::OnScreen8},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN10, &CPixmillDlg::OnScreen10},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN12, &CPixmillDlg::OnScreen12},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountSelChange},
+    {WM_COMMAND, CBN_EDITCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditChange},
+};
+
+CPixmillDlg::CPixmillDlg(CWnd* pParent)
+    : CDialog(IDD_PIXMILL_DIALOG, pParent), m_hIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+
+void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FILE_LIST, m_fileList);
+    DDX_Control(pDX, IDC_INTERLACE_ON, m_interlaceOn);
+    DDX_Control(pDX, IDC_INTERLACE_OFF, m_interlaceOff);
+    DDX_Control(pDX, IDC_FORCE_WHITE_NO, m_forceWhiteNo);
+    DDX_Control(pDX, IDC_FORCE_WHITE_YES, m_forceWhiteYes);
+    DDX_Control(pDX, IDC_MID_COLOR_OFF, m_midColorOff);
+    DDX_Control(pDX, IDC_MID_COLOR_ON, m_midColorOn);
+    DDX_Control(pDX, IDC_TILE_OFF, m_tileOff);
+    DDX_Control(pDX, IDC_TILE_ON, m_tileOn);
+    DDX_Control(pDX, IDC_BLACK0_YES, m_black0Yes);
+    DDX_Control(pDX, IDC_BLACK0_NO, m_black0No);
+    DDX_Control(pDX, IDC_COLOR_COUNT, m_colorCount);
+    DDX_Control(pDX, IDC_METHOD_A, m_methodA);
+    DDX_Control(pDX, IDC_METHOD_B, m_methodB);
+    DDX_Control(pDX, IDC_METHOD_C, m_methodC);
+    DDX_Control(pDX, IDC_METHOD_D, m_methodD);
+    DDX_Control(pDX, IDC_BMP_OUT_NO, m_bmpOutNo);
+    DDX_Control(pDX, IDC_BMP_OUT_YES, m_bmpOutYes);
+    DDX_Control(pDX, IDC_SCREEN5, m_screen5);
+    DDX_Control(pDX, IDC_SCREEN6, m_screen6);
+    DDX_Control(pDX, IDC_SCREEN7, m_screen7);
+    DDX_Control(pDX, IDC_SCREEN8, m_screen8);
+    DDX_Control(pDX, IDC_SCREEN10, m_screen10);
+    DDX_Control(pDX, IDC_SCREEN12, m_screen12);
+}
+
+BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
+    // Enter and Escape go to the focused control as plain keys, so neither
+    // closes the dialog nor presses a button.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        TranslateMessage(pMsg);
+        DispatchMessageA(pMsg);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL CPixmillDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    DragAcceptFiles(TRUE);
+    m_interlaceOn.SetCheck(BST_CHECKED);
+    m_forceWhiteNo.SetCheck(BST_CHECKED);
+    m_midColorOff.SetCheck(BST_CHECKED);
+    m_tileOff.SetCheck(BST_CHECKED);
+    m_black0Yes.SetCheck(BST_CHECKED);
+    m_methodA.SetCheck(BST_CHECKED);
+    m_bmpOutNo.SetCheck(BST_CHECKED);
+    m_screen7.SetCheck(BST_CHECKED);
+    m_colorCount.SetCurSel(14);
+    ClearPreview();
+    return TRUE;
+}
+
+BOOL CPixmillDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    for (const MessageRoute& route : kMessageMap) {
+        if (route.message != message) continue;
+        if (message == WM_COMMAND && (LOWORD(wParam) != route.id || HIWORD(wParam) != route.code)) continue;
+        *pResult = 0;
+        if (route.onEvent) (this->*route.onEvent)();
+        if (route.onDrop) (this->*route.onDrop)(reinterpret_cast<HDROP>(wParam));
+        if (route.onQueryIcon) *pResult = reinterpret_cast<LRESULT>((this->*route.onQueryIcon)());
+        return TRUE;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CPixmillDlg::OnPaint() {
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        RECT rect;
+        GetClientRect(&rect);
+        const int x = (rect.right - rect.left - cxIcon + 1) / 2;
+        const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CDialog::OnPaint();
+        DrawPreview(GetDlgItem(IDC_PREVIEW));
+    }
+}
+
+HCURSOR CPixmillDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CPixmillDlg::OnClose() {
+    if (g_bBusy == 1) g_bStop = 1;
+    CDialog::OnClose();
+}
+
+void CPixmillDlg::OnExit() {
+    if (g_bBusy == 1) g_bStop = 1;
+    CDialog::OnOK();
+}
+
+void CPixmillDlg::OnConvert() {
+    CDialogBatchHost host(*this);
+    RunBatch(host);
+}

@@ -1,0 +1,33 @@
+// Resource numbers of the program: the main dialog, its controls and the icon.
+#pragma once
+
+constexpr unsigned IDD_PIXMILL_DIALOG = 102;
+constexpr unsigned IDR_MAINFRAME = 128;
+
+constexpr int IDC_FILE_LIST = 1000;
+constexpr int IDC_PREVIEW = 1001;
+constexpr int IDC_CONVERT = 1002;
+constexpr int IDC_EXIT = 1003;
+constexpr int IDC_INTERLACE_ON = 1004;
+constexpr int IDC_INTERLACE_OFF = 1005;
+constexpr int IDC_FORCE_WHITE_NO = 1006;
+constexpr int IDC_FORCE_WHITE_YES = 1007;
+constexpr int IDC_MID_COLOR_OFF = 1008;
+constexpr int IDC_MID_COLOR_ON = 1009;
+constexpr int IDC_TILE_OFF = 1010;
+constexpr int IDC_TILE_ON = 1011;
+constexpr int IDC_BLACK0_YES = 1012;
+constexpr int IDC_BLACK0_NO = 1013;
+constexpr int IDC_COLOR_COUNT = 1014;
+constexpr int IDC_METHOD_A = 1015;
+constexpr int IDC_METHOD_B = 1016;
+constexpr int IDC_METHOD_C = 1017;
+constexpr int IDC_METHOD_D = 1018;
+constexpr int IDC_BMP_OUT_NO = 1019;
+constexpr int IDC_BMP_OUT_YES = 1020;
+constexpr int IDC_SCREEN5 = 1021;
+constexpr int IDC_SCREEN6 = 1022;
+constexpr int IDC_SCREEN7 = 1023;
+constexpr int IDC_SCREEN8 = 1024;
+constexpr int IDC_SCREEN10 = 1025;
+constexpr int IDC_SCREEN12 = 1026;

@@ -1,0 +1,34 @@
+// The controls the dialog code talks to: buttons with a check state, the list
+// box and the drop-down combo box.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/Wnd.h"
+
+class CButton : public CWnd {
+   public:
+    int GetCheck() const;
+    void SetCheck(int nCheck);
+};
+
+class CListBox : public CWnd {
+   public:
+    // Appends an item (the list is unsorted); returns its index.
+    int AddString(LPCSTR text);
+    void ResetContent();
+    int GetCount() const;
+    // LB_ERR when there is no such item.
+    int GetText(int nIndex, CString& text) const;
+};
+
+class CComboBox : public CWnd {
+   public:
+    int AddString(LPCSTR text);
+    int GetCount() const;
+    // CB_ERR when nothing is selected.
+    int GetCurSel() const;
+    // Selects the item and shows its text in the edit box; CB_ERR for an index
+    // outside the list.
+    int SetCurSel(int nSelect);
+    int GetLBText(int nIndex, CString& text) const;
+};
