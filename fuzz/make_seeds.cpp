@@ -1,0 +1,127 @@
+// Writes the seed corpus of both fuzz targets: for the input stage, valid
+// pictures at each mode's limits and the malformed files of the known edge
+// cases; for the whole conversion, one input per mode and option family, per
+// way of spoiling the file and per injected fault.
+// Usage: make_seeds FOLDER (makes FOLDER/fuzz_input and FOLDER/fuzz_convert).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzCase.h"
+#include "support/TestBitmaps.h"
+
+namespace fs = std::filesystem;
+using testbmp::MakeBmp;
+using testbmp::PutLe16;
+using testbmp::PutLe32;
+using testbmp::Rgb;
+
+namespace {
+
+std::vector<uint8_t> Picture(int w, int h) { return testbmp::PhotoLikeBmp(w, h); }
+
+std::vector<uint8_t> WithField(std::vector<uint8_t> file, size_t at, uint32_t value) {
+    PutLe32(file, at, value);
+    return file;
+}
+
+std::vector<uint8_t> OtherDepth(int bits, uint32_t compression, size_t tableBytes, size_t pixelBytes) {
+    std::vector<uint8_t> file = Picture(16, 8);
+    file.resize(54);
+    file.resize(54 + tableBytes + pixelBytes, 0x3C);
+    PutLe32(file, 10, static_cast<uint32_t>(54 + tableBytes));
+    PutLe16(file, 28, static_cast<unsigned>(bits));
+    PutLe32(file, 30, compression);
+    return file;
+}
+
+void InputSeeds(const fs::path& dir) {
+    struct Seed {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> cut = Picture(16, 8);
+    const std::vector<Seed> seeds = {
+        {"8x8", Picture(8, 8)},
+        {"256x212", Picture(256, 212)},
+        {"256x213", Picture(256, 213)},
+        {"256x256", Picture(256, 256)},
+        {"512x212", Picture(512, 212)},
+        {"512x424", Picture(512, 424)},
+        {"260x8", Picture(260, 8)},
+        {"4x100", Picture(4, 100)},
+        {"258 wide", WithField(Picture(16, 8), 18, 258)},
+        {"two extra bytes",
+         [] {
+             std::vector<uint8_t> f = Picture(16, 8);
+             f.resize(f.size() + 2);
+             return f;
+         }()},
+        {"empty", {}},
+        {"6 bytes", std::vector<uint8_t>(cut.begin(), cut.begin() + 6)},
+        {"53 bytes", std::vector<uint8_t>(cut.begin(), cut.begin() + 53)},
+        {"header only", std::vector<uint8_t>(cut.begin(), cut.begin() + 54)},
+        {"offset past the end", WithField(Picture(16, 8), 10, 438)},
+        {"offset negative", WithField(Picture(16, 8), 10, 0x80000000u)},
+        {"offset 0xFFFFFFFF", WithField(Picture(16, 8), 10, 0xFFFFFFFFu)},
+        {"offset 0", WithField(Picture(16, 8), 10, 0)},
+        {"width negative", WithField(Picture(16, 8), 18, static_cast<uint32_t>(-16))},
+        {"width huge", WithField(Picture(16, 8), 18, 0x7FFFFFFCu)},
+        {"height top-down", WithField(Picture(16, 8), 22, static_cast<uint32_t>(-8))},
+        {"height huge", WithField(Picture(16, 8), 22, 0x7FFFFFFFu)},
+        {"height INT_MIN", WithField(Picture(16, 8), 22, 0x80000000u)},
+        {"8 bits", OtherDepth(8, 0, 1024, 128)},
+        {"16 bits", OtherDepth(16, 0, 0, 256)},
+        {"32 bits", OtherDepth(32, 0, 0, 512)},
+        {"RLE8", OtherDepth(8, 1, 1024, 40)},
+        {"bit fields", WithField(Picture(16, 8), 30, 3)},
+    };
+    for (const Seed& seed : seeds) testbmp::WriteFile(dir / seed.name, seed.bytes);
+}
+
+void ConvertSeeds(const fs::path& dir) {
+    using fuzzcase::Head;
+    // A few dozen pixel bytes: smooth ramps with an edge, repeated over the picture.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 96; ++i) pixels.push_back(static_cast<uint8_t>(i < 48 ? i * 5 : 255 - i));
+    int number = 0;
+    auto seed = [&](const std::vector<uint8_t>& head) {
+        std::vector<uint8_t> bytes = head;
+        bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+        testbmp::WriteFile(dir / ("seed" + std::to_string(number++)), bytes);
+    };
+    constexpr int kBlack0 = 16, kInterlace = 1, kMid = 2, kTile = 4, kWhite = 8;
+    for (int mode = 0; mode < 6; ++mode) {
+        seed(Head(mode, kInterlace | kBlack0, 14, 2, 8, 0, 0, 0));            // 16 x 16, the defaults
+        seed(Head(mode, kMid | kBlack0, 7, 6, 20, 1, 0, 1));                  // 32 x 28, no interlace
+        seed(Head(mode, kInterlace | kMid | kTile | 32, 40, 4, 4, 2, 0, 2));  // method B, tiles
+        seed(Head(mode, kTile | kWhite | 64 | 32, 0, 7, 31, 3, 0, 3));        // method D, 2 colours
+    }
+    // Each way of spoiling the file, each fault and each kind of name, in turn over the modes.
+    for (int spoil = 10; spoil < 16; ++spoil) seed(Head(spoil % 6, kInterlace, 14, 1, 1, spoil, 32, 0));
+    for (int fault = 1; fault < 4; ++fault) seed(Head(3, kInterlace, 14, 1, 1, 0, fault, fault << 4));
+    for (int name = 4; name < 8; ++name) seed(Head(name % 6, kInterlace, 14, 1, 1, 0, 0, name));
+    // The largest picture of each mode family, and pictures just too small or too large.
+    seed(Head(0, kBlack0, 14, 0x80 | 0, 0, 0, 0, 0));     // SCREEN 5, 256 x 212
+    seed(Head(2, kInterlace, 14, 0x80 | 7, 0, 0, 0, 0));  // SCREEN 7, 512 x 424
+    seed(Head(1, 0, 14, 0x80 | 6, 0, 0, 0, 0));           // SCREEN 6, 512 x 212, no interlace
+    seed(Head(3, kMid, 14, 0x80 | 2, 0, 0, 0, 0));        // SCREEN 8, 256 x 256
+    seed(Head(5, kMid, 14, 0x80 | 2, 0, 0, 0, 0));        // SCREEN 12, 256 x 256
+    for (int edge : {1, 3, 5, 8, 9, 10, 11, 12}) seed(Head(edge % 6, 0, 14, 0x80 | edge, 0, 0, 0, 0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    fs::create_directories(root / "fuzz_input");
+    fs::create_directories(root / "fuzz_convert");
+    InputSeeds(root / "fuzz_input");
+    ConvertSeeds(root / "fuzz_convert");
+    return 0;
+}
