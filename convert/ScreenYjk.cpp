@@ -59,7 +59,11 @@ CString ConvertS10S12(int nFile) {
 
     BuildYjkTables(g_nScreen == 10 ? 30 : 31);
     ScaleYjkPicture(w, h);
-    SearchGroupsPlain(w, h);
+    if (g_bYjkPlainSearch == 1) {
+        SearchGroupsPlain(w, h);
+    } else {
+        SearchGroupsFast(w, h);
+    }
     DrawYjkPreview(w, h);
     return CString();
 }

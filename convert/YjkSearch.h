@@ -6,8 +6,23 @@
 
 #include <cstdint>
 
-// Every candidate of every group, one after another.
+// Every candidate of every group, one after another: the reference the fast
+// search is checked against.
 void SearchGroupsPlain(int w, int h);
+
+// The same bytes in a fraction of the time.
+void SearchGroupsFast(int w, int h);
+
+// 1: ConvertS10S12 runs SearchGroupsPlain instead (comparisons, benchmarks).
+extern int g_bYjkPlainSearch;
+
+// Worker threads of SearchGroupsFast; 0: one per processor core. The bytes do
+// not depend on it.
+extern int g_nYjkThreads;
+
+// 1: SearchGroupsFast keeps to plain instructions even where the processor
+// has AVX2 (to check both ways give the same bytes).
+extern int g_bYjkNoAvx2;
 
 // A group's four VRAM bytes from its luminances (left to right) and its pair.
 void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes);

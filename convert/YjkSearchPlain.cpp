@@ -5,45 +5,12 @@
 
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
+#include "convert/YjkLuminance.h"
 #include "convert/YjkSearch.h"
 #include "convert/YjkTables.h"
 #include "image/Contrast.h"
 
-namespace {
-
-// Four bracketing steps over a candidate's 32 entries, starting from 0, 16
-// and 31; at most 11 entries are looked at, so the result is not always the
-// entry of smallest error.
-int SearchLuminance(const int* target, const int (*entry)[3]) {
-    int lo = 0, mid = 16, hi = 31;
-    int eLo = YjkError(target, entry[lo]);
-    int eMid = YjkError(target, entry[mid]);
-    int eHi = YjkError(target, entry[hi]);
-    for (int step = 0; step < 4; ++step) {
-        if (eLo < eMid && eLo < eHi) {
-            hi = mid;
-            eHi = eMid;
-            mid = (lo + mid) / 2;
-            eMid = YjkError(target, entry[mid]);
-        } else if (eMid <= eLo && eMid < eHi) {
-            const int newLo = (lo + mid) / 2;
-            const int newHi = (mid + hi) / 2;
-            lo = newLo;
-            hi = newHi;
-            eLo = YjkError(target, entry[lo]);
-            eHi = YjkError(target, entry[hi]);
-        } else {
-            lo = mid;
-            eLo = eMid;
-            mid = (mid + hi) / 2;
-            eMid = YjkError(target, entry[mid]);
-        }
-    }
-    if (eLo < eMid) return eLo < eHi ? lo : hi;
-    return eMid < eHi ? mid : hi;
-}
-
-}  // namespace
+int g_bYjkPlainSearch = 0;
 
 void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes) {
     bytes[0] = static_cast<uint8_t>(8 * luma[0] + (k & 7));
@@ -87,7 +54,7 @@ void SearchGroupsPlain(int w, int h) {
                             target[c] = shifted < 0 ? 0 : shifted > 248 ? 248 : shifted;
                         }
                     }
-                    luma[k] = SearchLuminance(target, entry) & mask;
+                    luma[k] = SearchYjkLuminance(target, entry) & mask;
                     total += YjkError(target, entry[luma[k]]) * weight[k];
                     if (total > best) {
                         abandoned = true;
