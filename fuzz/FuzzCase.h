@@ -18,7 +18,7 @@ enum Head : size_t {
     kMode,       // screen mode: kScreens[value % 6]
     kOptions,    // bit 0 interlace, 1 intermediate colours, 2 tile, 3 force white, 4 colour 0 black, 5-6 method
     kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3
-    kWidth,      // bit 7 set: an edge size from kEdgeSizes[value % 16]; else 8 + 4 * (value % 8)
+    kWidth,      // bit 7 set here and in kHeight: an edge size from kEdgeSizes[value % 16]; else 8 + 4 * (value % 8)
     kHeight,     // 8 + value % 32 (unless an edge size)
     kSpoil,      // how the header or file is spoiled, value % 16 (Spoil)
     kParameter,  // the spoiling's parameter
@@ -87,7 +87,8 @@ inline Decoded Decode(const uint8_t* data, size_t size) {
     d.method = options >> 5 & 3;
     d.colors = 2 + head[kColors] % 15;
     d.colors6 = 2 + head[kColors] / 15 % 3;
-    if (head[kWidth] & 0x80) {
+    // Edge sizes are slow to convert, so two bits must agree to pick one.
+    if (head[kWidth] & head[kHeight] & 0x80) {
         d.w = kEdgeSizes[head[kWidth] % 16].w;
         d.h = kEdgeSizes[head[kWidth] % 16].h;
     } else {

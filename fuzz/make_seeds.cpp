@@ -102,13 +102,13 @@ void ConvertSeeds(const fs::path& dir) {
     for (int spoil = 10; spoil < 16; ++spoil) seed(Head(spoil % 6, kInterlace, 14, 1, 1, spoil, 32, 0));
     for (int fault = 1; fault < 4; ++fault) seed(Head(3, kInterlace, 14, 1, 1, 0, fault, fault << 4));
     for (int name = 4; name < 8; ++name) seed(Head(name % 6, kInterlace, 14, 1, 1, 0, 0, name));
-    // The largest picture of each mode family, and pictures just too small or too large.
-    seed(Head(0, kBlack0, 14, 0x80 | 0, 0, 0, 0, 0));     // SCREEN 5, 256 x 212
-    seed(Head(2, kInterlace, 14, 0x80 | 7, 0, 0, 0, 0));  // SCREEN 7, 512 x 424
-    seed(Head(1, 0, 14, 0x80 | 6, 0, 0, 0, 0));           // SCREEN 6, 512 x 212, no interlace
-    seed(Head(3, kMid, 14, 0x80 | 2, 0, 0, 0, 0));        // SCREEN 8, 256 x 256
-    seed(Head(5, kMid, 14, 0x80 | 2, 0, 0, 0, 0));        // SCREEN 12, 256 x 256
-    for (int edge : {1, 3, 5, 8, 9, 10, 11, 12}) seed(Head(edge % 6, 0, 14, 0x80 | edge, 0, 0, 0, 0));
+    // The largest picture of most mode families (SCREEN 10 and 12 take seconds
+    // there), and pictures just too small or too large.
+    seed(Head(0, kBlack0, 14, 0x80 | 0, 0x80, 0, 0, 0));     // SCREEN 5, 256 x 212
+    seed(Head(2, kInterlace, 14, 0x80 | 7, 0x80, 0, 0, 0));  // SCREEN 7, 512 x 424
+    seed(Head(1, 0, 14, 0x80 | 6, 0x80, 0, 0, 0));           // SCREEN 6, 512 x 212, no interlace
+    seed(Head(3, kMid, 14, 0x80 | 2, 0x80, 0, 0, 0));        // SCREEN 8, 256 x 256
+    for (int edge : {1, 3, 5, 8, 9, 10, 11, 12}) seed(Head(edge % 6, 0, 14, 0x80 | edge, 0x80, 0, 0, 0));
 }
 
 }  // namespace
