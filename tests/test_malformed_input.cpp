@@ -163,6 +163,33 @@ const std::vector<Case>& Cases() {
              return pipe.string();
          },
          All(msg::kCannotOpen)},
+        {"a folder part that is a file",
+         [](const fs::path& dir) {
+             WriteFile(dir / "file.bmp", Good());
+             return (dir / "file.bmp" / "inner.bmp").string();
+         },
+         All(msg::kCannotOpen)},
+        {"a name longer than the system allows",
+         [](const fs::path& dir) { return (dir / (std::string(300, 'n') + ".bmp")).string(); }, All(msg::kCannotOpen)},
+        {"a link to nowhere",
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "nowhere.bmp", dir / "link.bmp");
+             return (dir / "link.bmp").string();
+         },
+         All(msg::kFileNotFound)},
+        {"a link to itself",
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "loop.bmp", dir / "loop.bmp");
+             return (dir / "loop.bmp").string();
+         },
+         All(msg::kCannotOpen)},
+        {"a link to a good picture",
+         [](const fs::path& dir) {
+             WriteFile(dir / "real.bmp", Good());
+             fs::create_symlink(dir / "real.bmp", dir / "link.bmp");
+             return (dir / "link.bmp").string();
+         },
+         All("")},
         {"a file too long for the block's length",
          [](const fs::path& dir) {
              // Sparse: takes no room on the disk.
