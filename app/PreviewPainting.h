@@ -4,7 +4,7 @@
 class CWnd;
 
 // Stretches the whole 512 x 424 preview over the control's client area,
-// nearest-neighbour, row 0 at the top; the aspect ratio is not kept.
+// nearest-neighbour, row 0 at the top; the picture's proportions are not kept.
 void DrawPreview(CWnd* pPreview);
 // Clears the preview image to black.
 void ClearPreview();

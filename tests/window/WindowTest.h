@@ -1,0 +1,175 @@
+// Window test support: the Qt and application objects, message boxes captured
+// instead of shown, clicks, drops, posted work for the message pump, and the
+// preview as the dialog paints it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/PixmillApp.h"
+#include "app/PixmillDlg.h"
+#include "app/PreviewPainting.h"
+#include "batch/Options.h"
+#include "batch/WorkArea.h"
+#include "platform/window/QtBridge.h"
+#include "platform/window/Window.h"
+#include "support/TestBitmaps.h"
+
+namespace wintest {
+
+struct Box {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+inline std::vector<Box>& Boxes() {
+    static std::vector<Box> boxes;
+    return boxes;
+}
+
+inline int CaptureBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    Boxes().push_back({owner, text ? text : "", caption ? caption : "", type});
+    return IDOK;
+}
+
+inline std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const Box& box : Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
+// The program as it starts: initial options, idle, empty list, black preview,
+// no captured box, no quit waiting.
+inline void ResetProgram() {
+    ResetOptions();
+    g_bBusy = 0;
+    g_bStop = 0;
+    g_nFiles = 0;
+    for (int i = 0; i < 64; ++i) g_fileNames[i].Empty();
+    ClearPreview();
+    Boxes().clear();
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    QCoreApplication::processEvents();
+}
+
+inline QWidget* Control(CWnd& dlg, int id) { return dlg.GetDlgItem(id)->GetSafeHwnd(); }
+inline QAbstractButton* Button(CWnd& dlg, int id) { return qobject_cast<QAbstractButton*>(Control(dlg, id)); }
+inline QComboBox* Combo(CWnd& dlg) { return qobject_cast<QComboBox*>(Control(dlg, IDC_COLOR_COUNT)); }
+
+// A click with the mouse, as the user makes it: disabled controls ignore it.
+inline void Click(CWnd& dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }
+
+// Runs work when the message pump next dispatches Qt's events, unless the
+// context object is gone by then.
+inline void Post(QObject* context, std::function<void()> work) {
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+// Ends a modal dialog that is still running after a generous time, so that
+// a dialog that fails to end fails its test instead of hanging it.
+constexpr int kDeadlineResult = 9999;
+inline void Deadline(QObject* context, CDialog& dlg) {
+    QTimer::singleShot(20000, context, [&dlg] { dlg.EndDialog(kDeadlineResult); });
+}
+
+// Drops files on the dialog the way a file manager does: enter, then drop.
+inline void DropPaths(CWnd& dlg, const std::vector<std::string>& paths) {
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    files.setUrls(urls);
+    HWND window = dlg.GetSafeHwnd();
+    const QPoint middle(window->width() / 2, window->height() / 2);
+    QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+}
+
+// Delivers a drop object straight to the dialog's drop message.
+inline void DropHandle(CWnd& dlg, CDropFiles& drop) { dlg.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop)); }
+
+// A drop of count made-up paths, none of them stored anywhere.
+class CountedDrop : public CDropFiles {
+   public:
+    explicit CountedDrop(UINT count) : m_count(count) {}
+    UINT GetCount() const override { return m_count; }
+    std::string GetPath(UINT index) const override { return "/nowhere/picture" + std::to_string(index) + ".bmp"; }
+
+   private:
+    UINT m_count;
+};
+
+inline std::vector<std::string> ListItems(CWnd& dlg) {
+    std::vector<std::string> items;
+    const auto* list = qobject_cast<QListWidget*>(Control(dlg, IDC_FILE_LIST));
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+    return items;
+}
+
+// The preview area as the dialog paints it now.
+inline QImage ShownPreview(CWnd& dlg) {
+    const QImage window = dlg.GetSafeHwnd()->grab().toImage();
+    return window.copy(Control(dlg, IDC_PREVIEW)->geometry());
+}
+
+// True when every pixel of the image has this colour.
+inline bool AllPixels(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) return false;
+        }
+    }
+    return true;
+}
+
+// Fills g_previewBmp with a byte no conversion leaves everywhere, so that
+// a preview run shows as a changed buffer.
+inline void MarkPreview() { std::memset(g_previewBmp, 0x55, sizeof g_previewBmp); }
+inline bool PreviewMarked() {
+    for (uint8_t byte : g_previewBmp) {
+        if (byte != 0x55) return false;
+    }
+    return true;
+}
+
+// A flat 256 x 212 picture in the scratch folder; SCREEN 8 shows these
+// colours exactly.
+inline std::string FlatPicture(const testbmp::ScratchDir& dir, const std::string& name, testbmp::Rgb colour) {
+    const auto path = dir / name;
+    testbmp::WriteFile(path, testbmp::FlatBmp(256, 212, colour));
+    return path.string();
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace wintest
+
+// main of a window test: Qt on the offscreen platform unless told otherwise,
+// the application object, and message boxes captured for the whole run.
+#define PIXMILL_WINDOW_TEST_MAIN(TestClass)                   \
+    int main(int argc, char** argv) {                         \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { \
+            qputenv("QT_QPA_PLATFORM", "offscreen");          \
+        }                                                     \
+        CQtApplication qtApp(argc, argv);                     \
+        CPixmillApp theApp;                                   \
+        SetMessageBoxHook(wintest::CaptureBox);               \
+        TestClass test;                                       \
+        return QTest::qExec(&test, argc, argv);               \
+    }

@@ -1,0 +1,125 @@
+// Dropping files: the list replaced as a whole, the preview of file 0, the
+// 100,000-file limit, and the drop handle's answers.
+#include "WindowTest.h"
+#include "batch/Messages.h"
+
+using namespace wintest;
+
+class DialogDropTest : public QObject {
+    Q_OBJECT
+
+   private slots:
+    void init() { ResetProgram(); }
+
+    void laterDropReplacesTheList() {
+        testbmp::ScratchDir dir;
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        std::vector<std::string> twenty;
+        for (int i = 0; i < 20; ++i) twenty.push_back((dir / ("old" + std::to_string(i) + ".bmp")).string());
+        DropPaths(dlg, twenty);
+        QCOMPARE(g_nFiles, 20);
+        const std::vector<std::string> three = {(dir / "写真 1.bmp").string(), (dir / "b.BMP").string(),
+                                                (dir / "a.bmp").string()};
+        DropPaths(dlg, three);
+        QCOMPARE(g_nFiles, 3);
+        QCOMPARE(ListItems(dlg), three);
+        for (int i = 0; i < 3; ++i) QCOMPARE(g_fileNames[i].Str(), three[static_cast<size_t>(i)]);
+        QVERIFY(Boxes().empty());
+    }
+
+    // The first file is converted at once; one that cannot be shows black, silently.
+    void firstFileIsPreviewed() {
+        testbmp::ScratchDir dir;
+        const std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
+        const std::string notes = (dir / "notes.txt").string();
+        testbmp::WriteFile(notes, {'h', 'i'});
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN8);
+        DropPaths(dlg, {red, notes});
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
+        DropPaths(dlg, {notes, red});
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QCOMPARE(g_nFiles, 2);
+        QVERIFY(Boxes().empty());
+    }
+
+    // 100,000 files or more are refused with one message: the list ends empty
+    // while entry 0 keeps the last accepted drop's first path, which the next
+    // option change previews again.
+    void tooManyFilesEmptyTheListButKeepEntry0() {
+        testbmp::ScratchDir dir;
+        const std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
+        const std::string blue = FlatPicture(dir, "blue.bmp", {0, 0, 255});
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN8);
+        DropPaths(dlg, {red, blue});
+        for (UINT count : {100000u, 100001u}) {
+            Boxes().clear();
+            MarkPreview();
+            CountedDrop drop(count);
+            DropHandle(dlg, drop);
+            QCOMPARE(Boxes().size(), size_t(1));
+            QCOMPARE(Boxes()[0].text, std::string(msg::kTooManyFiles));
+            QCOMPARE(Boxes()[0].caption, std::string("pixmill"));
+            QCOMPARE(Boxes()[0].type, MB_OK);
+            QVERIFY(Boxes()[0].owner == dlg.GetSafeHwnd());
+            QVERIFY(ListItems(dlg).empty());
+            QCOMPARE(g_nFiles, 0);
+            QCOMPARE(g_fileNames[0].Str(), red);
+            QVERIFY(PreviewMarked());
+        }
+        Boxes().clear();
+        Click(dlg, IDC_MID_COLOR_ON);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
+        QVERIFY(Boxes().empty());
+    }
+
+    void largestDropIsAccepted() {
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        CountedDrop drop(99999);
+        DropHandle(dlg, drop);
+        QCOMPARE(g_nFiles, 99999);
+        QCOMPARE(static_cast<int>(ListItems(dlg).size()), 99999);
+        QCOMPARE(g_fileNames[99998].Str(), std::string("/nowhere/picture99998.bmp"));
+        QVERIFY(Boxes().empty());
+    }
+
+    // Only files of the local file system make a drop.
+    void dropWithoutLocalFilesIsNoDrop() {
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        DropPaths(dlg, {"/tmp/kept.bmp"});
+        QMimeData remote;
+        remote.setUrls({QUrl("https://example.invalid/picture.bmp")});
+        HWND window = dlg.GetSafeHwnd();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        QCOMPARE(ListItems(dlg), std::vector<std::string>{"/tmp/kept.bmp"});
+        QCOMPARE(g_nFiles, 1);
+    }
+
+    void dragQueryFile() {
+        CDropFileList drop({"/a/写真.bmp", "/b.bmp"});
+        QCOMPARE(DragQueryFileA(&drop, 0xFFFFFFFFu, nullptr, 0), 2u);
+        const UINT length = DragQueryFileA(&drop, 0, nullptr, 0);
+        QCOMPARE(length, static_cast<UINT>(std::string("/a/写真.bmp").size()));
+        std::string whole(length + 1, 'x');
+        QCOMPARE(DragQueryFileA(&drop, 0, whole.data(), length + 1), length);
+        QCOMPARE(std::string(whole.c_str()), std::string("/a/写真.bmp"));
+        char shortBuffer[4] = {'x', 'x', 'x', 'x'};
+        QCOMPARE(DragQueryFileA(&drop, 1, shortBuffer, 4), 3u);
+        QCOMPARE(std::string(shortBuffer), std::string("/b."));
+        QCOMPARE(DragQueryFileA(&drop, 1, shortBuffer, 0), 0u);
+        QCOMPARE(DragQueryFileA(&drop, 2, nullptr, 0), 0u);
+        QCOMPARE(DragQueryFileA(nullptr, 0xFFFFFFFFu, nullptr, 0), 0u);
+    }
+};
+
+PIXMILL_WINDOW_TEST_MAIN(DialogDropTest)
+#include "test_dialog_drop.moc"

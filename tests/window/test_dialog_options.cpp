@@ -1,0 +1,224 @@
+// The option controls: the value each button stores, the controls each mode
+// allows, and the colour count chosen from the list or typed.
+#include <climits>
+
+#include "WindowTest.h"
+#include "app/TypedNumber.h"
+
+using namespace wintest;
+
+namespace {
+
+constexpr int kInterlaceIds[] = {IDC_INTERLACE_ON, IDC_INTERLACE_OFF};
+constexpr int kPaletteIds[] = {IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_TILE_OFF,   IDC_TILE_ON,
+                               IDC_BLACK0_YES,     IDC_BLACK0_NO,       IDC_METHOD_A,   IDC_METHOD_B,
+                               IDC_METHOD_C,       IDC_METHOD_D,        IDC_COLOR_COUNT};
+
+bool In(const int (&ids)[2], int id) { return id == ids[0] || id == ids[1]; }
+bool In(const int (&ids)[11], int id) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); }
+
+// What Qt does when the user picks an item of the drop-down list.
+void ChooseFromList(CWnd& dlg, int index) {
+    Combo(dlg)->setCurrentIndex(index);
+    emit Combo(dlg)->activated(index);
+}
+
+void Type(CWnd& dlg, const QString& text) {
+    QLineEdit* edit = Combo(dlg)->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QString ComboText(CWnd& dlg) { return Combo(dlg)->lineEdit()->text(); }
+
+}  // namespace
+
+class DialogOptionsTest : public QObject {
+    Q_OBJECT
+
+   private slots:
+    void init() { ResetProgram(); }
+
+    // Each button stores its value and converts file 0 again (here there is
+    // none, so the preview turns black); the BMP output pair only keeps its state.
+    void buttonsStoreTheirValueAndPreview() {
+        struct Row {
+            int id;
+            int* value;
+            int expected;
+        };
+        const Row rows[] = {
+            {IDC_INTERLACE_OFF, &g_bInterlace, 0},
+            {IDC_INTERLACE_ON, &g_bInterlace, 1},
+            {IDC_FORCE_WHITE_YES, &g_bForceWhite, 1},
+            {IDC_FORCE_WHITE_NO, &g_bForceWhite, 0},
+            {IDC_MID_COLOR_ON, &g_bMidColor, 1},
+            {IDC_MID_COLOR_OFF, &g_bMidColor, 0},
+            {IDC_TILE_ON, &g_bTile, 1},
+            {IDC_TILE_OFF, &g_bTile, 0},
+            {IDC_BLACK0_NO, &g_bColor0Black, 0},
+            {IDC_BLACK0_YES, &g_bColor0Black, 1},
+            {IDC_METHOD_B, &g_nPaletteMethod, 1},
+            {IDC_METHOD_C, &g_nPaletteMethod, 2},
+            {IDC_METHOD_D, &g_nPaletteMethod, 3},
+            {IDC_METHOD_A, &g_nPaletteMethod, 0},
+        };
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        for (const Row& row : rows) {
+            MarkPreview();
+            Click(dlg, row.id);
+            QVERIFY2(*row.value == row.expected, std::to_string(row.id).c_str());
+            QVERIFY2(!PreviewMarked(), std::to_string(row.id).c_str());
+            QVERIFY(Button(dlg, row.id)->isChecked());
+        }
+        for (int id : {IDC_BMP_OUT_YES, IDC_BMP_OUT_NO}) {
+            MarkPreview();
+            Click(dlg, id);
+            QVERIFY(PreviewMarked());
+            QVERIFY(Button(dlg, id)->isChecked());
+        }
+        QVERIFY(Boxes().empty());
+    }
+
+    void modeSwitchesItsControls_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<bool>("interlace");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("S05") << IDC_SCREEN5 << 5 << false << true << "10";
+        QTest::newRow("S06") << IDC_SCREEN6 << 6 << true << true << "3";
+        QTest::newRow("S07") << IDC_SCREEN7 << 7 << true << true << "10";
+        QTest::newRow("S08") << IDC_SCREEN8 << 8 << false << false << "12";
+        QTest::newRow("S10") << IDC_SCREEN10 << 10 << false << false << "12";
+        QTest::newRow("S12") << IDC_SCREEN12 << 12 << false << false << "12";
+    }
+
+    // From a state where every switched control is disabled (SCREEN 8) and the
+    // combo shows a count of neither mode, each mode button sets the controls
+    // it allows and the count of its mode; the rest are never touched.
+    void modeSwitchesItsControls() {
+        QFETCH(int, button);
+        QFETCH(int, screen);
+        QFETCH(bool, interlace);
+        QFETCH(bool, palette);
+        QFETCH(QString, count);
+        g_nColors = 10;
+        g_nColors6 = 3;
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        ChooseFromList(dlg, 10);  // "12"
+        Click(dlg, IDC_SCREEN8);
+        QCOMPARE(g_nColors, 12);
+        g_nColors = 10;
+        MarkPreview();
+        Click(dlg, button);
+        QCOMPARE(g_nScreen, screen);
+        QVERIFY(!PreviewMarked());
+        for (int id = IDC_FILE_LIST; id <= IDC_SCREEN12; ++id) {
+            const bool expected = In(kInterlaceIds, id) ? interlace : In(kPaletteIds, id) ? palette : true;
+            QVERIFY2(dlg.GetDlgItem(id)->IsWindowEnabled() == expected, std::to_string(id).c_str());
+        }
+        QCOMPARE(ComboText(dlg), count);
+    }
+
+    // A greyed control takes no click.
+    void greyedControlsIgnoreClicks() {
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN8);
+        Click(dlg, IDC_INTERLACE_OFF);
+        Click(dlg, IDC_METHOD_D);
+        QCOMPARE(g_bInterlace, 1);
+        QCOMPARE(g_nPaletteMethod, 0);
+        Click(dlg, IDC_MID_COLOR_ON);
+        QCOMPARE(g_bMidColor, 1);
+    }
+
+    // SCREEN 6 has four palette slots: a larger count from the list shows "4".
+    void screen6ClampsTheListChoice() {
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN6);
+        QCOMPARE(ComboText(dlg), QString("4"));
+        MarkPreview();
+        ChooseFromList(dlg, 8);  // "10"
+        QCOMPARE(ComboText(dlg), QString("4"));
+        QCOMPARE(Combo(dlg)->currentIndex(), 2);
+        QCOMPARE(g_nColors6, 4);
+        QCOMPARE(g_nColors, 16);
+        QVERIFY(!PreviewMarked());
+        ChooseFromList(dlg, 1);  // "3"
+        QCOMPARE(g_nColors6, 3);
+        Click(dlg, IDC_SCREEN7);
+        QCOMPARE(ComboText(dlg), QString("16"));
+        ChooseFromList(dlg, 3);  // "5"
+        QCOMPARE(g_nColors, 5);
+        QCOMPARE(g_nColors6, 3);
+    }
+
+    void typedCount_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("colors");
+        QTest::addColumn<int>("colors6");
+        QTest::addColumn<bool>("previewed");
+        QTest::newRow("1 is too few") << IDC_SCREEN7 << "1" << 16 << 4 << false;
+        QTest::newRow("17 is too many") << IDC_SCREEN7 << "17" << 16 << 4 << false;
+        QTest::newRow("abc is no number") << IDC_SCREEN7 << "abc" << 16 << 4 << false;
+        QTest::newRow("-3 is negative") << IDC_SCREEN5 << "-3" << 16 << 4 << false;
+        QTest::newRow("12 in SCREEN 5") << IDC_SCREEN5 << "12" << 12 << 4 << true;
+        QTest::newRow("blanks and trailing text") << IDC_SCREEN7 << " 5x" << 5 << 4 << true;
+        QTest::newRow("3 in SCREEN 6") << IDC_SCREEN6 << "3" << 16 << 3 << true;
+        QTest::newRow("5 is too many in SCREEN 6") << IDC_SCREEN6 << "5" << 16 << 4 << false;
+        QTest::newRow("wraps to 2 if read carelessly") << IDC_SCREEN7 << "17179869186" << 16 << 4 << false;
+    }
+
+    // Every keystroke is read; out-of-range text changes nothing, runs no
+    // preview and stays as typed.
+    void typedCount() {
+        QFETCH(int, button);
+        QFETCH(QString, typed);
+        QFETCH(int, colors);
+        QFETCH(int, colors6);
+        QFETCH(bool, previewed);
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, button);
+        MarkPreview();
+        Type(dlg, typed);
+        QCOMPARE(g_nColors, colors);
+        QCOMPARE(g_nColors6, colors6);
+        QCOMPARE(!PreviewMarked(), previewed);
+        QCOMPARE(ComboText(dlg), typed);
+        QVERIFY(Boxes().empty());
+    }
+
+    void leadingInteger_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("empty") << QByteArray("") << 0;
+        QTest::newRow("digits") << QByteArray("16") << 16;
+        QTest::newRow("leading blanks") << QByteArray(" \t\n\v\f\r9") << 9;
+        QTest::newRow("plus") << QByteArray("+7") << 7;
+        QTest::newRow("minus") << QByteArray("-3") << -3;
+        QTest::newRow("sign without digits") << QByteArray("- 5") << 0;
+        QTest::newRow("trailing text") << QByteArray("42abc") << 42;
+        QTest::newRow("letters first") << QByteArray("a1") << 0;
+        QTest::newRow("full-width digits") << QByteArray("３") << 0;
+        QTest::newRow("too large") << QByteArray("99999999999999999999") << INT_MAX;
+        QTest::newRow("too small") << QByteArray("-99999999999999999999") << INT_MIN;
+        QTest::newRow("int minimum") << QByteArray("-2147483648") << INT_MIN;
+    }
+
+    void leadingInteger() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, value);
+        QCOMPARE(ParseLeadingInteger(text.constData()), value);
+    }
+};
+
+PIXMILL_WINDOW_TEST_MAIN(DialogOptionsTest)
+#include "test_dialog_options.moc"
