@@ -63,12 +63,13 @@ QWidget* MakeRadioButton(QWidget* parent, const QString& caption) {
 QWidget* MakeDropDownCombo(QWidget* parent, const ControlResource& control, const QRect& place) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
-    // A plain edit box: no completion, no new items from typed text, and Enter
-    // in it is an ordinary key, not a choice from the list.
+    // A plain edit box: no completion, no new items from typed text, and
+    // neither Enter nor leaving it turns the typed text into a choice from the list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setAcceptDrops(false);
     QObject::disconnect(combo->lineEdit(), SIGNAL(returnPressed()), combo, nullptr);
+    QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
     for (int i = 0; i < control.nItems; ++i) combo->addItem(ToQString(control.items[i]));
     combo->setCurrentIndex(-1);
     // The resource's height includes the dropped-down list.

@@ -23,11 +23,15 @@ void ChooseFromList(CWnd& dlg, int index) {
     emit Combo(dlg)->activated(index);
 }
 
+// Types into the focused edit box, then moves the focus on, which ends the edit.
 void Type(CWnd& dlg, const QString& text) {
     QLineEdit* edit = Combo(dlg)->lineEdit();
+    QApplication::setActiveWindow(dlg.GetSafeHwnd());
+    edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+    Control(dlg, IDC_CONVERT)->setFocus();
 }
 
 QString ComboText(CWnd& dlg) { return Combo(dlg)->lineEdit()->text(); }
@@ -173,6 +177,7 @@ class DialogOptionsTest : public QObject {
         QTest::newRow("blanks and trailing text") << IDC_SCREEN7 << " 5x" << 5 << 4 << true;
         QTest::newRow("3 in SCREEN 6") << IDC_SCREEN6 << "3" << 16 << 3 << true;
         QTest::newRow("5 is too many in SCREEN 6") << IDC_SCREEN6 << "5" << 16 << 4 << false;
+        QTest::newRow("an item's text too many in SCREEN 6") << IDC_SCREEN6 << "10" << 16 << 4 << false;
         QTest::newRow("wraps to 2 if read carelessly") << IDC_SCREEN7 << "17179869186" << 16 << 4 << false;
     }
 
@@ -189,6 +194,7 @@ class DialogOptionsTest : public QObject {
         Click(dlg, button);
         MarkPreview();
         Type(dlg, typed);
+        QVERIFY(!Combo(dlg)->lineEdit()->hasFocus());
         QCOMPARE(g_nColors, colors);
         QCOMPARE(g_nColors6, colors6);
         QCOMPARE(!PreviewMarked(), previewed);
