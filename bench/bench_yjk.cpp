@@ -1,6 +1,7 @@
 // SCREEN 10 and 12 conversion of 256 x 212 pictures: a photograph-like one,
 // a resized real picture (when the shared sample is there) and a noisy one,
-// with intermediate colours off and on.
+// with intermediate colours off and on, through the plain and the fast group
+// search, so one run shows both figures side by side.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "batch/FileIO.h"
 #include "batch/Options.h"
 #include "convert/Converters.h"
+#include "convert/YjkSearch.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ bool UseResizedPicture() {
 
 enum Picture { kPhotoLike, kResized, kNoisy };
 
-void BM_Yjk(benchmark::State& state) {
+void RunYjk(benchmark::State& state, int plain) {
     switch (state.range(0)) {
         case kPhotoLike: UsePhotoLikePicture(256, 212); break;
         case kResized:
@@ -53,20 +55,28 @@ void BM_Yjk(benchmark::State& state) {
     }
     g_nScreen = static_cast<int>(state.range(1));
     g_bMidColor = static_cast<int>(state.range(2));
+    g_bYjkPlainSearch = plain;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ConvertS10S12(0));
         WorkAlloc(0);
     }
+    g_bYjkPlainSearch = 0;
     ResetOptions();
 }
+
+void BM_YjkPlain(benchmark::State& state) { RunYjk(state, 1); }
+void BM_YjkFast(benchmark::State& state) { RunYjk(state, 0); }
 
 void YjkArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"picture", "screen", "mid"});
     for (int picture : {kPhotoLike, kResized, kNoisy})
         for (int screen : {12, 10})
             for (int mid : {0, 1}) b->Args({picture, screen, mid});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Yjk)->Apply(YjkArguments)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// The plain search takes seconds a picture: one conversion per repetition.
+BENCHMARK(BM_YjkPlain)->Apply(YjkArguments)->Iterations(1);
+BENCHMARK(BM_YjkFast)->Apply(YjkArguments);

@@ -47,22 +47,31 @@ YJK_AVX2 inline int MinOf16(__m256i v) {
 
 }  // namespace
 
-YJK_AVX2 void BoundYjkPixelsAvx2(const YjkBoxRanges& box, int mask, const int* colourA, const int* colourB,
-                                 int bound[2]) {
-    const __m256i redA = _mm256_set1_epi16(static_cast<short>(colourA[0]));
-    const __m256i greenA = _mm256_set1_epi16(static_cast<short>(colourA[1]));
-    const __m256i blueA = _mm256_set1_epi16(static_cast<short>(colourA[2]));
-    const __m256i redB = _mm256_set1_epi16(static_cast<short>(colourB[0]));
-    const __m256i greenB = _mm256_set1_epi16(static_cast<short>(colourB[1]));
-    const __m256i blueB = _mm256_set1_epi16(static_cast<short>(colourB[2]));
-    __m256i bestA = RangeError(box, 0, redA, greenA, blueA);
-    __m256i bestB = RangeError(box, 0, redB, greenB, blueB);
-    if (mask == 31) {
-        bestA = _mm256_min_epu16(bestA, RangeError(box, 16, redA, greenA, blueA));
-        bestB = _mm256_min_epu16(bestB, RangeError(box, 16, redB, greenB, blueB));
+namespace {
+
+// Least weighted error of a colour over the box.
+YJK_AVX2 inline int BoundPixel(const YjkBoxRanges& box, const int* colour) {
+    const __m256i red = _mm256_set1_epi16(static_cast<short>(colour[0]));
+    const __m256i green = _mm256_set1_epi16(static_cast<short>(colour[1]));
+    const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour[2]));
+    __m256i best = RangeError(box, 0, red, green, blue);
+    if (box.entries == 32) best = _mm256_min_epu16(best, RangeError(box, 16, red, green, blue));
+    return MinOf16(best);
+}
+
+}  // namespace
+
+YJK_AVX2 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit) {
+    long long sum = 0;
+    for (int pair = 0; pair < 2; ++pair) {
+        // The pair's least total is at least the first pixel's own part.
+        const int boundA = BoundPixel(box, g.colour[g.order[2 * pair]]);
+        const long long first = sum + static_cast<long long>(boundA) * g.weight[g.order[2 * pair]];
+        if (first > limit) return first;
+        sum += YjkPairBound(g, pair, boundA, BoundPixel(box, g.colour[g.order[2 * pair + 1]]));
+        if (sum > limit) return sum;
     }
-    bound[0] = MinOf16(bestA);
-    bound[1] = MinOf16(bestB);
+    return sum;
 }
 
 namespace {

@@ -24,34 +24,53 @@ void BuildYjkBoxRanges(int mask) {
                 YjkBoxRanges& box = g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)];
                 const int j0 = ja0 - 32, j1 = j0 + side - 1;
                 const int k0 = ka0 - 32, k1 = k0 + side - 1;
+                // SCREEN 12 boxes wider than a leaf take two luminances per entry:
+                // their ranges are wide anyway, and half the entries halve the work.
+                box.entries = mask == 31 && side == kYjkLeafSide ? 32 : 16;
                 for (int i = 0; i < 32; ++i) {
-                    const int y = mask == 31 ? i : 2 * (i & 15);
-                    // Red and green grow with J and K, blue falls with both, so
-                    // the box's corners give each range.
-                    box.lo[0][i] = static_cast<uint16_t>(8 * Clamp31(y + j0));
-                    box.hi[0][i] = static_cast<uint16_t>(8 * Clamp31(y + j1));
-                    box.lo[1][i] = static_cast<uint16_t>(8 * Clamp31(y + k0));
-                    box.hi[1][i] = static_cast<uint16_t>(8 * Clamp31(y + k1));
-                    box.lo[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * y - 2 * j1 - k1 + 2) >> 2));
-                    box.hi[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * y - 2 * j0 - k0 + 2) >> 2));
+                    const int e = i % box.entries;
+                    const int yLow = mask == 31 ? (box.entries == 32 ? e : 2 * e) : 2 * e;
+                    const int yHigh = mask == 31 && box.entries == 16 ? yLow + 1 : yLow;
+                    // Every channel grows with the luminance; red and green grow
+                    // with J and K, blue falls with both: the corners give the ranges.
+                    box.lo[0][i] = static_cast<uint16_t>(8 * Clamp31(yLow + j0));
+                    box.hi[0][i] = static_cast<uint16_t>(8 * Clamp31(yHigh + j1));
+                    box.lo[1][i] = static_cast<uint16_t>(8 * Clamp31(yLow + k0));
+                    box.hi[1][i] = static_cast<uint16_t>(8 * Clamp31(yHigh + k1));
+                    box.lo[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * yLow - 2 * j1 - k1 + 2) >> 2));
+                    box.hi[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * yHigh - 2 * j0 - k0 + 2) >> 2));
                 }
             }
         }
     }
 }
 
-void BoundYjkPixelsPlain(const YjkBoxRanges& box, int mask, const int* colourA, const int* colourB, int bound[2]) {
-    const int* colour[2] = {colourA, colourB};
-    for (int p = 0; p < 2; ++p) {
-        const int* c = colour[p];
-        bound[p] = INT_MAX;
-        for (int i = 0; i < (mask == 31 ? 32 : 16); ++i) {
-            const int dr = Outside(c[0], box.lo[0][i], box.hi[0][i]);
-            const int dg = Outside(c[1], box.lo[1][i], box.hi[1][i]);
-            const int db = Outside(c[2], box.lo[2][i], box.hi[2][i]);
-            bound[p] = std::min(bound[p], 3 * dr * dr + 4 * dg * dg + 2 * db * db);
-        }
+namespace {
+
+int BoundPixel(const YjkBoxRanges& box, const int* c) {
+    int bound = INT_MAX;
+    for (int i = 0; i < box.entries; ++i) {
+        const int dr = Outside(c[0], box.lo[0][i], box.hi[0][i]);
+        const int dg = Outside(c[1], box.lo[1][i], box.hi[1][i]);
+        const int db = Outside(c[2], box.lo[2][i], box.hi[2][i]);
+        bound = std::min(bound, 3 * dr * dr + 4 * dg * dg + 2 * db * db);
     }
+    return bound;
+}
+
+}  // namespace
+
+long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long limit) {
+    long long sum = 0;
+    for (int pair = 0; pair < 2; ++pair) {
+        // The pair's least total is at least the first pixel's own part.
+        const int boundA = BoundPixel(box, g.colour[g.order[2 * pair]]);
+        const long long first = sum + static_cast<long long>(boundA) * g.weight[g.order[2 * pair]];
+        if (first > limit) return first;
+        sum += YjkPairBound(g, pair, boundA, BoundPixel(box, g.colour[g.order[2 * pair + 1]]));
+        if (sum > limit) return sum;
+    }
+    return sum;
 }
 
 void EvaluateYjkCandidatesPlain(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best) {

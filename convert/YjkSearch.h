@@ -20,9 +20,9 @@ extern int g_bYjkPlainSearch;
 // not depend on it.
 extern int g_nYjkThreads;
 
-// 1: SearchGroupsFast keeps to plain instructions even where the processor
-// has AVX2 (to check both ways give the same bytes).
-extern int g_bYjkNoAvx2;
+// Widest vectors SearchGroupsFast may use where the processor has them: 256
+// (AVX2, the start value) or 0 (plain code). The bytes do not depend on it.
+extern int g_nYjkVectorBits;
 
 // A group's four VRAM bytes from its luminances (left to right) and its pair.
 void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes);

@@ -8,50 +8,36 @@
 // the order in which boxes are visited changes the time, never the bytes.
 // Rows are shared among worker threads; every group is independent.
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <cmath>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/YjkKernels.h"
+#include "convert/YjkRows.h"
 #include "convert/YjkSearch.h"
 #include "convert/YjkTables.h"
 #include "image/Contrast.h"
 
-int g_nYjkThreads = 0;
-int g_bYjkNoAvx2 = 0;
+int g_nYjkVectorBits = 256;
 
 namespace {
 
 struct Kernels {
-    void (*bound)(const YjkBoxRanges&, int, const int*, const int*, int*);
+    long long (*bound)(const YjkGroup&, const YjkBoxRanges&, long long);
     void (*evaluate)(const YjkGroup&, const YjkCandidates&, YjkBest&);
+    int lanes;  // candidates evaluated at once
 };
 
-// A pixel pair with intermediate colours: the receiving pixel's target lies
-// within share/256 times the first pixel's error (in the weighted colour
-// distance) of its own colour, so its error is at least
-// (sqrt(boundB) - phi * sqrt(errorA))^2. The smallest pair total over every
-// errorA >= boundA, less a margin for rounding.
-long long PairBound(int boundA, int weightA, int boundB, int weightB, int shareB) {
-    const double phi = shareB / 256.0;
-    const double v = std::sqrt(static_cast<double>(boundB));
-    double u = weightB * phi * v / (weightA + weightB * phi * phi);
-    u = std::max(u, std::sqrt(static_cast<double>(boundA)));
-    const double rest = std::max(0.0, v - phi * u);
-    const double total = (weightA * u * u + weightB * rest * rest) * (1.0 - 1e-9) - 1.0;
-    return total > 0 ? static_cast<long long>(total) : 0;
+Kernels ChooseKernels() {
+    if (g_nYjkVectorBits >= 256 && YjkHasAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8};
+    return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1};
 }
 
 struct Search {
     const YjkGroup& g;
     const Kernels& kernels;
     YjkBest best;
-    int doneJa, doneKa;     // the leaf evaluated first
+    int done[2][2];         // the two leaves evaluated first (ja0, ka0)
     YjkCandidates pending;  // leaves' candidates not yet evaluated
 };
 
@@ -60,25 +46,9 @@ struct Box {
     int ja0, ka0;
 };
 
-// No candidate of the box can give the group a smaller total. Stops early,
-// with a value past the best, once the first pixel pair settles it.
+// Bounds stop early once past the best: such a box is dropped whatever its exact bound.
 Box BoundBox(const Search& search, int ja0, int ka0, int side) {
-    const YjkGroup& g = search.g;
-    const YjkBoxRanges& ranges = g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)];
-    Box box = {0, ja0, ka0};
-    for (int s = 0; s < 4; s += 2) {
-        const int a = g.order[s], b = g.order[s + 1];
-        int bound[2];
-        search.kernels.bound(ranges, g.mask, g.colour[a], g.colour[b], bound);
-        if (g.carry) {
-            box.bound += PairBound(bound[0], g.weight[a], bound[1], g.weight[b], g.share[b]);
-        } else {
-            box.bound +=
-                static_cast<long long>(bound[0]) * g.weight[a] + static_cast<long long>(bound[1]) * g.weight[b];
-        }
-        if (box.bound > search.best.total) break;
-    }
-    return box;
+    return {search.kernels.bound(search.g, g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)], search.best.total), ja0, ka0};
 }
 
 // Even an equal total would lose to the best's lower number: a box's lowest
@@ -97,12 +67,12 @@ void SortBoxes(Box* boxes, int count) {
     }
 }
 
-// Evaluates the pending candidates, padded to whole vectors of 8.
+// Evaluates the pending candidates, padded to whole vectors.
 void Flush(Search& search) {
     YjkCandidates& batch = search.pending;
     if (batch.count == 0) return;
     const int last = batch.count - 1;
-    for (; batch.count % 8 != 0; ++batch.count) {
+    for (; batch.count % search.kernels.lanes != 0; ++batch.count) {
         batch.j[batch.count] = batch.j[last];
         batch.k[batch.count] = batch.k[last];
         batch.n[batch.count] = batch.n[last];
@@ -125,8 +95,10 @@ void AddLeaf(Search& search, int ja0, int ka0) {
 
 void Explore(Search& search, const Box& box, int side) {
     if (side == kYjkLeafSide) {
-        if (box.ja0 == search.doneJa && box.ka0 == search.doneKa) return;
+        for (const int* done : search.done)
+            if (box.ja0 == done[0] && box.ka0 == done[1]) return;
         AddLeaf(search, box.ja0, box.ka0);
+        // Two leaves fill a vector, and the best they may bring comes soon enough.
         if (search.pending.count >= 8) Flush(search);
         return;
     }
@@ -140,13 +112,36 @@ void Explore(Search& search, const Box& box, int side) {
     }
 }
 
-// The group's best candidate; starts from the leaf around the hint (the
-// winner of the neighbouring group), which usually is the winner or close.
+// The pair whose line of colours runs through the group's mean colour
+// (5-bit units: Y = (4 blue + 2 red + green) / 8, J = red - Y, K = green - Y),
+// as box coordinates.
+void MeanColourPair(const YjkGroup& g, int& ja, int& ka) {
+    int sum[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 3; ++c) sum[c] += g.colour[k][c];
+    // sum / 32 is the mean on the 5-bit scale.
+    const int y = (4 * sum[2] + 2 * sum[0] + sum[1] + 128) / 256;
+    ja = std::clamp((sum[0] + 16) / 32 - y + 32, 0, 63);
+    ka = std::clamp((sum[1] + 16) / 32 - y + 32, 0, 63);
+}
+
+// The group's best candidate; starts from the leaves around the hint (the
+// winner of the neighbouring group) and around the pair of the group's mean
+// colour, one of which usually holds the winner or comes close, so that most
+// boxes fall at their first bound.
 int SearchGroup(const YjkGroup& g, const Kernels& kernels, int hint, uint8_t* out) {
-    const int hintJa = g_yjkCandidateJ[hint] + 32, hintKa = g_yjkCandidateK[hint] + 32;
-    Search search = {
-        g, kernels, {INT_MAX, INT_MAX, {0, 0, 0, 0}}, hintJa & ~(kYjkLeafSide - 1), hintKa & ~(kYjkLeafSide - 1), {}};
-    AddLeaf(search, search.doneJa, search.doneKa);
+    constexpr int kCorner = ~(kYjkLeafSide - 1);
+    int meanJa, meanKa;
+    MeanColourPair(g, meanJa, meanKa);
+    Search search = {g,
+                     kernels,
+                     {INT_MAX, INT_MAX, {0, 0, 0, 0}},
+                     {{(g_yjkCandidateJ[hint] + 32) & kCorner, (g_yjkCandidateK[hint] + 32) & kCorner},
+                      {meanJa & kCorner, meanKa & kCorner}},
+                     {}};
+    AddLeaf(search, search.done[0][0], search.done[0][1]);
+    if (search.done[1][0] != search.done[0][0] || search.done[1][1] != search.done[0][1])
+        AddLeaf(search, search.done[1][0], search.done[1][1]);
     Flush(search);
 
     Box top[16];
@@ -160,46 +155,31 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, int hint, uint8_t* ou
     return search.best.n;
 }
 
-void SearchRows(int w, int h, std::atomic<int>& nextRow, const Kernels& kernels) {
+void SearchRow(int w, int y, const Kernels& kernels) {
     static const int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
     YjkGroup g;
     g.mask = g_nYjkLumaMask;
     g.carry = g_bMidColor == 1;
-    for (int y = nextRow++; y < h; y = nextRow++) {
-        for (int s = 0; s < 4; ++s) g.order[s] = kOrder[y & 1][s];
-        int hint = 36;  // J = K = 0
-        for (int x = 0; x < w; x += 4) {
-            for (int k = 0; k < 4; ++k) {
-                const int* scaled = g_scaledImage[y][x + k];
-                g.colour[k][0] = scaled[2];
-                g.colour[k][1] = scaled[1];
-                g.colour[k][2] = scaled[0];
-                g.share[k] = 255 - scaled[3];
-                g.weight[k] = g_carryWeight[y][x + k];
-            }
-            hint = SearchGroup(g, kernels, hint, g_indexPlane + 256 * y + x);
+    for (int s = 0; s < 4; ++s) g.order[s] = kOrder[y & 1][s];
+    int hint = 36;  // J = K = 0
+    for (int x = 0; x < w; x += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const int* scaled = g_scaledImage[y][x + k];
+            g.colour[k][0] = scaled[2];
+            g.colour[k][1] = scaled[1];
+            g.colour[k][2] = scaled[0];
+            g.share[k] = 255 - scaled[3];
+            g.weight[k] = g_carryWeight[y][x + k];
         }
+        PrepareYjkPairs(g);
+        hint = SearchGroup(g, kernels, hint, g_indexPlane + 256 * y + x);
     }
 }
 
 }  // namespace
 
 void SearchGroupsFast(int w, int h) {
-    Kernels kernels = {BoundYjkPixelsPlain, EvaluateYjkCandidatesPlain};
-    if (g_bYjkNoAvx2 != 1 && YjkHasAvx2()) kernels = {BoundYjkPixelsAvx2, EvaluateYjkCandidatesAvx2};
+    const Kernels kernels = ChooseKernels();
     BuildYjkBoxRanges(g_nYjkLumaMask);
-
-    int threads = g_nYjkThreads > 0 ? g_nYjkThreads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(threads, 1, std::max(h, 1));
-    std::atomic<int> nextRow{0};
-    std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i) {
-        try {
-            workers.emplace_back(SearchRows, w, h, std::ref(nextRow), std::cref(kernels));
-        } catch (const std::system_error&) {
-            break;  // the threads there are share the rows
-        }
-    }
-    SearchRows(w, h, nextRow, kernels);
-    for (std::thread& worker : workers) worker.join();
+    ForEachYjkRow(h, [&](int y) { SearchRow(w, y, kernels); });
 }

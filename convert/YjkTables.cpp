@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "batch/WorkArea.h"
+#include "convert/YjkRows.h"
 #include "image/Contrast.h"
 
 int g_scaledImage[kYjkMaxSide][kYjkMaxSide][4];
@@ -56,7 +57,7 @@ void BuildYjkTables(int lumaMask) {
 }
 
 void ScaleYjkPicture(int w, int h) {
-    for (int y = 0; y < h; ++y) {
+    ForEachYjkRow(h, [w, h](int y) {
         for (int x = 0; x < w; ++x) {
             int* scaled = g_scaledImage[y][x];
             scaled[0] = g_yjkRescale[g_rgbImage[y][x][2]];
@@ -65,5 +66,5 @@ void ScaleYjkPicture(int w, int h) {
             scaled[3] = ContrastValue(w, h, y, x);
             g_carryWeight[y][x] = 319 - scaled[3];
         }
-    }
+    });
 }

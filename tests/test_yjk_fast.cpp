@@ -1,7 +1,7 @@
 // The fast YJK group search gives the plain search's bytes exactly: random,
 // photograph-like, flat and hard-edged pictures of several sizes, both
-// modes, intermediate colours off and on, with and without AVX2, with one
-// and several worker threads.
+// modes, intermediate colours off and on, with AVX2 and plain code, with
+// one and several worker threads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,7 +68,7 @@ class YjkFast : public ::testing::Test {
         WorkAlloc(0);
         ResetOptions();
         g_bYjkPlainSearch = 0;
-        g_bYjkNoAvx2 = 0;
+        g_nYjkVectorBits = 256;
         g_nYjkThreads = 0;
     }
     testbmp::ScratchDir m_dir;
@@ -87,10 +87,10 @@ TEST_F(YjkFast, SameBytesAsThePlainSearch) {
                 g_bMidColor = midColor;
                 // Every way of running the fast search, then the plain search on
                 // the same tables, which the conversion leaves in place.
-                const struct { int noAvx2, threads; } ways[] = {{0, 1}, {0, 3}, {1, 2}};
+                const struct { int vectorBits, threads; } ways[] = {{256, 1}, {256, 3}, {0, 1}, {0, 2}};
                 std::vector<std::vector<uint8_t>> results;
                 for (const auto& way : ways) {
-                    g_bYjkNoAvx2 = way.noAvx2;
+                    g_nYjkVectorBits = way.vectorBits;
                     g_nYjkThreads = way.threads;
                     ASSERT_EQ(ConvertS10S12(0), "") << picture.name;
                     WorkAlloc(0);
