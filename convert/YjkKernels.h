@@ -5,9 +5,10 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "convert/YjkBoxes.h"
 
 // One group of four pixels as the search sees it.
 struct YjkGroup {
@@ -56,38 +57,10 @@ struct YjkBest {
     int luma[4];
 };
 
-// Boxes: J + 32 and K + 32 are the coordinates 0..63; a box of side s starts
-// at (ja0, ka0), both multiples of s. Sides 16, 8, 4 and 2 are used.
-inline int YjkCandidateNumber(int ja, int ka) { return 512 * (ja & 7) + 64 * (ka & 7) + 8 * (ja >> 3) + (ka >> 3); }
-
-constexpr int kYjkTopSide = 16;
-constexpr int kYjkLeafSide = 2;  // boxes whose candidates are evaluated one by one
-constexpr int kYjkBoxes = 16 + 64 + 256 + 1024;
-
-// Boxes of each side lie row by row after those of the larger sides.
-inline int YjkBoxIndex(int ja0, int ka0, int side) {
-    static constexpr int kFirst[5] = {0, 336, 80, 16, 0};  // by log2 of the side
-    const int shift = std::countr_zero(static_cast<unsigned>(side));
-    return kFirst[shift] + (ja0 >> shift) * (64 >> shift) + (ka0 >> shift);
-}
-
-// The range of each channel (red, green, blue, 0..248) over a box's pairs
-// and a few luminances, for every luminance the mask lets through: entry i
-// covers luminance i (SCREEN 12 leaves, 32 entries), luminances 2i and 2i + 1
-// (larger SCREEN 12 boxes, 16 entries) or luminance 2i (SCREEN 10, 16 entries).
-struct YjkBoxRanges {
-    alignas(64) uint16_t lo[3][32];
-    alignas(64) uint16_t hi[3][32];
-    int entries;
-};
-extern YjkBoxRanges g_yjkBoxRanges[kYjkBoxes];
-
-void BuildYjkBoxRanges(int mask);
-
 // No candidate of the box can give the group a smaller total: per pixel the
 // least weighted error any luminance of any pair in the box gives its own
 // colour (capped at 65535 by the AVX2 version), combined by pixel pairs. Once
-// the first pair's part passes limit, returns that part.
+// the sum so far passes limit, returns it: the box is dropped whatever the rest.
 long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
 

@@ -1,9 +1,10 @@
 // The fast YJK group search gives the plain search's bytes exactly: random,
 // photograph-like, flat and hard-edged pictures of several sizes, both
 // modes, intermediate colours off and on, with AVX2 and plain code, with
-// one and several worker threads.
+// one and several worker threads; and no box bound above its candidates.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -13,7 +14,10 @@
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
+#include "convert/YjkBoxes.h"
+#include "convert/YjkKernels.h"
 #include "convert/YjkSearch.h"
+#include "convert/YjkTables.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
@@ -123,4 +127,54 @@ TEST_F(YjkFast, PlainSwitchRunsTheWholeConversionThePlainWay) {
     ASSERT_EQ(ConvertS10S12(0), "");
     EXPECT_TRUE(std::equal(fastPlane.begin(), fastPlane.end(), g_indexPlane));
     EXPECT_TRUE(std::equal(fastPreview.begin(), fastPreview.end(), g_previewBmp));
+}
+
+// A box's bound may never exceed the total of any of its candidates, or the
+// search could drop the winner; checked against every candidate's exact total
+// for random groups, boxes of every side, both masks, with and without carried error.
+TEST(YjkBounds, NeverAboveAnyCandidateOfTheBox) {
+    std::mt19937 random(77);
+    for (int mask : {31, 30}) {
+        BuildYjkTables(mask);
+        BuildYjkBoxRanges(mask);
+        for (int trial = 0; trial < 120; ++trial) {
+            YjkGroup g;
+            for (int k = 0; k < 4; ++k) {
+                // Half the groups near one colour, as in a photograph, half anything.
+                for (int c = 0; c < 3; ++c)
+                    g.colour[k][c] = trial % 2 ? static_cast<int>(random() % 249)
+                                               : std::clamp(60 * c + 40 + static_cast<int>(random() % 21) - 10, 0, 248);
+                const int contrast = static_cast<int>(random() % 256);
+                g.weight[k] = 319 - contrast;
+                g.share[k] = 255 - contrast;
+            }
+            const int odd = static_cast<int>(random() % 2);
+            const int order[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+            for (int s = 0; s < 4; ++s) g.order[s] = order[odd][s];
+            g.mask = mask;
+            g.carry = trial % 4 < 2;
+            PrepareYjkPairs(g);
+            for (int side : {16, 8, 4, 2}) {
+                const int ja0 = static_cast<int>(random() % (64 / side)) * side;
+                const int ka0 = static_cast<int>(random() % (64 / side)) * side;
+                int least = INT_MAX;
+                for (int ja = ja0; ja < ja0 + side; ++ja)
+                    for (int ka = ka0; ka < ka0 + side; ++ka) {
+                        YjkCandidates one;
+                        one.j[0] = ja - 32;
+                        one.k[0] = ka - 32;
+                        one.n[0] = YjkCandidateNumber(ja, ka);
+                        one.count = 1;
+                        YjkBest best = {INT_MAX, INT_MAX, {0, 0, 0, 0}};
+                        EvaluateYjkCandidatesPlain(g, one, best);
+                        least = std::min(least, best.total);
+                    }
+                const YjkBoxRanges& box = g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)];
+                EXPECT_LE(BoundYjkBoxPlain(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
+                if (YjkHasAvx2()) {
+                    EXPECT_LE(BoundYjkBoxAvx2(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
+                }
+            }
+        }
+    }
 }
