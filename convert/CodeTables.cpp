@@ -10,20 +10,20 @@
 int g_codeDistance[kColorCodes][kColorCodes];
 int g_codeWeight[kColorCodes];
 
-namespace {
-
-int FourthPower(int d) { return d * d * d * d; }
-
-}  // namespace
-
 void BuildCodeDistances(int method) {
+    // Distance of two levels, by their difference + 7.
+    int levelDistance[15];
+    for (int d = -7; d <= 7; ++d) levelDistance[d + 7] = method == kMethodD ? std::abs(d) : d * d * d * d;
     for (int a = 0; a < kColorCodes; ++a) {
-        for (int b = 0; b < kColorCodes; ++b) {
-            const int dr = CodeRed(a) - CodeRed(b);
-            const int dg = CodeGreen(a) - CodeGreen(b);
-            const int db = CodeBlue(a) - CodeBlue(b);
-            g_codeDistance[a][b] = method == kMethodD ? std::abs(dr) + std::abs(dg) + std::abs(db)
-                                                      : FourthPower(dr) + FourthPower(dg) + FourthPower(db);
+        const int* red = levelDistance + 7 + CodeRed(a);
+        const int* green = levelDistance + 7 + CodeGreen(a);
+        const int* blue = levelDistance + 7 + CodeBlue(a);
+        int* row = g_codeDistance[a];
+        for (int r = 0; r < 8; ++r) {
+            for (int g = 0; g < 8; ++g) {
+                const int redGreen = red[-r] + green[-g];
+                for (int b = 0; b < 8; ++b) row[MakeCode(r, g, b)] = redGreen + blue[-b];
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "batch/WorkArea.h"
 #include "convert/CodeTables.h"
 #include "convert/PaletteSearch.h"
+#include "convert/UsedCodes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int64_t MixCandidatesCost(const int candidates[], int count, int64_t limit) {
     return sum;
 }
 
-void SearchMixedSlots(int n, int firstSlot, bool active[16], int previousLevels[16][3]) {
+void SearchMixedSlotsPlain(int n, int firstSlot, bool active[16], int previousLevels[16][3]) {
     int candidates[kMaxMixCandidates];
     for (int pass = 0; pass < kMaxSearchPasses; ++pass) {
         for (int m = firstSlot; m < n; ++m) {
@@ -89,7 +90,10 @@ void CreateMixedPalette(int n, bool color0Black, bool forceWhite) {
     // take part.
     active[0] = true;
     int firstSlot = color0Black ? 1 : 0;
-    SearchMixedSlots(n, firstSlot, active, previousLevels);
+    const bool plain = g_bPalettePlainSearch == 1;
+    if (!plain) BuildUsedCodes();
+    const auto search = plain ? SearchMixedSlotsPlain : SearchMixedSlotsFast;
+    search(n, firstSlot, active, previousLevels);
     const bool hasWhite = MoveWhiteLast(n);
     if (forceWhite && !hasWhite) {
         // White takes the first searched slot and is never searched again;
@@ -97,7 +101,7 @@ void CreateMixedPalette(int n, bool color0Black, bool forceWhite) {
         // first pass of the new search.
         SetPaletteSlotCode(firstSlot, kWhiteCode);
         ++firstSlot;
-        SearchMixedSlots(n, firstSlot, active, previousLevels);
+        search(n, firstSlot, active, previousLevels);
     }
     MoveWhiteLast(n);
 }

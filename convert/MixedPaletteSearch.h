@@ -21,10 +21,18 @@ int64_t MixCandidatesCost(const int candidates[], int count, int64_t limit);
 // Up to 32 passes over slots firstSlot..n-1 of g_palette, each slot taking the
 // lowest code of least cost with the candidates of the active slots. A slot
 // becomes active when its search begins. Ends when a pass leaves slots
-// 0..n-1 as previousLevels holds them.
-void SearchMixedSlots(int n, int firstSlot, bool active[16], int previousLevels[16][3]);
+// 0..n-1 as previousLevels holds them. Builds the whole candidate list for
+// every code tried and judges it against every colour code.
+void SearchMixedSlotsPlain(int n, int firstSlot, bool active[16], int previousLevels[16][3]);
+
+// The same search over the used codes only (BuildUsedCodes first): while slot
+// m is searched, the other active slots and their mixes with each other stay
+// fixed and fold into one nearest distance per code, so each code tried adds
+// only itself and its mixes with the other active slots.
+void SearchMixedSlotsFast(int n, int firstSlot, bool active[16], int previousLevels[16][3]);
 
 // The SCREEN 6 palette stage: search, white last, force white by fixing the
 // first searched slot to white and searching the others again, white last
-// again. g_palette slots n..15 are 0.
+// again. g_palette slots n..15 are 0. Runs the fast search unless
+// g_bPalettePlainSearch is 1.
 void CreateMixedPalette(int n, bool color0Black, bool forceWhite);

@@ -5,6 +5,9 @@
 
 #include "batch/WorkArea.h"
 #include "convert/CodeTables.h"
+#include "convert/UsedCodes.h"
+
+int g_bPalettePlainSearch = 0;
 
 int PaletteSlotCode(int slot) { return MakeCode(g_palette[slot][0], g_palette[slot][1], g_palette[slot][2]); }
 
@@ -28,7 +31,7 @@ int64_t SlotCodesCost(const int slotCodes[16], int k, int64_t limit) {
     return sum;
 }
 
-void SearchSlotCodes(int n, int firstSlot, int whiteSlot, int slotCodes[16], int previousCodes[16]) {
+void SearchSlotCodesPlain(int n, int firstSlot, int whiteSlot, int slotCodes[16], int previousCodes[16]) {
     for (int pass = 0; pass < kMaxSearchPasses; ++pass) {
         for (int m = firstSlot; m < n; ++m) {
             if (m == whiteSlot) {
@@ -77,10 +80,13 @@ void CreatePalette(int n, bool color0Black, bool forceWhite) {
     int previousCodes[16] = {};
     // With colour 0 black, slot 0 keeps code 0 and is never searched.
     const int firstSlot = color0Black ? 1 : 0;
-    SearchSlotCodes(n, firstSlot, -1, slotCodes, previousCodes);
+    const bool plain = g_bPalettePlainSearch == 1;
+    if (!plain) BuildUsedCodes();
+    const auto search = plain ? SearchSlotCodesPlain : SearchSlotCodesFast;
+    search(n, firstSlot, -1, slotCodes, previousCodes);
     // Only the levels move to the last slot; the slot codes stay where the
     // search left them, which matters only to a forced-white search, and
     // that runs only when no slot was white.
     const bool hasWhite = MoveWhiteLast(n);
-    if (forceWhite && !hasWhite) SearchSlotCodes(n, firstSlot, n - 1, slotCodes, previousCodes);
+    if (forceWhite && !hasWhite) search(n, firstSlot, n - 1, slotCodes, previousCodes);
 }
