@@ -1,10 +1,15 @@
 // Final colour assignment: nearest colours, carried error, tile orders.
 #include "convert/ColorAssignment.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "batch/WorkArea.h"
+#include "convert/NearestGrid.h"
+#include "convert/PaletteSearch.h"
 #include "convert/TileStage.h"
+#include "convert/WorkerThreads.h"
 #include "image/Contrast.h"
 
 int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b) {
@@ -23,29 +28,73 @@ int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b
     return bestColor;
 }
 
-void AssignPaletteColors(int w, int h, int n, bool interlace, const DisplayPalette display) {
-    for (int y = 0; y < h; ++y) {
+namespace {
+
+// Where the nearest palette colour of a target is found: the whole palette,
+// or the cell lists of grid for targets within 0..255.
+struct PaletteLookUp {
+    const int (*display)[3];
+    int n;
+    NearestGrid* grid;  // null: every target scans the palette
+};
+
+inline int NearestOf(const PaletteLookUp& lookUp, int r, int g, int b) {
+    if (lookUp.grid && InsideGrid(*lookUp.grid, r, g, b)) return NearestGridColor(*lookUp.grid, r, g, b);
+    return NearestPaletteColor(lookUp.display, lookUp.n, r, g, b);
+}
+
+// Picture lines y0..y1-1.
+void WalkPixelPairs(int w, int y0, int y1, bool interlace, const PaletteLookUp& lookUp) {
+    const int(*display)[3] = lookUp.display;
+    for (int y = y0; y < y1; ++y) {
         const int parity = y & 1;
+        uint8_t* row = g_indexPlane + kWorkCols * (interlace ? y : 2 * y);
         for (int x = 0; x < w; x += 2) {
             const int first = x + parity;
             const int second = x + 1 - parity;
             const int* p1 = g_rgbImage[y][first];
             const int* p2 = g_rgbImage[y][second];
-            int c1 = NearestPaletteColor(display, n, p1[0], p1[1], p1[2]);
+            int c1 = NearestOf(lookUp, p1[0], p1[1], p1[2]);
             const int weight = g_carryWeight[y][second];
             int target[3];
             for (int c = 0; c < 3; ++c) target[c] = p2[c] + (p1[c] - display[c1][c]) * weight / 256;
-            int c2 = NearestPaletteColor(display, n, target[0], target[1], target[2]);
+            int c2 = NearestOf(lookUp, target[0], target[1], target[2]);
 
             if (g_tilePlane[y][first] >= kTileOrder) c1 = g_tilePlane[y][first] - kTileOrder;
             if (g_tilePlane[y][second] >= kTileOrder) c2 = g_tilePlane[y][second] - kTileOrder;
 
-            const int copies = interlace ? 1 : 2;
-            for (int k = 0; k < copies; ++k) {
-                uint8_t* row = g_indexPlane + kWorkCols * (interlace ? y : 2 * y + k);
-                row[first] = static_cast<uint8_t>(c1);
-                row[second] = static_cast<uint8_t>(c2);
-            }
+            row[first] = static_cast<uint8_t>(c1);
+            row[second] = static_cast<uint8_t>(c2);
         }
+        // Without interlace each line fills two plane rows.
+        if (!interlace) std::memcpy(row + kWorkCols, row, w);
     }
+}
+
+// Cells of 16 levels: 16 to a side cover 0..255.
+constexpr int kPaletteCellShift = 4;
+// Threads that share the lines, each with its own cell lists.
+constexpr int kMaxParts = 8;
+
+}  // namespace
+
+void AssignPaletteColorsPlain(int w, int h, int n, bool interlace, const DisplayPalette display) {
+    WalkPixelPairs(w, 0, h, interlace, {display, n, nullptr});
+}
+
+void AssignPaletteColorsFast(int w, int h, int n, bool interlace, const DisplayPalette display) {
+    static NearestGrid grids[kMaxParts];
+    // Every line is done on its own, so the lines can be shared out.
+    const int parts = std::clamp(PaletteThreadCount(), 1, std::min(kMaxParts, h));
+    RunParts(parts, [&](int part) {
+        NearestGrid& grid = grids[part];
+        StartNearestGrid(grid, kPaletteCellShift);
+        for (int j = 0; j < n; ++j) AddGridColor(grid, display[j][0], display[j][1], display[j][2]);
+        WalkPixelPairs(w, h * part / parts, h * (part + 1) / parts, interlace, {display, n, &grid});
+    });
+}
+
+void AssignPaletteColors(int w, int h, int n, bool interlace, const DisplayPalette display) {
+    const auto assign = g_bPalettePlainSearch == 1 ? AssignPaletteColorsPlain : AssignPaletteColorsFast;
+    assign(w, h, n, interlace, display);
 }

@@ -12,5 +12,14 @@ int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b
 // and the right one in odd rows. The second pixel of a pair aims at its value
 // plus the first one's error times its own carry weight / 256. A tile order
 // replaces either colour but leaves the carried error as it was. Picture line
-// y goes to plane row y (interlace) or to rows 2y and 2y + 1.
+// y goes to plane row y (interlace) or to rows 2y and 2y + 1. Scans the whole
+// palette for every pixel.
+void AssignPaletteColorsPlain(int w, int h, int n, bool interlace, const DisplayPalette display);
+
+// The same plane; a target within 0..255 looks only at the palette colours
+// that can be nearest within its cell of the colour cube.
+void AssignPaletteColorsFast(int w, int h, int n, bool interlace, const DisplayPalette display);
+
+// AssignPaletteColorsFast, or AssignPaletteColorsPlain when
+// g_bPalettePlainSearch is 1.
 void AssignPaletteColors(int w, int h, int n, bool interlace, const DisplayPalette display);

@@ -14,6 +14,7 @@
 #include "convert/PalettePreview.h"
 #include "convert/PaletteSearch.h"
 #include "convert/TileStage.h"
+#include "convert/WorkerThreads.h"
 #include "image/Contrast.h"
 
 CString RunSixteenColorPipeline(int nFile, const SixteenColorRun& run) {
@@ -33,7 +34,11 @@ CString RunSixteenColorPipeline(int nFile, const SixteenColorRun& run) {
     const CString text = LoadSourceBmp(nFile, run.limits, w, h);
     if (!text.IsEmpty()) return text;
 
-    BuildCarryWeights(w, h, g_bMidColor != 0);
+    // Only the final assignment reads the carry weights: the fast run works
+    // them out beside the palette and tile stages, which never touch them.
+    const bool midColor = g_bMidColor != 0;
+    const bool beside = g_bPalettePlainSearch != 1 && PaletteThreadCount() > 1;
+    CBackgroundStage carryWeights(beside, [w, h, midColor] { BuildCarryWeights(w, h, midColor); });
     BuildPatterns(run.interlace);
 
     BuildCodeDistances(g_nPaletteMethod);
@@ -50,6 +55,7 @@ CString RunSixteenColorPipeline(int nFile, const SixteenColorRun& run) {
     BuildMixingPairs(display, n, pairs);
     BuildTiles(w, h, n, spanLimit, g_bTile == 1, run.interlace, display, pairs);
 
+    carryWeights.Wait();
     AssignPaletteColors(w, h, n, run.interlace, display);
     if (run.doubledPreview) {
         DrawDoubledPreview(w, h, display);

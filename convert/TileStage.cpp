@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "convert/MixingPatterns.h"
+#include "convert/PaletteSearch.h"
 
 int g_tilePlane[kWorkRows][kWorkCols];
 
@@ -44,9 +45,7 @@ TileMix NearestTileMix(const int target[3], int divisor, int n, int spanLimit, i
     return best;
 }
 
-void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
-                const int pairs[16][16]) {
-    if (!tile) return;
+void CoverFlatBlocks(int w, int h, bool interlace, TileMixSearch search, void* context) {
     const int rows = TileBlockRows(interlace);
     const int cells = 4 * rows;
     for (int y = 0; y < h; y += rows) {
@@ -71,7 +70,7 @@ void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, c
             if (nearAverage < 3 * cells / 2) continue;
 
             // A block best shown by one palette colour is left to the final assignment.
-            const TileMix blockMix = NearestTileMix(average, cells, n, spanLimit, cells, display, pairs);
+            const TileMix blockMix = search(context, average, true);
             if (blockMix.ratio == 0 || blockMix.ratio == cells) continue;
 
             // Each horizontal pixel pair finds its own mix, measured as twice the mix against the pair's sum.
@@ -82,7 +81,7 @@ void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, c
                     for (int c = 0; c < 3; ++c) {
                         sum[c] = g_rgbImage[y + i][x + 2 * p][c] + g_rgbImage[y + i][x + 2 * p + 1][c];
                     }
-                    pairMix[i][p] = NearestTileMix(sum, cells / 2, n, spanLimit, cells, display, pairs);
+                    pairMix[i][p] = search(context, sum, false);
                 }
             }
 
@@ -100,4 +99,35 @@ void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, c
             }
         }
     }
+}
+
+namespace {
+
+struct PlainMixSearch {
+    int n;
+    int spanLimit;
+    int cells;
+    const int (*display)[3];
+    const int (*pairs)[16];
+};
+
+TileMix SearchEveryMix(void* context, const int target[3], bool blockTarget) {
+    const auto* s = static_cast<const PlainMixSearch*>(context);
+    const int divisor = blockTarget ? s->cells : s->cells / 2;
+    return NearestTileMix(target, divisor, s->n, s->spanLimit, s->cells, s->display, s->pairs);
+}
+
+}  // namespace
+
+void BuildTilesPlain(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
+                     const int pairs[16][16]) {
+    if (!tile) return;
+    PlainMixSearch search = {n, spanLimit, 4 * TileBlockRows(interlace), display, pairs};
+    CoverFlatBlocks(w, h, interlace, SearchEveryMix, &search);
+}
+
+void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
+                const int pairs[16][16]) {
+    const auto build = g_bPalettePlainSearch == 1 ? BuildTilesPlain : BuildTilesFast;
+    build(w, h, n, spanLimit, tile, interlace, display, pairs);
 }

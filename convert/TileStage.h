@@ -23,8 +23,28 @@ struct TileMix {
 TileMix NearestTileMix(const int target[3], int divisor, int n, int spanLimit, int cells, const DisplayPalette display,
                        const int pairs[16][16]);
 
+// Finds the mix for a block average (blockTarget) or for the sum of a pixel
+// pair, as NearestTileMix does with divisor cells or cells / 2.
+using TileMixSearch = TileMix (*)(void* context, const int target[3], bool blockTarget);
+
+// The walk over the blocks of the w x h picture in g_rgbImage: block average,
+// flatness, block ratio, pixel-pair mixes and the pattern written into
+// g_tilePlane, each mix found by search. The last row of blocks may reach
+// below the picture, where the work image holds black.
+void CoverFlatBlocks(int w, int h, bool interlace, TileMixSearch search, void* context);
+
 // Writes g_tilePlane for the w x h picture in g_rgbImage (cleared beforehand).
-// Does nothing when tiles are off. The last row of blocks may reach below the
-// picture, where the work image holds black.
+// Does nothing when tiles are off. Tries every pair and ratio for every block
+// and pixel pair.
+void BuildTilesPlain(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
+                     const int pairs[16][16]);
+
+// The same plane: the mixes depend on the palette only, so they are listed
+// once, repeats dropped, and each target looks only at the mixes that can be
+// nearest within its cell of the colour cube.
+void BuildTilesFast(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
+                    const int pairs[16][16]);
+
+// BuildTilesFast, or BuildTilesPlain when g_bPalettePlainSearch is 1.
 void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
                 const int pairs[16][16]);

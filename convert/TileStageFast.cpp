@@ -1,0 +1,87 @@
+// The fast tile stage: the block walk of the plain one, with every mix of the
+// palette listed once. A block average is matched against the mixes, a pixel
+// pair's sum against twice the mixes (rounded down); both lists drop repeated
+// colours, keeping the first (pair, ratio) that gives each, which is the one
+// the plain search keeps on a tie, and each target looks only at the mixes
+// its cell of the colour cube can have as nearest.
+#include <algorithm>
+#include <cstdint>
+
+#include "convert/MixingPatterns.h"
+#include "convert/NearestGrid.h"
+#include "convert/TileStage.h"
+
+namespace {
+
+struct TileMixTable {
+    NearestGrid grid;
+    TileMix mix[kMaxGridColors];  // the (pair, ratio) of each grid colour
+};
+
+// Block averages lie in 0..255, pair sums in 0..510.
+constexpr int kBlockCellShift = 4;
+constexpr int kPairCellShift = 5;
+
+TileMixTable g_blockMixes;
+TileMixTable g_pairMixes;
+uint64_t g_mixKeys[kMaxGridColors];
+
+// Enters the listed colours into table, each distinct colour once, in list order.
+void FillMixTable(TileMixTable& table, int shift, const int colors[][3], const TileMix mixes[], int count) {
+    // Colour in the high bits, list position in the low 12: sorted, the first
+    // key of each colour is its first place in the list.
+    for (int i = 0; i < count; ++i) {
+        const uint64_t color = static_cast<uint64_t>(colors[i][0]) << 18 | colors[i][1] << 9 | colors[i][2];
+        g_mixKeys[i] = color << 12 | static_cast<uint64_t>(i);
+    }
+    std::sort(g_mixKeys, g_mixKeys + count);
+    static bool first[kMaxGridColors];
+    std::fill_n(first, count, false);
+    for (int k = 0; k < count; ++k) {
+        if (k == 0 || g_mixKeys[k] >> 12 != g_mixKeys[k - 1] >> 12) first[g_mixKeys[k] & 4095] = true;
+    }
+    StartNearestGrid(table.grid, shift);
+    for (int i = 0; i < count; ++i) {
+        if (!first[i]) continue;
+        table.mix[AddGridColor(table.grid, colors[i][0], colors[i][1], colors[i][2])] = mixes[i];
+    }
+}
+
+void BuildMixTables(int n, int spanLimit, int cells, const DisplayPalette display, const int pairs[16][16]) {
+    static int blockColors[kMaxGridColors][3];
+    static int pairColors[kMaxGridColors][3];
+    static TileMix mixes[kMaxGridColors];
+    const int half = cells / 2;
+    int count = 0;
+    // The order of NearestTileMix: pairs a <= b, then ratios.
+    for (int a = 0; a < n; ++a) {
+        for (int b = a; b < n; ++b) {
+            if (!PairWithinSpan(display, a, b, spanLimit)) continue;
+            for (int r = 0; r <= cells; ++r) {
+                if (pairs[a][b] == 0 && (r < half - 1 || r > half + 1)) continue;
+                for (int c = 0; c < 3; ++c) {
+                    const int mixed = (cells - r) * display[a][c] + r * display[b][c];
+                    blockColors[count][c] = mixed / cells;
+                    pairColors[count][c] = mixed / half;
+                }
+                mixes[count++] = {a, b, r};
+            }
+        }
+    }
+    FillMixTable(g_blockMixes, kBlockCellShift, blockColors, mixes, count);
+    FillMixTable(g_pairMixes, kPairCellShift, pairColors, mixes, count);
+}
+
+TileMix SearchMixTables(void*, const int target[3], bool blockTarget) {
+    TileMixTable& table = blockTarget ? g_blockMixes : g_pairMixes;
+    return table.mix[NearestGridColor(table.grid, target[0], target[1], target[2])];
+}
+
+}  // namespace
+
+void BuildTilesFast(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
+                    const int pairs[16][16]) {
+    if (!tile) return;
+    BuildMixTables(n, spanLimit, 4 * TileBlockRows(interlace), display, pairs);
+    CoverFlatBlocks(w, h, interlace, SearchMixTables, nullptr);
+}
