@@ -16,8 +16,8 @@ void SearchGroupsFast(int w, int h);
 // 1: ConvertS10S12 runs SearchGroupsPlain instead (comparisons, benchmarks).
 extern int g_bYjkPlainSearch;
 
-// Worker threads of SearchGroupsFast; 0: one per processor core. The bytes do
-// not depend on it.
+// Worker threads for the rows of a conversion (scaling and the fast search);
+// 0: one per processor core. The bytes do not depend on it.
 extern int g_nYjkThreads;
 
 // Widest vectors SearchGroupsFast may use where the processor has them: 256

@@ -63,6 +63,7 @@ std::vector<Picture> Pictures() {
     add("hard edges 24x16", 24, 16, [](int x, int y) {
         return (x / 5 + y / 3) % 2 ? Rgb{250, 30 + y * 10, 5} : Rgb{10, 60, 240 - x * 5};
     });
+    list.push_back({"benchmark's photograph-like 64x24", 64, 24, testbmp::PhotoLikeBmp(64, 24)});
     return list;
 }
 
