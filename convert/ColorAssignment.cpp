@@ -30,16 +30,26 @@ int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b
 
 namespace {
 
+// A carried target lies within -253..508 (a pixel value plus at most 254/256
+// of an error below 256): shifted by this, within the wide cells' 0..1023.
+constexpr int kWideOffset = 256;
+
 // Where the nearest palette colour of a target is found: the whole palette,
-// or the cell lists of grid for targets within 0..255.
+// or the cell lists of grid for targets within 0..255 and those of wide,
+// whose colours and targets are shifted by kWideOffset, for the others.
 struct PaletteLookUp {
     const int (*display)[3];
     int n;
     NearestGrid* grid;  // null: every target scans the palette
+    NearestGrid* wide;
 };
 
 inline int NearestOf(const PaletteLookUp& lookUp, int r, int g, int b) {
-    if (lookUp.grid && InsideGrid(*lookUp.grid, r, g, b)) return NearestGridColor(*lookUp.grid, r, g, b);
+    if (lookUp.grid) {
+        if (InsideGrid(*lookUp.grid, r, g, b)) return NearestGridColor(*lookUp.grid, r, g, b);
+        const int wr = r + kWideOffset, wg = g + kWideOffset, wb = b + kWideOffset;
+        if (InsideGrid(*lookUp.wide, wr, wg, wb)) return NearestGridColor(*lookUp.wide, wr, wg, wb);
+    }
     return NearestPaletteColor(lookUp.display, lookUp.n, r, g, b);
 }
 
@@ -71,26 +81,34 @@ void WalkPixelPairs(int w, int y0, int y1, bool interlace, const PaletteLookUp& 
     }
 }
 
-// Cells of 16 levels: 16 to a side cover 0..255.
+// Cells of 16 levels: 16 to a side cover 0..255; the wide cells of 64 levels
+// cover the shifted -256..767.
 constexpr int kPaletteCellShift = 4;
+constexpr int kWideCellShift = 6;
 // Threads that share the lines, each with its own cell lists.
 constexpr int kMaxParts = 8;
 
 }  // namespace
 
 void AssignPaletteColorsPlain(int w, int h, int n, bool interlace, const DisplayPalette display) {
-    WalkPixelPairs(w, 0, h, interlace, {display, n, nullptr});
+    WalkPixelPairs(w, 0, h, interlace, {display, n, nullptr, nullptr});
 }
 
 void AssignPaletteColorsFast(int w, int h, int n, bool interlace, const DisplayPalette display) {
     static NearestGrid grids[kMaxParts];
+    static NearestGrid wideGrids[kMaxParts];
     // Every line is done on its own, so the lines can be shared out.
     const int parts = std::clamp(PaletteThreadCount(), 1, std::min(kMaxParts, h));
     RunParts(parts, [&](int part) {
         NearestGrid& grid = grids[part];
+        NearestGrid& wide = wideGrids[part];
         StartNearestGrid(grid, kPaletteCellShift);
-        for (int j = 0; j < n; ++j) AddGridColor(grid, display[j][0], display[j][1], display[j][2]);
-        WalkPixelPairs(w, h * part / parts, h * (part + 1) / parts, interlace, {display, n, &grid});
+        StartNearestGrid(wide, kWideCellShift);
+        for (int j = 0; j < n; ++j) {
+            AddGridColor(grid, display[j][0], display[j][1], display[j][2]);
+            AddGridColor(wide, display[j][0] + kWideOffset, display[j][1] + kWideOffset, display[j][2] + kWideOffset);
+        }
+        WalkPixelPairs(w, h * part / parts, h * (part + 1) / parts, interlace, {display, n, &grid, &wide});
     });
 }
 

@@ -45,10 +45,10 @@ TileMix NearestTileMix(const int target[3], int divisor, int n, int spanLimit, i
     return best;
 }
 
-void CoverFlatBlocks(int w, int h, bool interlace, TileMixSearch search, void* context) {
+void CoverFlatBlocks(int w, int yStart, int yEnd, bool interlace, TileMixSearch search, void* context) {
     const int rows = TileBlockRows(interlace);
     const int cells = 4 * rows;
-    for (int y = 0; y < h; y += rows) {
+    for (int y = yStart; y < yEnd; y += rows) {
         for (int x = 0; x < w; x += 4) {
             int average[3];
             for (int c = 0; c < 3; ++c) {
@@ -123,7 +123,7 @@ void BuildTilesPlain(int w, int h, int n, int spanLimit, bool tile, bool interla
                      const int pairs[16][16]) {
     if (!tile) return;
     PlainMixSearch search = {n, spanLimit, 4 * TileBlockRows(interlace), display, pairs};
-    CoverFlatBlocks(w, h, interlace, SearchEveryMix, &search);
+    CoverFlatBlocks(w, 0, h, interlace, SearchEveryMix, &search);
 }
 
 void BuildTiles(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,

@@ -27,11 +27,12 @@ TileMix NearestTileMix(const int target[3], int divisor, int n, int spanLimit, i
 // pair, as NearestTileMix does with divisor cells or cells / 2.
 using TileMixSearch = TileMix (*)(void* context, const int target[3], bool blockTarget);
 
-// The walk over the blocks of the w x h picture in g_rgbImage: block average,
-// flatness, block ratio, pixel-pair mixes and the pattern written into
-// g_tilePlane, each mix found by search. The last row of blocks may reach
-// below the picture, where the work image holds black.
-void CoverFlatBlocks(int w, int h, bool interlace, TileMixSearch search, void* context);
+// The walk over the blocks of a picture w pixels wide in g_rgbImage whose top
+// line y (a multiple of the block height) lies in yStart..yEnd-1: block
+// average, flatness, block ratio, pixel-pair mixes and the pattern written
+// into g_tilePlane, each mix found by search. The last row of blocks may
+// reach below the picture, where the work image holds black.
+void CoverFlatBlocks(int w, int yStart, int yEnd, bool interlace, TileMixSearch search, void* context);
 
 // Writes g_tilePlane for the w x h picture in g_rgbImage (cleared beforehand).
 // Does nothing when tiles are off. Tries every pair and ratio for every block

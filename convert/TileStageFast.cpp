@@ -10,6 +10,7 @@
 #include "convert/MixingPatterns.h"
 #include "convert/NearestGrid.h"
 #include "convert/TileStage.h"
+#include "convert/WorkerThreads.h"
 
 namespace {
 
@@ -18,12 +19,20 @@ struct TileMixTable {
     TileMix mix[kMaxGridColors];  // the (pair, ratio) of each grid colour
 };
 
+// The tables of one thread: the same mixes, cell lists of its own.
+struct PartTables {
+    TileMixTable blockMixes;
+    TileMixTable pairMixes;
+};
+
+// Threads that share the rows of blocks.
+constexpr int kMaxParts = 8;
+
 // Block averages lie in 0..255, pair sums in 0..510.
 constexpr int kBlockCellShift = 4;
 constexpr int kPairCellShift = 5;
 
-TileMixTable g_blockMixes;
-TileMixTable g_pairMixes;
+PartTables g_partTables[kMaxParts];
 uint64_t g_mixKeys[kMaxGridColors];
 
 // Enters the listed colours into table, each distinct colour once, in list order.
@@ -68,12 +77,22 @@ void BuildMixTables(int n, int spanLimit, int cells, const DisplayPalette displa
             }
         }
     }
-    FillMixTable(g_blockMixes, kBlockCellShift, blockColors, mixes, count);
-    FillMixTable(g_pairMixes, kPairCellShift, pairColors, mixes, count);
+    FillMixTable(g_partTables[0].blockMixes, kBlockCellShift, blockColors, mixes, count);
+    FillMixTable(g_partTables[0].pairMixes, kPairCellShift, pairColors, mixes, count);
 }
 
-TileMix SearchMixTables(void*, const int target[3], bool blockTarget) {
-    TileMixTable& table = blockTarget ? g_blockMixes : g_pairMixes;
+// The colours and mixes of a table, with cell lists yet to be made.
+void CopyMixTable(const TileMixTable& from, TileMixTable& to) {
+    StartNearestGrid(to.grid, from.grid.shift);
+    for (int i = 0; i < from.grid.count; ++i) {
+        AddGridColor(to.grid, from.grid.red[i], from.grid.green[i], from.grid.blue[i]);
+        to.mix[i] = from.mix[i];
+    }
+}
+
+TileMix SearchMixTables(void* context, const int target[3], bool blockTarget) {
+    auto* tables = static_cast<PartTables*>(context);
+    TileMixTable& table = blockTarget ? tables->blockMixes : tables->pairMixes;
     return table.mix[NearestGridColor(table.grid, target[0], target[1], target[2])];
 }
 
@@ -82,6 +101,18 @@ TileMix SearchMixTables(void*, const int target[3], bool blockTarget) {
 void BuildTilesFast(int w, int h, int n, int spanLimit, bool tile, bool interlace, const DisplayPalette display,
                     const int pairs[16][16]) {
     if (!tile) return;
-    BuildMixTables(n, spanLimit, 4 * TileBlockRows(interlace), display, pairs);
-    CoverFlatBlocks(w, h, interlace, SearchMixTables, nullptr);
+    const int rows = TileBlockRows(interlace);
+    BuildMixTables(n, spanLimit, 4 * rows, display, pairs);
+    // Every block is done on its own, so the rows of blocks can be shared out.
+    const int blockRows = (h + rows - 1) / rows;
+    const int parts = std::clamp(PaletteThreadCount(), 1, std::min(kMaxParts, blockRows));
+    RunParts(parts, [&](int part) {
+        PartTables& tables = g_partTables[part];
+        if (part > 0) {
+            CopyMixTable(g_partTables[0].blockMixes, tables.blockMixes);
+            CopyMixTable(g_partTables[0].pairMixes, tables.pairMixes);
+        }
+        CoverFlatBlocks(w, rows * (blockRows * part / parts), rows * (blockRows * (part + 1) / parts), interlace,
+                        SearchMixTables, &tables);
+    });
 }

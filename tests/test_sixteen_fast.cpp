@@ -266,9 +266,13 @@ TEST_F(SixteenFast, TilesAndAssignmentGiveThePlainPlanes) {
         std::memset(g_tilePlane, 0, sizeof g_tilePlane);
         BuildTilesPlain(w, h, n, PairSpanLimit(n), true, interlace, display, pairs);
         std::memcpy(plainTiles, g_tilePlane, sizeof plainTiles);
-        std::memset(g_tilePlane, 0, sizeof g_tilePlane);
-        BuildTilesFast(w, h, n, PairSpanLimit(n), true, interlace, display, pairs);
-        ASSERT_EQ(std::memcmp(plainTiles, g_tilePlane, sizeof plainTiles), 0) << "trial " << trial << ", n " << n;
+        for (int threads : {1, 2, 3}) {
+            g_nPaletteThreads = threads;
+            std::memset(g_tilePlane, 0, sizeof g_tilePlane);
+            BuildTilesFast(w, h, n, PairSpanLimit(n), true, interlace, display, pairs);
+            ASSERT_EQ(std::memcmp(plainTiles, g_tilePlane, sizeof plainTiles), 0)
+                << "trial " << trial << ", n " << n << ", threads " << threads;
+        }
 
         std::memset(g_indexPlane, 0, sizeof g_indexPlane);
         AssignPaletteColorsPlain(w, h, n, interlace, display);
