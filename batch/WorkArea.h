@@ -25,6 +25,21 @@ constexpr int kPreviewRowBytes = kWorkCols * 3;
 constexpr int kPreviewBytes = kWorkRows * kPreviewRowBytes;
 extern uint8_t g_previewBmp[kPreviewBytes];
 
+// One preview pixel, stored blue, green, red.
+inline void PutPreviewPixel(int row, int column, int red, int green, int blue) {
+    uint8_t* at = g_previewBmp + row * kPreviewRowBytes + column * 3;
+    at[0] = static_cast<uint8_t>(blue);
+    at[1] = static_cast<uint8_t>(green);
+    at[2] = static_cast<uint8_t>(red);
+}
+
+// Picture pixel (y, x) of a mode drawn at twice its size: a 2 x 2 block.
+inline void PutDoubledPreviewPixel(int y, int x, int red, int green, int blue) {
+    for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) PutPreviewPixel(2 * y + dy, 2 * x + dx, red, green, blue);
+    }
+}
+
 // Test bitmap: 54-byte header (the source's, data offset set to 54) then room
 // for 424 rows of 1,536 bytes. The header's width (offset 18) and height
 // (offset 22) fields tell the writers the picture size.

@@ -108,14 +108,7 @@ CString ConvertS08(int nFile) {
     for (int y = 0; y < previewLines; ++y) {
         for (int x = 0; x < w; ++x) {
             const Rgb& e = g_screen8Colors[g_indexPlane[256 * y + x]];
-            for (int dy = 0; dy < 2; ++dy) {
-                uint8_t* at = g_previewBmp + (2 * y + dy) * kPreviewRowBytes + 2 * x * 3;
-                for (int dx = 0; dx < 2; ++dx) {
-                    at[3 * dx] = static_cast<uint8_t>(e.b);
-                    at[3 * dx + 1] = static_cast<uint8_t>(e.g);
-                    at[3 * dx + 2] = static_cast<uint8_t>(e.r);
-                }
-            }
+            PutDoubledPreviewPixel(y, x, e.r, e.g, e.b);
         }
     }
     return CString();

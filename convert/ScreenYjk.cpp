@@ -32,14 +32,7 @@ void DrawYjkPreview(int w, int h) {
             for (int i = 0; i < 4; ++i) {
                 int red, green, blue;
                 YjkToRgb(bytes[i] >> 3, j, k, red, green, blue);
-                for (int dy = 0; dy < 2; ++dy) {
-                    uint8_t* at = g_previewBmp + (2 * y + dy) * kPreviewRowBytes + 2 * (x + i) * 3;
-                    for (int dx = 0; dx < 2; ++dx) {
-                        at[3 * dx] = Expand(blue);
-                        at[3 * dx + 1] = Expand(green);
-                        at[3 * dx + 2] = Expand(red);
-                    }
-                }
+                PutDoubledPreviewPixel(y, x + i, Expand(red), Expand(green), Expand(blue));
             }
         }
     }
