@@ -14,9 +14,9 @@ extern int g_nPaletteThreads;
 // The threads g_nPaletteThreads allows, at least 1.
 int PaletteThreadCount();
 
-// Runs job(part) for part = 0..parts-1, part 0 on the calling thread and the
-// others on threads of their own where they can be started (else on the
-// calling thread too), and returns when all are done.
+// Runs job(part) for every number below parts: the first on the calling
+// thread, the others on threads of their own where they can be started (else
+// on the calling thread too); returns when all are done.
 void RunParts(int parts, const std::function<void(int part)>& job);
 
 // A stage started beside the calling thread: Wait() returns once it has run.
