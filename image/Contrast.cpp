@@ -15,6 +15,22 @@ constexpr int kChannelFactor[3] = {2, 4, 3};  // red, green, blue
 
 int Square(int d) { return d * d; }
 
+// 3 x the square root of a scaled sum, truncated, reaches the cap 511 from
+// this sum on; below it a table holds the very value the double square root gives.
+constexpr int kCappedFrom = 29014;
+static_assert(kCappedFrom * 9 >= 511 * 511 && (kCappedFrom - 1) * 9 < 511 * 511);
+
+struct ChannelMeasureTable {
+    int d[kCappedFrom];
+    ChannelMeasureTable() {
+        for (int s = 0; s < kCappedFrom; ++s) d[s] = static_cast<int>(3.0 * std::sqrt(static_cast<double>(s)));
+    }
+};
+
+const ChannelMeasureTable g_channelMeasure;
+
+inline int ChannelMeasure(int scaled) { return scaled < kCappedFrom ? g_channelMeasure.d[scaled] : 511; }
+
 }  // namespace
 
 int ContrastValue(int w, int h, int y, int x) {
@@ -30,8 +46,7 @@ int ContrastValue(int w, int h, int y, int x) {
                       Square(v - g_rgbImage[up][left][c]) / 4 + Square(v - g_rgbImage[up][right][c]) / 4 +
                       Square(v - g_rgbImage[down][left][c]) / 4 + Square(v - g_rgbImage[down][right][c]) / 4;
         const int scaled = s * kChannelFactor[c] / 5 + 1;
-        const int d = static_cast<int>(3.0 * std::sqrt(static_cast<double>(scaled)));
-        sum += std::min(d, 511);
+        sum += ChannelMeasure(scaled);
     }
     return std::min(sum / 3, 511) / 2;
 }

@@ -1,6 +1,8 @@
 // Contrast value and carry weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "batch/WorkArea.h"
@@ -49,4 +51,41 @@ TEST(Contrast, TopRowSeesTheRowBelow) {
     const int top = ContrastValue(8, 8, 0, 3);
     EXPECT_GT(top, 1);
     EXPECT_LT(top, ContrastValue(8, 8, 3, 3));
+}
+
+namespace {
+
+// The measure with three double square roots per pixel, as plainly as it reads.
+int PlainContrast(int w, int h, int y, int x) {
+    static const int k[3] = {2, 4, 3};
+    const int up = std::max(y - 1, 0), down = std::min(y + 1, h - 1);
+    const int left = std::max(x - 1, 0), right = std::min(x + 1, w - 1);
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        auto sq = [&](int r, int q) {
+            const int d = g_rgbImage[y][x][c] - g_rgbImage[r][q][c];
+            return d * d;
+        };
+        const int s = sq(up, x) + sq(down, x) + sq(y, left) + sq(y, right) + sq(up, left) / 4 + sq(up, right) / 4 +
+                      sq(down, left) / 4 + sq(down, right) / 4;
+        sum += std::min(static_cast<int>(3.0 * std::sqrt(static_cast<double>(s * k[c] / 5 + 1))), 511);
+    }
+    return std::min(sum / 3, 511) / 2;
+}
+
+}  // namespace
+
+TEST(Contrast, EqualsTheSquareRootMeasureOnRandomPictures) {
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 4; ++round) {
+        const int spread = 16 << (2 * round);  // from gentle noise to full-range noise
+        std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (int c = 0; c < 3; ++c)
+                    g_rgbImage[y][x][c] = static_cast<int>(next() % 256) % std::min(spread, 256);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(ContrastValue(64, 64, y, x), PlainContrast(64, 64, y, x));
+    }
 }
