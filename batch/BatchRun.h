@@ -7,7 +7,7 @@
 #include "platform/CString.h"
 
 class CBatchHost {
-public:
+   public:
     virtual ~CBatchHost() = default;
     // Paint g_previewBmp where the user sees it.
     virtual void DrawPreview() = 0;

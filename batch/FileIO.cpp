@@ -1,10 +1,10 @@
 // Work-block registry and whole-file I/O over CFile.
 #include "batch/FileIO.h"
 
+#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "batch/Messages.h"
 #include "platform/CFile.h"

@@ -23,8 +23,8 @@ struct Switch {
 };
 
 const Switch kSwitches[] = {
-    {"--interlace", "--no-interlace", &g_bInterlace},    {"--force-white", "--no-force-white", &g_bForceWhite},
-    {"--mid-color", "--no-mid-color", &g_bMidColor},     {"--tile", "--no-tile", &g_bTile},
+    {"--interlace", "--no-interlace", &g_bInterlace}, {"--force-white", "--no-force-white", &g_bForceWhite},
+    {"--mid-color", "--no-mid-color", &g_bMidColor},  {"--tile", "--no-tile", &g_bTile},
     {"--black0", "--no-black0", &g_bColor0Black},
 };
 

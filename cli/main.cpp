@@ -21,7 +21,7 @@ void OnInterrupt(int) { g_interrupted = 1; }
 
 // Prints each file's result; Ctrl+C stops the run after the current file.
 class CCommandLineHost : public CBatchHost {
-public:
+   public:
     explicit CCommandLineHost(bool testBitmap) : m_testBitmap(testBitmap) {}
     void DrawPreview() override {}
     bool IsNoTestBitmapChecked() override { return !m_testBitmap; }
@@ -37,7 +37,7 @@ public:
         std::fflush(stdout);
     }
 
-private:
+   private:
     bool m_testBitmap;
 };
 

@@ -96,9 +96,9 @@ CString ConvertS08(int nFile) {
             const int ca = NearestScreen8Color(pa[0], pa[1], pa[2]);
             const Rgb& ea = g_screen8Colors[ca];
             const int weight = g_carryWeight[y][a];
-            const int cb = NearestScreen8Color(pb[0] + (pa[0] - ea.r) * weight / 256,
-                                               pb[1] + (pa[1] - ea.g) * weight / 256,
-                                               pb[2] + (pa[2] - ea.b) * weight / 256);
+            const int cb =
+                NearestScreen8Color(pb[0] + (pa[0] - ea.r) * weight / 256, pb[1] + (pa[1] - ea.g) * weight / 256,
+                                    pb[2] + (pa[2] - ea.b) * weight / 256);
             row[a] = static_cast<uint8_t>(ca);
             row[b] = static_cast<uint8_t>(cb);
         }

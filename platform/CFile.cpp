@@ -1,11 +1,11 @@
 // CFile on POSIX: open with cause, length, looping read and write, checked close.
 #include "platform/CFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 CFileFaultPlan g_fileFaults;
 
@@ -46,10 +46,10 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
     int osError = 0;
     if (fd < 0) {
         osError = errno;
-        cause = osError == ENOENT ? CFileException::fileNotFound
-              : osError == EACCES || osError == EPERM || osError == EISDIR ? CFileException::accessDenied
-              : osError == ENOSPC ? CFileException::diskFull
-                                  : CFileException::genericException;
+        cause = osError == ENOENT                                            ? CFileException::fileNotFound
+                : osError == EACCES || osError == EPERM || osError == EISDIR ? CFileException::accessDenied
+                : osError == ENOSPC                                          ? CFileException::diskFull
+                                                                             : CFileException::genericException;
     } else {
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -8,14 +8,14 @@
 #include <cstdint>
 
 class CFileException {
-public:
+   public:
     enum Cause { none, genericException, fileNotFound, badPath, accessDenied, hardIO, diskFull };
     int m_cause = none;
     int m_lOsError = 0;  // errno of the failed call
 };
 
 class CFile {
-public:
+   public:
     enum OpenFlags : unsigned {
         modeRead = 0x0000,
         modeWrite = 0x0001,
@@ -39,7 +39,7 @@ public:
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-private:
+   private:
     int m_fd = -1;
     bool m_forWrite = false;
 };

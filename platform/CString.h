@@ -6,7 +6,7 @@
 #include <string>
 
 class CString {
-public:
+   public:
     CString() = default;
     CString(const char* text) : m_text(text ? text : "") {}
     CString(const std::string& text) : m_text(text) {}
@@ -35,6 +35,6 @@ public:
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, const char* b) { return a.m_text == (b ? b : ""); }
 
-private:
+   private:
     std::string m_text;
 };

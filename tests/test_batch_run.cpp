@@ -15,7 +15,7 @@
 namespace {
 
 class RecordingHost : public CBatchHost {
-public:
+   public:
     void DrawPreview() override {
         ++previews;
         maxBlocksSeen = std::max(maxBlocksSeen, g_nWorkBlocks);
@@ -38,7 +38,7 @@ public:
 };
 
 class BatchRun : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetOptions();
         g_nScreen = 8;
@@ -55,8 +55,8 @@ protected:
             std::string name = "f";  // built in steps: GCC 12 warns falsely on "f" + to_string(i)
             name += std::to_string(i);
             const auto path = m_dir / (name + ".bmp");
-            testbmp::WriteFile(path, reds[i] < 0 ? testbmp::FlatBmp(6, 8, {0, 0, 0})
-                                                 : testbmp::FlatBmp(16, 8, {reds[i], 0, 0}));
+            testbmp::WriteFile(
+                path, reds[i] < 0 ? testbmp::FlatBmp(6, 8, {0, 0, 0}) : testbmp::FlatBmp(16, 8, {reds[i], 0, 0}));
             g_fileNames[i] = path.string();
         }
     }

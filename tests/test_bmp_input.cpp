@@ -71,11 +71,39 @@ TEST(LoadSourceBmp, ChecksInOrderWithEachModesLimits) {
         {"two extra bytes, SCREEN 12", Claiming(16, 8, 2), s12, ""},
         {"two extra bytes, SCREEN 8", Claiming(16, 8, 2), s8, msg::kBadFormat},
         {"one byte short", Claiming(16, 8, -1), s5, msg::kBadFormat},
-        {"32 bits a pixel", MakeBmp(8, 8, [](int, int) { return Rgb{1, 2, 3}; }, 32), s5, msg::kBadFormat},
-        {"8 bits a pixel", MakeBmp(8, 8, [](int, int) { return Rgb{1, 2, 3}; }, 8), s12, msg::kBadFormat},
-        {"compressed", MakeBmp(8, 8, [](int, int) { return Rgb{1, 2, 3}; }, 24, 1), s12, msg::kBadFormat},
+        {"32 bits a pixel",
+         MakeBmp(
+             8, 8,
+             [](int, int) {
+                 return Rgb{1, 2, 3};
+             },
+             32),
+         s5, msg::kBadFormat},
+        {"8 bits a pixel",
+         MakeBmp(
+             8, 8,
+             [](int, int) {
+                 return Rgb{1, 2, 3};
+             },
+             8),
+         s12, msg::kBadFormat},
+        {"compressed",
+         MakeBmp(
+             8, 8,
+             [](int, int) {
+                 return Rgb{1, 2, 3};
+             },
+             24, 1),
+         s12, msg::kBadFormat},
         // SCREEN 8 looks at the size alone, not at the bit count or compression.
-        {"SCREEN 8, 32-bit header, 24-bit size", MakeBmp(8, 8, [](int, int) { return Rgb{1, 2, 3}; }, 32), s8, ""},
+        {"SCREEN 8, 32-bit header, 24-bit size",
+         MakeBmp(
+             8, 8,
+             [](int, int) {
+                 return Rgb{1, 2, 3};
+             },
+             32),
+         s8, ""},
         {"shorter than a header", std::vector<uint8_t>(20, 0), s5, msg::kBadFormat},
     };
     for (const auto& c : cases) {

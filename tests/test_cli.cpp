@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "batch/Messages.h"
-#include "cli/CommandLine.h"
 #include "batch/Options.h"
+#include "cli/CommandLine.h"
 #include "support/TestBitmaps.h"
 
 namespace {
@@ -77,8 +77,8 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
 
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
-    for (const char* args : {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m E x.bmp",
-                             "-c 1 x.bmp"}) {
+    for (const char* args :
+         {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m E x.bmp", "-c 1 x.bmp"}) {
         const CliRun run = RunCli(args, dir);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("Usage: pixmill-cli"), std::string::npos) << args;
@@ -88,9 +88,8 @@ TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
 }
 
 TEST(CommandLine, OptionsSetTheirValues) {
-    const CommandLine line = ParseCommandLine(
-        {"-s", "6", "--no-interlace", "--force-white", "--mid-color", "--tile", "--no-black0", "-c", "3", "-m", "c",
-         "--test-bmp", "pic.bmp"});
+    const CommandLine line = ParseCommandLine({"-s", "6", "--no-interlace", "--force-white", "--mid-color", "--tile",
+                                               "--no-black0", "-c", "3", "-m", "c", "--test-bmp", "pic.bmp"});
     ASSERT_EQ(line.action, CommandLine::Action::Convert) << line.error;
     EXPECT_EQ(g_nScreen, 6);
     EXPECT_EQ(g_bInterlace, 0);

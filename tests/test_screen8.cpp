@@ -14,7 +14,7 @@ using testbmp::Rgb;
 namespace {
 
 class Screen8 : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetOptions();
         g_nScreen = 8;
@@ -39,8 +39,10 @@ TEST_F(Screen8, FlatPicturesMapToTheirByte) {
         int midColor;
         uint8_t evenRow[2], oddRow[2];
     } cases[] = {
-        {{255, 255, 255}, 0, {0xFF, 0xFF}, {0xFF, 0xFF}}, {{255, 255, 255}, 1, {0xFF, 0xFF}, {0xFF, 0xFF}},
-        {{0, 0, 0}, 1, {0x00, 0x00}, {0x00, 0x00}},       {{128, 128, 128}, 0, {0x92, 0x92}, {0x92, 0x92}},
+        {{255, 255, 255}, 0, {0xFF, 0xFF}, {0xFF, 0xFF}},
+        {{255, 255, 255}, 1, {0xFF, 0xFF}, {0xFF, 0xFF}},
+        {{0, 0, 0}, 1, {0x00, 0x00}, {0x00, 0x00}},
+        {{128, 128, 128}, 0, {0x92, 0x92}, {0x92, 0x92}},
         // The second pixel of each pair takes -17 x 254 / 256 = -16 and aims at 112.
         {{128, 128, 128}, 1, {0x92, 0x6E}, {0x6E, 0x92}},
         // Half-way between two red levels: the lower byte wins the tie.
@@ -65,7 +67,10 @@ TEST_F(Screen8, TallPictureFillsThePlaneButOnly212LinesOfThePreview) {
 }
 
 TEST_F(Screen8, PreviewDoublesEachPixelAtTheTopLeft) {
-    ASSERT_EQ(Convert(testbmp::MakeBmp(8, 8, [](int x, int y) { return x == 1 && y == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 0}; })),
+    ASSERT_EQ(Convert(testbmp::MakeBmp(8, 8,
+                                       [](int x, int y) {
+                                           return x == 1 && y == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 0};
+                                       })),
               "");
     EXPECT_EQ(g_indexPlane[1], 0x1C);
     for (int row : {0, 1})
@@ -133,7 +138,8 @@ TEST_F(Screen8, EqualsThePlainScanOfAllColoursOnRandomPictures) {
         const bool noisy = round >= 2;
         ASSERT_EQ(Convert(testbmp::MakeBmp(w, h,
                                            [&](int x, int y) {
-                                               if (noisy) return Rgb{int(next() % 256), int(next() % 256), int(next() % 256)};
+                                               if (noisy)
+                                                   return Rgb{int(next() % 256), int(next() % 256), int(next() % 256)};
                                                return Rgb{(x * 7) % 256, (y * 5) % 256, (x + y) % 256};
                                            })),
                   "");

@@ -8,9 +8,9 @@ TEST(SourcePath, ExtensionTest) {
         const char* path;
         bool accepted;
     } cases[] = {
-        {"/p/PIC.BMP", true},       {"/p/a.Bmp  \t", true},  {"/p/a.bmp\n", true}, {"/p/写真.bmp", true},
-        {"/p/a.bm", false},         {"bmp", false},          {"", false},          {"/p/a.bmp.txt", false},
-        {"/p/a.bmp ー", false},     {"/p/a.bmpx", false},
+        {"/p/PIC.BMP", true},   {"/p/a.Bmp  \t", true}, {"/p/a.bmp\n", true}, {"/p/写真.bmp", true},
+        {"/p/a.bm", false},     {"bmp", false},         {"", false},          {"/p/a.bmp.txt", false},
+        {"/p/a.bmp ー", false}, {"/p/a.bmpx", false},
     };
     for (const auto& c : cases) EXPECT_EQ(HasBmpExtension(c.path), c.accepted) << c.path;
 }

@@ -15,7 +15,7 @@ using testbmp::ReadFile;
 namespace {
 
 class Writers : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetOptions();
         std::memset(g_indexPlane, 0, sizeof g_indexPlane);
@@ -138,8 +138,8 @@ TEST_F(Writers, TestBitmapCoversThePreviewAreaOfEachMode) {
         int screen, interlace, w, h, outW, outH;
         size_t size;
     } cases[] = {
-        {7, 0, 512, 212, 512, 424, 651318}, {7, 1, 512, 424, 512, 424, 651318}, {7, 1, 200, 100, 200, 100, 60054},
-        {5, 0, 256, 212, 512, 424, 651318}, {5, 1, 100, 50, 200, 100, 60054},  {6, 0, 100, 50, 100, 100, 30054},
+        {7, 0, 512, 212, 512, 424, 651318}, {7, 1, 512, 424, 512, 424, 651318},  {7, 1, 200, 100, 200, 100, 60054},
+        {5, 0, 256, 212, 512, 424, 651318}, {5, 1, 100, 50, 200, 100, 60054},    {6, 0, 100, 50, 100, 100, 30054},
         {8, 1, 256, 256, 512, 424, 651318}, {12, 1, 256, 212, 512, 424, 651318},
     };
     for (const auto& c : cases) {

@@ -64,7 +64,8 @@ inline std::vector<uint8_t> FlatBmp(int w, int h, Rgb c) {
 // A smooth, busy picture, like a photograph, repeatable for a given seed.
 inline std::vector<uint8_t> PhotoLikeBmp(int w, int h, unsigned seed = 1) {
     return MakeBmp(w, h, [seed](int x, int y) {
-        unsigned n = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u) ^ (seed * 83492791u);
+        unsigned n =
+            (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u) ^ (seed * 83492791u);
         n = (n ^ (n >> 13)) * 1274126177u;
         const int noise = static_cast<int>(n >> 28);
         auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
@@ -85,7 +86,7 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchDir {
-public:
+   public:
     ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "pixmill-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -98,7 +99,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+   private:
     std::filesystem::path m_path;
 };
 
