@@ -5,6 +5,7 @@
 #include "batch/FileIO.h"
 #include "convert/Converters.h"
 #include "image/BmpInput.h"
+#include "image/Contrast.h"
 
 static void BM_InputStage256x256(benchmark::State& state) {
     UsePhotoLikePicture(256, 256);
@@ -26,3 +27,13 @@ static void BM_Screen8(benchmark::State& state) {
     g_bMidColor = 0;
 }
 BENCHMARK(BM_Screen8)->ArgName("mid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Carry weights of a full 512 x 424 picture: the contrast value of every pixel.
+static void BM_CarryWeights512x424(benchmark::State& state) {
+    UsePhotoLikePicture(512, 424);
+    int w = 0, h = 0;
+    LoadSourceBmp(0, LimitsForScreen6And7(true), w, h);
+    WorkAlloc(0);
+    for (auto _ : state) BuildCarryWeights(w, h, true);
+}
+BENCHMARK(BM_CarryWeights512x424)->Unit(benchmark::kMillisecond);

@@ -51,8 +51,38 @@ int ContrastValue(int w, int h, int y, int x) {
     return std::min(sum / 3, 511) / 2;
 }
 
+namespace {
+
+// Contrast of a pixel with all eight neighbours inside the picture: the same
+// sums as ContrastValue without the clamping, for the bulk of every row.
+int InteriorContrast(int y, int x) {
+    const int(*up)[4] = g_rgbImage[y - 1];
+    const int(*row)[4] = g_rgbImage[y];
+    const int(*down)[4] = g_rgbImage[y + 1];
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int v = row[x][c];
+        const int s = Square(v - up[x][c]) + Square(v - down[x][c]) + Square(v - row[x - 1][c]) +
+                      Square(v - row[x + 1][c]) + Square(v - up[x - 1][c]) / 4 + Square(v - up[x + 1][c]) / 4 +
+                      Square(v - down[x - 1][c]) / 4 + Square(v - down[x + 1][c]) / 4;
+        sum += ChannelMeasure(s * kChannelFactor[c] / 5 + 1);
+    }
+    return std::min(sum / 3, 511) / 2;
+}
+
+}  // namespace
+
 void BuildCarryWeights(int w, int h, bool midColor) {
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) g_carryWeight[y][x] = midColor ? 255 - ContrastValue(w, h, y, x) : 0;
+        int* weights = g_carryWeight[y];
+        if (!midColor) {
+            std::fill(weights, weights + w, 0);
+            continue;
+        }
+        const bool interiorRow = y > 0 && y < h - 1;
+        for (int x = 0; x < w; ++x) {
+            const bool interior = interiorRow && x > 0 && x < w - 1;
+            weights[x] = 255 - (interior ? InteriorContrast(y, x) : ContrastValue(w, h, y, x));
+        }
     }
 }

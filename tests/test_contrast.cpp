@@ -87,5 +87,11 @@ TEST(Contrast, EqualsTheSquareRootMeasureOnRandomPictures) {
                     g_rgbImage[y][x][c] = static_cast<int>(next() % 256) % std::min(spread, 256);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) ASSERT_EQ(ContrastValue(64, 64, y, x), PlainContrast(64, 64, y, x));
+        // Carry weights of the whole picture, border pixels and the bulk alike.
+        const int w = 8 + 4 * round, h = 9 + 13 * round;
+        BuildCarryWeights(w, h, true);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(g_carryWeight[y][x], 255 - PlainContrast(w, h, y, x)) << y << "," << x;
     }
 }
