@@ -8,6 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "batch/Messages.h"
+#include "platform/CString.h"
+
 namespace fuzzscratch {
 
 inline std::string& FolderPath() {
@@ -43,6 +46,16 @@ inline void Require(bool holds, const char* promise) {
     if (holds) return;
     std::fprintf(stderr, "broken: %s\n", promise);
     std::abort();
+}
+
+// True for the texts with which the input stage refuses a file.
+inline bool IsInputMessage(const CString& text) {
+    for (const char* known : {msg::kFileNotFound, msg::kCannotOpen, msg::kNoMemory, msg::kReadError, msg::kNotBmp,
+                              msg::kWidthNotMultipleOf4, msg::kWidthOver256, msg::kWidthOver512, msg::kHeightOver212,
+                              msg::kHeightOver424, msg::kHeightOver256, msg::kTooSmall, msg::kBadFormat}) {
+        if (text == known) return true;
+    }
+    return false;
 }
 
 }  // namespace fuzzscratch

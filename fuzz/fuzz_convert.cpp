@@ -21,18 +21,10 @@
 #include "batch/WorkArea.h"
 #include "platform/CFile.h"
 
+using fuzzscratch::IsInputMessage;
 using fuzzscratch::Require;
 
 namespace {
-
-bool IsInputMessage(const CString& text) {
-    for (const char* known : {msg::kFileNotFound, msg::kCannotOpen, msg::kNoMemory, msg::kReadError, msg::kNotBmp,
-                              msg::kWidthNotMultipleOf4, msg::kWidthOver256, msg::kWidthOver512, msg::kHeightOver212,
-                              msg::kHeightOver424, msg::kHeightOver256, msg::kTooSmall, msg::kBadFormat}) {
-        if (text == known) return true;
-    }
-    return false;
-}
 
 bool AllZero(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {

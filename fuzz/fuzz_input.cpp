@@ -15,18 +15,10 @@
 #include "batch/WorkArea.h"
 #include "image/BmpInput.h"
 
+using fuzzscratch::IsInputMessage;
 using fuzzscratch::Require;
 
 namespace {
-
-bool IsInputMessage(const CString& text) {
-    for (const char* known : {msg::kFileNotFound, msg::kCannotOpen, msg::kNoMemory, msg::kReadError, msg::kNotBmp,
-                              msg::kWidthNotMultipleOf4, msg::kWidthOver256, msg::kWidthOver512, msg::kHeightOver212,
-                              msg::kHeightOver424, msg::kHeightOver256, msg::kTooSmall, msg::kBadFormat}) {
-        if (text == known) return true;
-    }
-    return false;
-}
 
 void CheckNames(const uint8_t* data, size_t size) {
     const CString path(std::string(reinterpret_cast<const char*>(data), size < 96 ? size : 96));
