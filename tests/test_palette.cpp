@@ -11,20 +11,9 @@
 #include "batch/WorkArea.h"
 #include "convert/CodeTables.h"
 #include "convert/PaletteSearch.h"
+#include "support/PaletteWeights.h"
 
 namespace {
-
-// A picture given directly as code weights; every other code weighs 0.
-void SetWeights(const std::vector<std::pair<int, int>>& codeWeights) {
-    std::memset(g_codeWeight, 0, sizeof g_codeWeight);
-    for (const auto& [code, weight] : codeWeights) g_codeWeight[code] = weight;
-}
-
-std::vector<int> PaletteCodes(int n) {
-    std::vector<int> codes;
-    for (int slot = 0; slot < n; ++slot) codes.push_back(PaletteSlotCode(slot));
-    return codes;
-}
 
 bool SlotsBeyondAreZero(int n) {
     for (int slot = n; slot < 16; ++slot) {

@@ -16,6 +16,7 @@
 #include "convert/Converters.h"
 #include "convert/TileStage.h"
 #include "image/Contrast.h"
+#include "support/ConversionTest.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
@@ -30,20 +31,12 @@ Rgb PreviewAt(int row, int column) {
 
 bool SameRgb(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-class Screen5And7 : public ::testing::Test {
+class Screen5And7 : public ConversionTest {
    protected:
-    void SetUp() override { ResetOptions(); }
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-    }
     CString Convert(int screen, const std::vector<uint8_t>& bmp) {
-        testbmp::WriteFile(m_dir / "pic.bmp", bmp);
-        g_fileNames[0] = (m_dir / "pic.bmp").string();
         g_nScreen = screen;
-        return screen == 5 ? ConvertS05(0) : ConvertS07(0);
+        return ConvertPicture(bmp);
     }
-    testbmp::ScratchDir m_dir;
 };
 
 // Black and (72, 72, 72): values up to 36 are nearer black (ties to black).

@@ -18,6 +18,8 @@
 #include "convert/Converters.h"
 #include "convert/MixedPaletteSearch.h"
 #include "convert/PaletteSearch.h"
+#include "support/ConversionTest.h"
+#include "support/PaletteWeights.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
@@ -27,37 +29,18 @@ namespace {
 constexpr int kRed = MakeCode(7, 0, 0);
 constexpr int kBlue = MakeCode(0, 0, 7);
 
-void SetWeights(const std::vector<std::pair<int, int>>& codeWeights) {
-    std::memset(g_codeWeight, 0, sizeof g_codeWeight);
-    for (const auto& [code, weight] : codeWeights) g_codeWeight[code] = weight;
-}
-
-std::vector<int> PaletteCodes(int n) {
-    std::vector<int> codes;
-    for (int slot = 0; slot < n; ++slot) codes.push_back(PaletteSlotCode(slot));
-    return codes;
-}
-
 class MixedSearch : public ::testing::Test {
    protected:
     void SetUp() override { BuildCodeDistances(kMethodA); }
 };
 
-class Screen6 : public ::testing::Test {
+class Screen6 : public ConversionTest {
    protected:
     void SetUp() override {
-        ResetOptions();
+        ConversionTest::SetUp();
         g_nScreen = 6;
     }
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-    }
-    CString Convert(const std::vector<uint8_t>& bmp) {
-        testbmp::WriteFile(m_dir / "pic.bmp", bmp);
-        g_fileNames[0] = (m_dir / "pic.bmp").string();
-        return ConvertS06(0);
-    }
+    CString Convert(const std::vector<uint8_t>& bmp) { return ConvertPicture(bmp); }
     // Every plane byte of the w x rows area is below n, every other byte 0.
     bool PlaneHolds(int w, int rows, int n) {
         for (int i = 0; i < kIndexPlaneBytes; ++i) {
@@ -66,7 +49,6 @@ class Screen6 : public ::testing::Test {
         }
         return true;
     }
-    testbmp::ScratchDir m_dir;
 };
 
 std::vector<uint8_t> DarkGradientBmp(int w, int h) {

@@ -7,28 +7,20 @@
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
 #include "image/Contrast.h"
+#include "support/ConversionTest.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
 
 namespace {
 
-class Screen8 : public ::testing::Test {
+class Screen8 : public ConversionTest {
    protected:
     void SetUp() override {
-        ResetOptions();
+        ConversionTest::SetUp();
         g_nScreen = 8;
     }
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-    }
-    CString Convert(const std::vector<uint8_t>& bmp) {
-        testbmp::WriteFile(m_dir / "pic.bmp", bmp);
-        g_fileNames[0] = (m_dir / "pic.bmp").string();
-        return ConvertS08(0);
-    }
-    testbmp::ScratchDir m_dir;
+    CString Convert(const std::vector<uint8_t>& bmp) { return ConvertPicture(bmp); }
 };
 
 }  // namespace

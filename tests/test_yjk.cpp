@@ -11,25 +11,19 @@
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
+#include "support/ConversionTest.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
 
 namespace {
 
-class Yjk : public ::testing::Test {
+class Yjk : public ConversionTest {
    protected:
-    void SetUp() override { ResetOptions(); }
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-    }
     CString Convert(int screen, int midColor, const std::vector<uint8_t>& bmp) {
         g_nScreen = screen;
         g_bMidColor = midColor;
-        testbmp::WriteFile(m_dir / "pic.bmp", bmp);
-        g_fileNames[0] = (m_dir / "pic.bmp").string();
-        const CString text = ConvertS10S12(0);
+        const CString text = ConvertPicture(bmp);
         WorkAlloc(0);
         return text;
     }
@@ -38,7 +32,6 @@ class Yjk : public ::testing::Test {
         const uint8_t* px = g_previewBmp + row * kPreviewRowBytes + column * 3;
         return {px[2], px[1], px[0]};
     }
-    testbmp::ScratchDir m_dir;
 };
 
 struct FlatCase {
