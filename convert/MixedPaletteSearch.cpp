@@ -52,6 +52,17 @@ int64_t MixCandidatesCost(const int candidates[], int count, int64_t limit) {
     return sum;
 }
 
+bool PaletteChangedSince(int n, int previousLevels[16][3]) {
+    bool changed = false;
+    for (int slot = 0; slot < n; ++slot) {
+        for (int c = 0; c < 3; ++c) {
+            if (g_palette[slot][c] != previousLevels[slot][c]) changed = true;
+            previousLevels[slot][c] = g_palette[slot][c];
+        }
+    }
+    return changed;
+}
+
 void SearchMixedSlotsPlain(int n, int firstSlot, bool active[16], int previousLevels[16][3]) {
     int candidates[kMaxMixCandidates];
     for (int pass = 0; pass < kMaxSearchPasses; ++pass) {
@@ -71,14 +82,7 @@ void SearchMixedSlotsPlain(int n, int firstSlot, bool active[16], int previousLe
             }
             SetPaletteSlotCode(m, bestCode);
         }
-        bool same = true;
-        for (int slot = 0; slot < n; ++slot) {
-            for (int c = 0; c < 3; ++c) {
-                if (g_palette[slot][c] != previousLevels[slot][c]) same = false;
-                previousLevels[slot][c] = g_palette[slot][c];
-            }
-        }
-        if (same) break;
+        if (!PaletteChangedSince(n, previousLevels)) break;
     }
 }
 

@@ -18,6 +18,10 @@ int BuildMixCandidates(int n, const bool active[16], int candidates[kMaxMixCandi
 // nearest candidate; stops adding once the sum exceeds limit.
 int64_t MixCandidatesCost(const int candidates[], int count, int64_t limit);
 
+// True when slots 0..n-1 of g_palette differ from previousLevels, which then
+// takes their levels: the end-of-pass test of both searches.
+bool PaletteChangedSince(int n, int previousLevels[16][3]);
+
 // Up to 32 passes over slots firstSlot..n-1 of g_palette, each slot taking the
 // lowest code of least cost with the candidates of the active slots. A slot
 // becomes active when its search begins. Ends when a pass leaves slots

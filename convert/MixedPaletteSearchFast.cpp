@@ -93,13 +93,6 @@ void SearchMixedSlotsFast(int n, int firstSlot, bool active[16], int previousLev
             PrepareFixedSlots(n, m, active, fixed);
             SetPaletteSlotCode(m, BestSlotCode(PaletteSlotCode(m), MixedSlotCost, &fixed));
         }
-        bool same = true;
-        for (int slot = 0; slot < n; ++slot) {
-            for (int c = 0; c < 3; ++c) {
-                if (g_palette[slot][c] != previousLevels[slot][c]) same = false;
-                previousLevels[slot][c] = g_palette[slot][c];
-            }
-        }
-        if (same) break;
+        if (!PaletteChangedSince(n, previousLevels)) break;
     }
 }
