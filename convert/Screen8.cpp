@@ -7,6 +7,7 @@
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
+#include "convert/ScreenColors.h"
 #include "image/BmpInput.h"
 #include "image/Contrast.h"
 
@@ -19,10 +20,8 @@ struct Rgb {
 Rgb g_screen8Colors[256];
 
 void BuildScreen8Colors() {
-    static const int kBlueLevel[4] = {0, 2, 4, 7};
-    for (int c = 0; c < 256; ++c) {
-        g_screen8Colors[c] = {((c >> 2) & 7) * 255 / 7, (c >> 5) * 255 / 7, kBlueLevel[c & 3] * 255 / 7};
-    }
+    for (int c = 0; c < 256; ++c)
+        Screen8ByteColour(c, g_screen8Colors[c].r, g_screen8Colors[c].g, g_screen8Colors[c].b);
 }
 
 // Nearest level of one channel for every value a target can take, ties to the
@@ -50,7 +49,7 @@ int NearestLevel(int value, const int* levels, int count) {
 
 void BuildNearestLevels() {
     int levels8[8];
-    for (int l = 0; l < 8; ++l) levels8[l] = l * 255 / 7;
+    for (int l = 0; l < 8; ++l) levels8[l] = LevelTo8Bit(l);
     const int levels4[4] = {0, 72, 145, 255};
     for (int i = 0; i < kLevelTableSize; ++i) {
         g_nearestLevel8[i] = NearestLevel(kLevelTableLow + i, levels8, 8);

@@ -7,32 +7,25 @@
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
+#include "convert/ScreenColors.h"
 #include "convert/YjkSearch.h"
 #include "convert/YjkTables.h"
 #include "image/BmpInput.h"
 
 namespace {
 
-// The 6-bit two's complement number whose low bits are in byte lo and high bits in byte hi.
-int Chroma(uint8_t lo, uint8_t hi) {
-    const int v = (lo & 7) | (hi & 7) << 3;
-    return v >= 32 ? v - 64 : v;
-}
-
-// Channel 0..31 in 5-bit units to 0..255.
-uint8_t Expand(int level) { return static_cast<uint8_t>(level * 8 * 255 / 248); }
-
 void DrawYjkPreview(int w, int h) {
     const int previewLines = h < 212 ? h : 212;
     for (int y = 0; y < previewLines; ++y) {
         for (int x = 0; x < w; x += 4) {
             const uint8_t* bytes = g_indexPlane + 256 * y + x;
-            const int k = Chroma(bytes[0], bytes[1]);
-            const int j = Chroma(bytes[2], bytes[3]);
+            const int k = YjkChroma(bytes[0], bytes[1]);
+            const int j = YjkChroma(bytes[2], bytes[3]);
             for (int i = 0; i < 4; ++i) {
                 int red, green, blue;
-                YjkToRgb(bytes[i] >> 3, j, k, red, green, blue);
-                PutDoubledPreviewPixel(y, x + i, Expand(red), Expand(green), Expand(blue));
+                YjkColour8Bit(bytes[i] >> 3, j, k, red, green, blue);
+                PutDoubledPreviewPixel(y, x + i, static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                       static_cast<uint8_t>(blue));
             }
         }
     }
