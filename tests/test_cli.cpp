@@ -1,43 +1,13 @@
 // pixmill-cli end to end: options, exit statuses, the files it leaves.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "batch/Messages.h"
 #include "batch/Options.h"
 #include "cli/CommandLine.h"
+#include "support/CliRun.h"
 #include "support/TestBitmaps.h"
-
-namespace {
-
-struct CliRun {
-    int status;
-    std::string output;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CliRun RunCli(const std::string& args, const testbmp::ScratchDir& dir) {
-    const auto log = dir / "cli.log";
-    const std::string command = std::string(PIXMILL_CLI_PATH) + " " + args + " > " + Quote(log.string()) + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(log);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-}
-
-}  // namespace
 
 TEST(CommandLine, ConvertsBesideEachSourceAndSaysSo) {
     testbmp::ScratchDir dir;
