@@ -39,6 +39,7 @@ CommandLine Fail(const std::string& why) {
 
 const char* UsageText() {
     return "Usage: pixmill-cli [OPTIONS] FILE...\n"
+           "       pixmill-cli view [OPTIONS] FILE...   (see pixmill-cli view --help)\n"
            "Converts 24-bit BMP pictures into MSX screen files (BSAVE images) beside each source.\n"
            "\n"
            "  -s, --screen N        screen mode: 5, 6, 7, 8, 10 or 12 (default 7)\n"

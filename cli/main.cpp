@@ -8,6 +8,7 @@
 #include "batch/Messages.h"
 #include "batch/Options.h"
 #include "cli/CommandLine.h"
+#include "cli/ViewCommand.h"
 
 #ifndef PIXMILL_VERSION
 #define PIXMILL_VERSION "0.0.0"
@@ -44,6 +45,17 @@ class CCommandLineHost : public CBatchHost {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "view") {
+        const ViewCommandLine view = ParseViewCommandLine(std::vector<std::string>(argv + 2, argv + argc));
+        switch (view.action) {
+            case ViewCommandLine::Action::Help: std::fputs(ViewUsageText(), stdout); return 0;
+            case ViewCommandLine::Action::Error:
+                std::fprintf(stderr, "pixmill-cli view: %s\n\n%s", view.error.c_str(), ViewUsageText());
+                return 2;
+            case ViewCommandLine::Action::View: break;
+        }
+        return RunViewCommand(view);
+    }
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
         case CommandLine::Action::Help: std::fputs(UsageText(), stdout); return 0;

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake ninja-build pkg-config            # build
+  libpng-dev                                       # the screen-file viewer's PNG output
   libgtest-dev libgmock-dev libbenchmark-dev       # tests and benchmarks
   clang libclang-rt-14-dev                         # fuzzing (libFuzzer)
   qt6-base-dev libgl-dev                           # the window

@@ -1,0 +1,145 @@
+// The view command: option parsing, and one PNG for each file or interlace pair.
+#include "cli/ViewCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "view/ViewScreenFile.h"
+
+namespace {
+
+ViewCommandLine Fail(const std::string& why) {
+    ViewCommandLine result;
+    result.action = ViewCommandLine::Action::Error;
+    result.error = why;
+    return result;
+}
+
+}  // namespace
+
+const char* ViewUsageText() {
+    return "Usage: pixmill-cli view [OPTIONS] FILE...\n"
+           "Decodes MSX screen files (BSAVE images) into PNG pictures, with the colours of the preview.\n"
+           "Known names: .S05 .SC5 (SCREEN 5), .S60 .S61 .SC6 (6), .S70 .S71 .SC7 (7), .S08 .SC8 (8),\n"
+           ".S10 .SCA (10), .S12 .SCC (12). The two pages of an interlaced picture (.S60 + .S61,\n"
+           ".S70 + .S71) are shown together as one 424-line picture when both are there.\n"
+           "\n"
+           "  -s, --screen N   read every file as screen mode N: 5, 6, 7, 8, 10 or 12\n"
+           "  -o, --output F   write the PNG as F (one FILE only)\n"
+           "  -d, --dir D      write the PNGs into folder D (default: beside each file, NAME.png)\n"
+           "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
+           "  -h, --help       show this help\n"
+           "\n"
+           "Exit status: 0 when every picture was written, 1 when a file could not be viewed, 2 on bad usage.\n";
+}
+
+ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
+    ViewCommandLine result;
+    bool onlyFiles = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+            result.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            result.action = ViewCommandLine::Action::Help;
+            return result;
+        }
+        // Every other option takes a value: "-s 5", "--screen 5" or "--screen=5".
+        std::string name = arg;
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        const bool isScreen = name == "-s" || name == "--screen";
+        const bool isOutput = name == "-o" || name == "--output";
+        const bool isFolder = name == "-d" || name == "--dir";
+        const bool isScale = name == "--scale";
+        if (!isScreen && !isOutput && !isFolder && !isScale) return Fail("unknown option: " + arg);
+        if (!hasValue) {
+            if (i + 1 >= args.size()) return Fail("option " + name + " needs a value");
+            value = args[++i];
+        }
+        if (isScreen) {
+            static const char* const kScreens[] = {"5", "6", "7", "8", "10", "12"};
+            result.screen = 0;
+            for (const char* s : kScreens) {
+                if (value == s) result.screen = std::stoi(value);
+            }
+            if (result.screen == 0) return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
+        } else if (isScale) {
+            if (value != "1" && value != "2") return Fail("scale must be 1 or 2, not " + value);
+            result.scale = value[0] - '0';
+        } else if (value.empty()) {
+            return Fail("option " + name + " needs a value");
+        } else if (isOutput) {
+            result.output = value;
+        } else {
+            result.folder = value;
+        }
+    }
+    if (result.files.empty()) return Fail("no file given");
+    if (!result.output.empty() && !result.folder.empty()) return Fail("-o and -d cannot be used together");
+    if (!result.output.empty() && result.files.size() > 1) return Fail("-o names one PNG: give one FILE, or use -d");
+    std::error_code error;
+    if (!result.folder.empty() && !std::filesystem::is_directory(result.folder, error)) {
+        return Fail("no such folder: " + result.folder);
+    }
+    return result;
+}
+
+int RunViewCommand(const ViewCommandLine& line) {
+    int status = 0;
+    std::map<std::string, std::string> pngOf;    // a page already shown, and its PNG
+    std::map<std::string, std::string> shownIn;  // a PNG written, and the file it shows
+    for (const std::string& file : line.files) {
+        ViewRequest request;
+        request.path = file;
+        request.screen = line.screen;
+        request.scale = line.scale;
+        request.output = line.output;
+        request.folder = line.folder;
+        const ViewPlan plan = PlanView(request);
+        if (!plan.message.empty()) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), plan.message.c_str());
+            status = 1;
+            continue;
+        }
+        if (const auto seen = pngOf.find(file); seen != pngOf.end()) {
+            std::printf("%s: shown in %s\n", file.c_str(), seen->second.c_str());
+            continue;
+        }
+        // Two screen files of one name (say PIC.S05 and PIC.S70) would both become PIC.png.
+        if (const auto taken = shownIn.find(plan.output); taken != shownIn.end()) {
+            std::fprintf(stderr, "%s: %s already shows %s; choose another name with -o or -d\n", file.c_str(),
+                         plan.output.c_str(), taken->second.c_str());
+            status = 1;
+            continue;
+        }
+        const ViewResult result = CarryOutView(plan, line.scale);
+        if (!result.message.empty()) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), result.message.c_str());
+            status = 1;
+            continue;
+        }
+        for (int page = 0; page < plan.pageCount; ++page) pngOf[plan.pages[page]] = result.output;
+        shownIn[result.output] = file;
+        std::string other;
+        if (plan.pageCount == 2) other = ", with " + (plan.pages[0] == file ? plan.pages[1] : plan.pages[0]);
+        std::printf(
+            "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
+            result.defaultPalette ? " (the file stops before its palette: shown with the MSX2 default palette)" : "");
+    }
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,25 @@
+// pixmill-cli view: options of the screen-file viewer and the run over its files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ViewCommandLine {
+    enum class Action { View, Help, Error };
+    Action action = Action::View;
+    std::string error;  // what was wrong, for Action::Error
+    int screen = 0;     // 0: from each file's name
+    int scale = 2;
+    std::string output;  // -o: the one PNG
+    std::string folder;  // -d: folder for the PNGs
+    std::vector<std::string> files;
+};
+
+// Parses the arguments that follow "view".
+ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args);
+
+const char* ViewUsageText();
+
+// Views every file, printing a line for each; returns the exit status: 0 when
+// every PNG was written, 1 when a file could not be viewed.
+int RunViewCommand(const ViewCommandLine& line);

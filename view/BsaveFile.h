@@ -1,0 +1,19 @@
+// Screen files as BSAVE images of video memory: reading one and checking its
+// 7-byte header (0xFE, start, end and execution addresses).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr size_t kBsaveHeaderBytes = 7;
+constexpr size_t kVramBytes = 65536;
+
+// Checks the header of a screen file's bytes and copies its data, VRAM bytes
+// 0 to the end address, into vram. Bytes after the data are ignored. Returns
+// an empty text, else what is wrong with the file.
+std::string ParseBsave(const uint8_t* bytes, size_t size, std::vector<uint8_t>& vram);
+
+// Reads the screen file path and parses it as above.
+std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram);

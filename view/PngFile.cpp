@@ -1,0 +1,35 @@
+// PNG encoding in memory through libpng's simplified interface, written out
+// with the same all-or-nothing file writer as the screen files.
+#include "view/PngFile.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "batch/FileIO.h"
+
+std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+
+    // The first call measures, the second encodes.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgb.data(), 0, nullptr) == 0) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        return "could not encode the PNG picture: " + why;
+    }
+    std::vector<uint8_t> png(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, picture.rgb.data(), 0, nullptr) == 0) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        return "could not encode the PNG picture: " + why;
+    }
+    const CString text = WriteWholeFile(CString(path.c_str()), png.data(), size);
+    return text.IsEmpty() ? std::string() : "could not write " + path;
+}

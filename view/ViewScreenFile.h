@@ -1,0 +1,41 @@
+// Viewing one screen file: read it (and the other page of an interlace pair),
+// decode it with its palette, scale it as the preview does and write a PNG.
+#pragma once
+
+#include <string>
+
+struct ViewRequest {
+    std::string path;
+    int screen = 0;      // 0: the mode the file's name stands for
+    int scale = 2;       // 2: as the preview shows it; 1: one pixel a screen pixel
+    std::string output;  // the PNG's path; empty: named after the file
+    std::string folder;  // the PNG's folder when output is empty; empty: beside the file
+};
+
+struct ViewResult {
+    std::string message;          // empty when the PNG was written
+    std::string output;           // the PNG's path
+    bool defaultPalette = false;  // the file carries no palette and the MSX2 one stood in
+};
+
+// What viewing a file will read and write, known before anything is decoded.
+struct ViewPlan {
+    std::string message;  // empty when the file can be viewed
+    int screen = 0;
+    std::string pages[2];  // the first page (even lines), then the second of an interlace pair
+    int pageCount = 0;
+    std::string output;
+};
+
+// The mode, the pages (the other page of an interlace pair joins when it is
+// there) and the PNG's path.
+ViewPlan PlanView(const ViewRequest& request);
+
+// Reads, decodes and writes what the plan says, at scale 1 or 2.
+ViewResult CarryOutView(const ViewPlan& plan, int scale);
+
+// PlanView, then CarryOutView.
+ViewResult ViewScreenFile(const ViewRequest& request);
+
+// The file's name without its extension, then ".png", in folder when one is given.
+std::string PngPathFor(const std::string& path, const std::string& folder);
