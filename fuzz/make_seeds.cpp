@@ -2,7 +2,9 @@
 // pictures at each mode's limits and the malformed files of the known edge
 // cases; for the whole conversion, one input per mode and option family, per
 // way of spoiling the file and per injected fault.
-// Usage: make_seeds FOLDER (makes FOLDER/fuzz_input and FOLDER/fuzz_convert).
+// For the screen-file viewer, files of every mode: whole screens with their
+// palette, pixels only, and headers just beyond the edge cases.
+// Usage: make_seeds FOLDER (makes FOLDER/fuzz_input, FOLDER/fuzz_convert and FOLDER/fuzz_view).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -111,6 +113,28 @@ void ConvertSeeds(const fs::path& dir) {
     for (int edge : {1, 3, 5, 8, 9, 10, 11, 12}) seed(Head(edge % 6, 0, 14, 0x80 | edge, 0x80, 0, 0, 0));
 }
 
+// The first byte picks the mode (its low six bits modulo 6 over 5, 6, 7, 8, 10, 12;
+// 0x40 both interlace pages, 0x80 through the file reader); a screen file follows.
+void ViewSeeds(const fs::path& dir) {
+    int number = 0;
+    auto seed = [&](int selector, size_t end, uint8_t fill) {
+        std::vector<uint8_t> bytes(8 + end + 1, fill);
+        bytes[0] = static_cast<uint8_t>(selector);
+        bytes[1] = 0xFE;
+        bytes[2] = bytes[3] = bytes[6] = bytes[7] = 0;
+        PutLe16(bytes, 4, static_cast<unsigned>(end));
+        testbmp::WriteFile(dir / ("seed" + std::to_string(number++)), bytes);
+    };
+    const size_t screenEnds[6] = {0x769F, 0x7687, 0xFA9F, 0xD3FF, 0xFA9F, 0xFFFE};
+    for (int mode = 0; mode < 6; ++mode) {
+        seed(mode | 0x40, screenEnds[mode], static_cast<uint8_t>(0x5A + mode));
+        seed(mode | 0x80, mode == 2 ? 0xD3FF : 0x69FF, 0xC6);  // pixels only
+        seed(mode, 255, 0xF8);                                 // one line
+    }
+    testbmp::WriteFile(dir / "header-only", {0x00, 0xFE, 0, 0, 0, 0, 0, 0});
+    testbmp::WriteFile(dir / "start-not-0", {0x01, 0xFE, 1, 0, 3, 0, 0, 0, 9, 9, 9});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +145,8 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     fs::create_directories(root / "fuzz_input");
     fs::create_directories(root / "fuzz_convert");
+    fs::create_directories(root / "fuzz_view");
+    ViewSeeds(root / "fuzz_view");
     InputSeeds(root / "fuzz_input");
     ConvertSeeds(root / "fuzz_convert");
     return 0;

@@ -1,0 +1,58 @@
+// Fuzz target: arbitrary bytes as a screen file of any mode, one page or both
+// pages of an interlace pair, through the header check, the palette table and
+// the decoder. A refusal must say why; an accepted file must decode into a
+// picture of the mode's width and at most 424 lines, reading nothing beyond
+// the file's data.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzScratch.h"
+#include "view/BsaveFile.h"
+#include "view/ScreenDecode.h"
+#include "view/ScreenLayout.h"
+
+using fuzzscratch::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static const int kScreens[6] = {5, 6, 7, 8, 10, 12};
+    const ScreenLayout* layout = LayoutForScreen(kScreens[(data[0] & 0x3F) % 6]);
+    const int pageCount = (data[0] & 0x40) != 0 && (layout->screen == 6 || layout->screen == 7) ? 2 : 1;
+
+    // Half the runs go through the file reader, the others parse the bytes directly.
+    std::vector<uint8_t> pages[2];
+    std::string text;
+    if ((data[0] & 0x80) != 0) {
+        static const std::string path = fuzzscratch::Folder() + "/in.S05";
+        fuzzscratch::WriteBytes(path, data + 1, size - 1);
+        text = ReadBsaveFile(path, pages[0]);
+    } else {
+        text = ParseBsave(data + 1, size - 1, pages[0]);
+    }
+    if (!text.empty()) {
+        Require(pages[0].empty(), "a refused file gives no data");
+        return 0;
+    }
+    Require(!pages[0].empty() && pages[0].size() <= kVramBytes, "the data is VRAM from address 0");
+    Require(pages[0].size() + kBsaveHeaderBytes <= size - 1, "the data lies within the file");
+    if (pageCount == 2) pages[1].assign(pages[0].rbegin(), pages[0].rend());
+
+    PaletteLevels levels;
+    for (int slot = 0; slot < 16; ++slot) {
+        for (int c = 0; c < 3; ++c) levels[slot][c] = kDefaultMsx2Palette[slot][c];
+    }
+    ReadPaletteTable(*layout, pages[0], levels);
+    for (int slot = 0; slot < 16; ++slot) {
+        for (int c = 0; c < 3; ++c) Require(levels[slot][c] >= 0 && levels[slot][c] <= 7, "palette levels are 0..7");
+    }
+    ViewPicture picture;
+    DecodeScreen(*layout, pages, pageCount, levels, picture);
+    Require(picture.width == layout->width, "a line is as wide as the mode's screen");
+    Require(picture.height >= 1 && picture.height <= 424, "at most 424 lines");
+    Require(picture.rgb.size() == static_cast<size_t>(picture.width) * picture.height * 3, "three bytes a pixel");
+    const ViewPicture doubled = ScalePicture(picture, 2, 2);
+    Require(doubled.rgb[doubled.rgb.size() - 1] == picture.rgb[picture.rgb.size() - 1], "scaling keeps the colours");
+    return 0;
+}
