@@ -58,13 +58,15 @@ void BuildYjkTables(int lumaMask) {
 
 void ScaleYjkPicture(int w, int h) {
     ForEachYjkRow(h, [w, h](int y) {
+        int contrast[kYjkMaxSide];
+        ContrastRow(w, h, y, contrast);
         for (int x = 0; x < w; ++x) {
             int* scaled = g_scaledImage[y][x];
             scaled[0] = g_yjkRescale[g_rgbImage[y][x][2]];
             scaled[1] = g_yjkRescale[g_rgbImage[y][x][1]];
             scaled[2] = g_yjkRescale[g_rgbImage[y][x][0]];
-            scaled[3] = ContrastValue(w, h, y, x);
-            g_carryWeight[y][x] = 319 - scaled[3];
+            scaled[3] = contrast[x];
+            g_carryWeight[y][x] = 319 - contrast[x];
         }
     });
 }

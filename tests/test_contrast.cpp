@@ -87,11 +87,42 @@ TEST(Contrast, EqualsTheSquareRootMeasureOnRandomPictures) {
                     g_rgbImage[y][x][c] = static_cast<int>(next() % 256) % std::min(spread, 256);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) ASSERT_EQ(ContrastValue(64, 64, y, x), PlainContrast(64, 64, y, x));
-        // Carry weights of the whole picture, border pixels and the bulk alike.
-        const int w = 8 + 4 * round, h = 9 + 13 * round;
-        BuildCarryWeights(w, h, true);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(g_carryWeight[y][x], 255 - PlainContrast(w, h, y, x)) << y << "," << x;
     }
+}
+
+// Whole rows and carry weights, through the vector kernel and one pixel at a
+// time: widths that leave 0 to 3 pixels after the last four-pixel step and a
+// full 512-pixel row, noise from nearly flat to full range (which reaches the
+// cap), and noise in the spare int of every pixel, which must not count.
+TEST(Contrast, RowsAndCarryWeightsEqualTheSquareRootMeasure) {
+    struct Case {
+        int w, h, spread;
+    };
+    const Case cases[] = {{8, 8, 2},    {9, 9, 16},     {10, 22, 64}, {11, 35, 256},
+                          {12, 8, 256}, {512, 10, 256}, {512, 9, 24}};
+    unsigned seed = 11;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (const int vectorBits : {256, 0}) {
+        g_nContrastVectorBits = vectorBits;
+        for (const Case& c : cases) {
+            std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+            for (int y = 0; y < c.h; ++y) {
+                for (int x = 0; x < c.w; ++x) {
+                    for (int ch = 0; ch < 3; ++ch) g_rgbImage[y][x][ch] = static_cast<int>(next() % c.spread);
+                    g_rgbImage[y][x][3] = static_cast<int>(next() << 15);
+                }
+            }
+            int row[kMaxContrastCols];
+            for (int y = 0; y < c.h; ++y) {
+                ContrastRow(c.w, c.h, y, row);
+                for (int x = 0; x < c.w; ++x)
+                    ASSERT_EQ(row[x], PlainContrast(c.w, c.h, y, x)) << c.w << "x" << c.h << " at " << y << "," << x;
+            }
+            BuildCarryWeights(c.w, c.h, true);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) ASSERT_EQ(g_carryWeight[y][x], 255 - PlainContrast(c.w, c.h, y, x));
+        }
+    }
+    g_nContrastVectorBits = 256;
+    std::memset(g_rgbImage, 0, sizeof g_rgbImage);
 }
