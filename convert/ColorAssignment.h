@@ -17,8 +17,15 @@ int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b
 void AssignPaletteColorsPlain(int w, int h, int n, bool interlace, const DisplayPalette display);
 
 // The same plane; a target within 0..255 looks only at the palette colours
-// that can be nearest within its cell of the colour cube.
+// that can be nearest within its cell of the colour cube. A palette of at
+// most eight colours is measured whole, eight colours at once, where the
+// processor has AVX2.
 void AssignPaletteColorsFast(int w, int h, int n, bool interlace, const DisplayPalette display);
+
+// Widest vectors AssignPaletteColorsFast may use where the processor has
+// them: 256 (AVX2, the start value) or 0 (cell lists for every palette).
+// The plane does not depend on it.
+extern int g_nAssignVectorBits;
 
 // AssignPaletteColorsFast, or AssignPaletteColorsPlain when
 // g_bPalettePlainSearch is 1.

@@ -277,13 +277,18 @@ TEST_F(SixteenFast, TilesAndAssignmentGiveThePlainPlanes) {
         std::memset(g_indexPlane, 0, sizeof g_indexPlane);
         AssignPaletteColorsPlain(w, h, n, interlace, display);
         std::memcpy(plainPlane, g_indexPlane, sizeof plainPlane);
-        for (int threads : {1, 2, 3}) {
-            g_nPaletteThreads = threads;
-            std::memset(g_indexPlane, 0, sizeof g_indexPlane);
-            AssignPaletteColorsFast(w, h, n, interlace, display);
-            ASSERT_EQ(std::memcmp(plainPlane, g_indexPlane, sizeof plainPlane), 0)
-                << "trial " << trial << ", n " << n << ", threads " << threads;
+        // Up to eight colours measured all at once, and through the cell lists.
+        for (int vectorBits : {256, 0}) {
+            g_nAssignVectorBits = vectorBits;
+            for (int threads : {1, 2, 3}) {
+                g_nPaletteThreads = threads;
+                std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+                AssignPaletteColorsFast(w, h, n, interlace, display);
+                ASSERT_EQ(std::memcmp(plainPlane, g_indexPlane, sizeof plainPlane), 0)
+                    << "trial " << trial << ", n " << n << ", threads " << threads << ", vector bits " << vectorBits;
+            }
         }
+        g_nAssignVectorBits = 256;
     }
 }
 
