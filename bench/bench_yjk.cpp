@@ -1,11 +1,9 @@
-// SCREEN 10 and 12 conversion of 256 x 212 pictures: a photograph-like one,
-// a resized real picture (when the shared sample is there) and a noisy one,
-// with intermediate colours off and on, through the plain and the fast group
-// search, so one run shows both figures side by side.
+// SCREEN 10 and 12 conversion of 256 x 212 pictures: the shared wizard and
+// logo photographs resized to that size and a noisy picture, intermediate
+// colours off and on. For each, the whole conversion and the group search
+// alone, through the plain and the fast search, so one run shows both
+// figures side by side.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <random>
 
 #include "BenchPictures.h"
 #include "batch/FileIO.h"
@@ -15,68 +13,72 @@
 
 namespace {
 
-// A photograph-like picture under heavy per-channel noise.
-void UseNoisyPicture(int w, int h) {
-    static testbmp::ScratchDir dir;
-    const auto path = dir / "noisy.bmp";
-    std::vector<uint8_t> bmp = testbmp::PhotoLikeBmp(w, h, 3);
-    std::mt19937 random(12345);
-    for (size_t i = 54; i < bmp.size(); ++i) {
-        const int v = bmp[i] + static_cast<int>(random() % 97) - 48;
-        bmp[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+constexpr int kWidth = 256;
+constexpr int kHeight = 212;
+
+bool Prepare(benchmark::State& state, int plain) {
+    if (!benchpic::UsePicture(static_cast<int>(state.range(0)), kWidth, kHeight)) {
+        state.SkipWithError("shared sample picture not found");
+        return false;
     }
-    testbmp::WriteFile(path, bmp);
-    g_fileNames[0] = CString(path.string());
-    g_nFiles = 1;
-}
-
-// The wizard picture of the shared samples, resized to 256 x 212; false when absent.
-bool UseResizedPicture() {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path() / "../../shared/conformance/inputs/wizard_256x212.bmp";
-    if (!std::filesystem::exists(path)) return false;
-    g_fileNames[0] = CString(path.string());
-    g_nFiles = 1;
-    return true;
-}
-
-enum Picture { kPhotoLike, kResized, kNoisy };
-
-void RunYjk(benchmark::State& state, int plain) {
-    switch (state.range(0)) {
-        case kPhotoLike: UsePhotoLikePicture(256, 212); break;
-        case kResized:
-            if (!UseResizedPicture()) {
-                state.SkipWithError("shared sample picture not found");
-                return;
-            }
-            break;
-        default: UseNoisyPicture(256, 212); break;
-    }
+    ResetOptions();
     g_nScreen = static_cast<int>(state.range(1));
     g_bMidColor = static_cast<int>(state.range(2));
     g_bYjkPlainSearch = plain;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ConvertS10S12(0));
-        WorkAlloc(0);
-    }
+    return true;
+}
+
+void Finish() {
     g_bYjkPlainSearch = 0;
     ResetOptions();
 }
 
-void BM_YjkPlain(benchmark::State& state) { RunYjk(state, 1); }
-void BM_YjkFast(benchmark::State& state) { RunYjk(state, 0); }
+void RunConversion(benchmark::State& state, int plain) {
+    if (!Prepare(state, plain)) return;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ConvertS10S12(0));
+        WorkAlloc(0);
+    }
+    Finish();
+}
 
-void YjkArguments(benchmark::internal::Benchmark* b) {
+// The group search alone, on the tables and scaled picture one conversion
+// left behind.
+void RunSearch(benchmark::State& state, int plain) {
+    if (!Prepare(state, plain)) return;
+    ConvertS10S12(0);
+    WorkAlloc(0);
+    for (auto _ : state) {
+        if (plain == 1) {
+            SearchGroupsPlain(kWidth, kHeight);
+        } else {
+            SearchGroupsFast(kWidth, kHeight);
+        }
+    }
+    Finish();
+}
+
+void BM_YjkPlain(benchmark::State& state) { RunConversion(state, 1); }
+void BM_YjkFast(benchmark::State& state) { RunConversion(state, 0); }
+void BM_YjkSearchPlain(benchmark::State& state) { RunSearch(state, 1); }
+void BM_YjkSearchFast(benchmark::State& state) { RunSearch(state, 0); }
+
+void Arguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"picture", "screen", "mid"});
-    for (int picture : {kPhotoLike, kResized, kNoisy})
+    for (int picture : {benchpic::kWizard, benchpic::kLogo, benchpic::kNoisy})
         for (int screen : {12, 10})
             for (int mid : {0, 1}) b->Args({picture, screen, mid});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
+// The plain search takes seconds a picture: one per repetition; the fast one
+// tens of milliseconds: a fixed handful.
+void PlainArguments(benchmark::internal::Benchmark* b) { Arguments(b->Iterations(1)); }
+void FastArguments(benchmark::internal::Benchmark* b) { Arguments(b->Iterations(5)); }
+
 }  // namespace
 
-// The plain search takes seconds a picture: one conversion per repetition.
-BENCHMARK(BM_YjkPlain)->Apply(YjkArguments)->Iterations(1);
-BENCHMARK(BM_YjkFast)->Apply(YjkArguments);
+BENCHMARK(BM_YjkPlain)->Apply(PlainArguments);
+BENCHMARK(BM_YjkFast)->Apply(FastArguments);
+BENCHMARK(BM_YjkSearchPlain)->Apply(PlainArguments);
+BENCHMARK(BM_YjkSearchFast)->Apply(FastArguments);
