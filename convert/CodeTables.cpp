@@ -38,12 +38,18 @@ int CodeWeightOfCount(int count, int method) {
 }
 
 void BuildCodeWeights(int w, int h, int method) {
-    std::memset(g_codeWeight, 0, sizeof g_codeWeight);
+    // Neighbouring pixels mostly share a code: four counts per code, taken
+    // in turn, keep each count from waiting for the one before it.
+    int counts[4][kColorCodes] = {};
     for (int y = 0; y < h; ++y) {
+        const int(*row)[4] = g_rgbImage[y];
         for (int x = 0; x < w; ++x) {
-            const int* p = g_rgbImage[y][x];
-            ++g_codeWeight[MakeCode(p[0] / 32, p[1] / 32, p[2] / 32)];
+            const int* p = row[x];
+            ++counts[x & 3][MakeCode(p[0] >> 5, p[1] >> 5, p[2] >> 5)];
         }
     }
-    for (int code = 0; code < kColorCodes; ++code) g_codeWeight[code] = CodeWeightOfCount(g_codeWeight[code], method);
+    for (int code = 0; code < kColorCodes; ++code) {
+        const int count = counts[0][code] + counts[1][code] + counts[2][code] + counts[3][code];
+        g_codeWeight[code] = CodeWeightOfCount(count, method);
+    }
 }
