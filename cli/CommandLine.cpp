@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "batch/Options.h"
+#include "cli/ArgumentWalk.h"
 
 namespace {
 
@@ -66,15 +67,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ResetOptions();
     CommandLine result;
     int colors = 0;
-    bool onlyFiles = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+    CArgumentWalk walk(args);
+    std::string arg;
+    bool file = false;
+    while (walk.Next(arg, file)) {
+        if (file) {
             result.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
             continue;
         }
         if (arg == "-h" || arg == "--help") {
@@ -98,30 +96,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (matched) continue;
 
-        // Options with a value: "-s 5", "--screen 5" or "--screen=5".
-        std::string name = arg;
-        std::string value;
-        bool hasValue = false;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        }
+        const std::string name = CArgumentWalk::OptionName(arg);
         const bool isScreen = name == "-s" || name == "--screen";
         const bool isColors = name == "-c" || name == "--colors";
         const bool isMethod = name == "-m" || name == "--method";
         if (!isScreen && !isColors && !isMethod) return Fail("unknown option: " + arg);
-        if (!hasValue) {
-            if (i + 1 >= args.size()) return Fail("option " + name + " needs a value");
-            value = args[++i];
-        }
+        std::string value;
+        if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
         if (isScreen) {
-            int screen = 0;
-            if (!ParseInt(value, screen) ||
-                (screen != 5 && screen != 6 && screen != 7 && screen != 8 && screen != 10 && screen != 12)) {
+            if (!ParseScreenMode(value, g_nScreen))
                 return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
-            }
-            g_nScreen = screen;
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
                 return Fail("number of colours must be 2..16 (2..4 for SCREEN 6), not " + value);

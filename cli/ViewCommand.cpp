@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "cli/ArgumentWalk.h"
 #include "view/ViewScreenFile.h"
 
 namespace {
@@ -37,46 +38,31 @@ const char* ViewUsageText() {
 
 ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
     ViewCommandLine result;
-    bool onlyFiles = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+    CArgumentWalk walk(args);
+    std::string arg;
+    bool file = false;
+    while (walk.Next(arg, file)) {
+        if (file) {
             result.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
             continue;
         }
         if (arg == "-h" || arg == "--help") {
             result.action = ViewCommandLine::Action::Help;
             return result;
         }
-        // Every other option takes a value: "-s 5", "--screen 5" or "--screen=5".
-        std::string name = arg;
-        std::string value;
-        bool hasValue = false;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        }
+        // Every other option takes a value.
+        const std::string name = CArgumentWalk::OptionName(arg);
         const bool isScreen = name == "-s" || name == "--screen";
         const bool isOutput = name == "-o" || name == "--output";
         const bool isFolder = name == "-d" || name == "--dir";
         const bool isScale = name == "--scale";
         if (!isScreen && !isOutput && !isFolder && !isScale) return Fail("unknown option: " + arg);
-        if (!hasValue) {
-            if (i + 1 >= args.size()) return Fail("option " + name + " needs a value");
-            value = args[++i];
-        }
+        std::string value;
+        if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
         if (isScreen) {
-            static const char* const kScreens[] = {"5", "6", "7", "8", "10", "12"};
-            result.screen = 0;
-            for (const char* s : kScreens) {
-                if (value == s) result.screen = std::stoi(value);
+            if (!ParseScreenMode(value, result.screen)) {
+                return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
             }
-            if (result.screen == 0) return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
         } else if (isScale) {
             if (value != "1" && value != "2") return Fail("scale must be 1 or 2, not " + value);
             result.scale = value[0] - '0';

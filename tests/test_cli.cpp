@@ -6,6 +6,7 @@
 #include "batch/Messages.h"
 #include "batch/Options.h"
 #include "cli/CommandLine.h"
+#include "cli/ViewCommand.h"
 #include "support/CliRun.h"
 #include "support/TestBitmaps.h"
 
@@ -83,4 +84,22 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_EQ(g_bColor0Black, 1);
     EXPECT_EQ(g_nColors, 16);
     EXPECT_EQ(g_nColors6, 4);
+}
+
+TEST(CommandLine, BothCommandsReadTheirWordsAlike) {
+    const CommandLine convert = ParseCommandLine({"--screen", "12", "-", "--", "-odd.bmp", "--", "--tile"});
+    ASSERT_EQ(convert.action, CommandLine::Action::Convert) << convert.error;
+    EXPECT_EQ(g_nScreen, 12);
+    EXPECT_EQ(g_bTile, 0);
+    EXPECT_EQ(convert.files, (std::vector<std::string>{"-", "-odd.bmp", "--", "--tile"}));
+
+    const ViewCommandLine view = ParseViewCommandLine({"--screen=10", "--scale", "1", "--", "-odd.SCA", "-s"});
+    ASSERT_EQ(view.action, ViewCommandLine::Action::View) << view.error;
+    EXPECT_EQ(view.screen, 10);
+    EXPECT_EQ(view.scale, 1);
+    EXPECT_EQ(view.files, (std::vector<std::string>{"-odd.SCA", "-s"}));
+
+    EXPECT_EQ(ParseCommandLine({"x.bmp", "--method"}).error, "option --method needs a value");
+    EXPECT_EQ(ParseViewCommandLine({"x.S05", "-o"}).error, "option -o needs a value");
+    EXPECT_EQ(ParseViewCommandLine({"--screen=", "x.S05"}).error, "screen mode must be 5, 6, 7, 8, 10 or 12, not ");
 }
