@@ -10,6 +10,7 @@
 #include "batch/WorkArea.h"
 #include "convert/NearestGrid.h"
 #include "convert/PaletteSearch.h"
+#include "convert/ProcessorFeatures.h"
 #include "convert/TileStage.h"
 #include "convert/WorkerThreads.h"
 #include "image/Contrast.h"
@@ -169,11 +170,6 @@ ASSIGN_AVX2 void WalkPixelPairsEight(int w, int y0, int y1, bool interlace, cons
     }
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 // Cells of 16 levels: 16 to a side cover 0..255; the wide cells of 64 levels
 // cover the shifted -256..767.
 constexpr int kPaletteCellShift = 4;
@@ -192,7 +188,7 @@ int g_nAssignVectorBits = 256;
 void AssignPaletteColorsFast(int w, int h, int n, bool interlace, const DisplayPalette display) {
     static NearestGrid grids[kMaxParts];
     static NearestGrid wideGrids[kMaxParts];
-    static const bool avx2 = HasAvx2();
+    static const bool avx2 = ProcessorHasAvx2();
     // Every line is done on its own, so the lines can be shared out.
     const int parts = std::clamp(PaletteThreadCount(), 1, std::min(kMaxParts, h));
     if (n <= 8 && g_nAssignVectorBits >= 256 && avx2) {

@@ -1,6 +1,7 @@
 // Lazily built cell lists of the exact nearest-colour search, scanned eight
 // entries at a time with AVX2 where the processor has it.
 #include "convert/NearestGrid.h"
+#include "convert/ProcessorFeatures.h"
 
 #include <immintrin.h>
 
@@ -115,11 +116,6 @@ NEAREST_GRID_AVX2 int ScanChunksAvx2(const GridChunk* chunks, int chunkCount, in
     return _mm256_cvtsi256_si32(MinOfLanesAvx2(colors));
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 }  // namespace
 
 void StartNearestGrid(NearestGrid& grid, int shift) {
@@ -158,7 +154,7 @@ int NearestGridColorPlain(NearestGrid& grid, int red, int green, int blue) {
 }
 
 int NearestGridColorScan(NearestGrid& grid, int red, int green, int blue) {
-    static const bool avx2 = HasAvx2();
+    static const bool avx2 = ProcessorHasAvx2();
     if (!avx2) return NearestGridColorPlain(grid, red, green, blue);
     int chunkCount = 0;
     const GridChunk* chunks = CellList(grid, red, green, blue, chunkCount);

@@ -1,6 +1,7 @@
 // Used-code tables and the weighted nearest-distance sum of the fast palette
 // searches, with an AVX2 version chosen at run time where the processor has it.
 #include "convert/UsedCodes.h"
+#include "convert/ProcessorFeatures.h"
 
 #include <immintrin.h>
 
@@ -46,11 +47,6 @@ USED_CODES_AVX2 int64_t UsedCodesCostAvx2(const int* nearest, const int* const r
     return SumOfLanes(sum);
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 }  // namespace
 
 void BuildUsedCodes() {
@@ -85,7 +81,7 @@ int64_t UsedCodesCostPlain(const int* nearest, const int* const rows[], int rowC
 }
 
 int64_t UsedCodesCost(const int* nearest, const int* const rows[], int rowCount, int64_t limit) {
-    static const bool avx2 = HasAvx2();
+    static const bool avx2 = ProcessorHasAvx2();
     return avx2 ? UsedCodesCostAvx2(nearest, rows, rowCount, limit)
                 : UsedCodesCostPlain(nearest, rows, rowCount, limit);
 }

@@ -80,5 +80,3 @@ struct YjkCandidates {
 void EvaluateYjkCandidatesPlain(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best);
 void EvaluateYjkCandidatesAvx2(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best);
 
-// True where the processor runs the AVX2 versions.
-bool YjkHasAvx2();

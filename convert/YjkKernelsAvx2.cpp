@@ -7,11 +7,6 @@
 
 #define YJK_AVX2 __attribute__((target("avx2")))
 
-bool YjkHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 namespace {
 
 YJK_AVX2 inline __m256i Load16(const uint16_t* at) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(at)); }

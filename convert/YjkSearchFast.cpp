@@ -12,6 +12,7 @@
 
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
+#include "convert/ProcessorFeatures.h"
 #include "convert/YjkKernels.h"
 #include "convert/YjkRows.h"
 #include "convert/YjkSearch.h"
@@ -29,7 +30,7 @@ struct Kernels {
 };
 
 Kernels ChooseKernels() {
-    if (g_nYjkVectorBits >= 256 && YjkHasAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8};
+    if (g_nYjkVectorBits >= 256 && ProcessorHasAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8};
     return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1};
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "batch/WorkArea.h"
+#include "convert/ProcessorFeatures.h"
 
 int g_carryWeight[kMaxContrastRows][kMaxContrastCols];
 int g_nContrastVectorBits = 256;
@@ -136,11 +137,6 @@ CONTRAST_AVX2 void InteriorContrastsAvx2(const int* up, const int* row, const in
     for (; x < x1; ++x) out[x] = InteriorContrast(up, row, down, x);
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 }  // namespace
 
 void ContrastRow(int w, int h, int y, int* out) {
@@ -150,7 +146,7 @@ void ContrastRow(int w, int h, int y, int* out) {
     }
     out[0] = ContrastValue(w, h, y, 0);
     out[w - 1] = ContrastValue(w, h, y, w - 1);
-    static const bool avx2 = HasAvx2();
+    static const bool avx2 = ProcessorHasAvx2();
     const auto interior = g_nContrastVectorBits >= 256 && avx2 ? InteriorContrastsAvx2 : InteriorContrastsPlain;
     interior(&g_rgbImage[y - 1][0][0], &g_rgbImage[y][0][0], &g_rgbImage[y + 1][0][0], 1, w - 1, out);
 }

@@ -14,6 +14,7 @@
 #include "batch/Options.h"
 #include "batch/WorkArea.h"
 #include "convert/Converters.h"
+#include "convert/ProcessorFeatures.h"
 #include "convert/YjkBoxes.h"
 #include "convert/YjkKernels.h"
 #include "convert/YjkSearch.h"
@@ -172,7 +173,7 @@ TEST(YjkBounds, NeverAboveAnyCandidateOfTheBox) {
                     }
                 const YjkBoxRanges& box = g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)];
                 EXPECT_LE(BoundYjkBoxPlain(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
-                if (YjkHasAvx2()) {
+                if (ProcessorHasAvx2()) {
                     EXPECT_LE(BoundYjkBoxAvx2(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
                 }
             }

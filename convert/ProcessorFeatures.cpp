@@ -1,0 +1,10 @@
+// The processor's features, asked once.
+#include "convert/ProcessorFeatures.h"
+
+bool ProcessorHasAvx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
