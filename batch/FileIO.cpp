@@ -1,12 +1,15 @@
 // Work-block registry and whole-file I/O over CFile.
 #include "batch/FileIO.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
 
 #include "batch/Messages.h"
+#include "batch/TemporaryFile.h"
 #include "platform/CFile.h"
 #include "platform/GlobalMemory.h"
 
@@ -58,34 +61,35 @@ CString ReadWholeFile(const CString& path, int extra, uint8_t*& block, int& leng
     return text;
 }
 
-namespace {
-
-// A name in the target's folder that no other writer uses at the same time.
-// It does not grow with the target's name, so a target named as long as the
-// folder allows still gets one.
-std::string TemporaryNameFor(const std::string& target) {
-    static unsigned counter = 0;
-    const size_t folderEnd = target.rfind('/') + 1;  // 0 when the target has no folder part
-    return target.substr(0, folderEnd) + ".pixmill-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
-           ".tmp";
-}
-
-}  // namespace
-
 CString WriteWholeFile(const CString& path, const void* data, size_t count) {
-    // An existing target that may not be written stays as it is, as it would
-    // when it were opened for writing in place.
-    if (::access(path.GetString(), F_OK) == 0 && ::access(path.GetString(), W_OK) != 0) return msg::kCannotCreate;
-    const std::string temporary = TemporaryNameFor(path.Str());
-    CFile file;
-    CFileException error;
-    if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
+    const std::string& target = path.Str();
+    struct stat entry {};
+    FileOwnership replaced{};
+    bool replacing = false;
+    if (::lstat(target.c_str(), &entry) == 0) {
+        if (S_ISDIR(entry.st_mode)) return msg::kCannotCreate;
+        if (S_ISLNK(entry.st_mode)) {
+            // The link itself is replaced, as a rename over it does; the file
+            // it leads to is never written. A link to a device, a pipe or a
+            // folder (/dev/stdout) is left alone as that target would be.
+            struct stat linked {};
+            if (::stat(target.c_str(), &linked) == 0 && !S_ISREG(linked.st_mode)) {
+                return msg::Fill(msg::kNotRegularFile, target);
+            }
+        } else if (!S_ISREG(entry.st_mode)) {
+            return msg::Fill(msg::kNotRegularFile, target);
+        } else {
+            // A file that may not be written stays as it is, as it would when
+            // it were opened for writing in place.
+            if (::access(target.c_str(), W_OK) != 0) return msg::kCannotCreate;
+            replaced = {entry.st_uid, entry.st_gid, static_cast<unsigned>(entry.st_mode) & 0777};
+            replacing = true;
+        }
+    } else if (errno != ENOENT) {
         return msg::kCannotCreate;
     }
-    const bool written = file.Write(data, count);
-    const bool closed = file.Close();
-    if (!written || !closed || !MoveFileExA(temporary.c_str(), path.GetString(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
+    CTemporaryFile file;
+    if (!file.Create(target) || !file.Write(data, count) || !file.PutInPlace(target, replacing ? &replaced : nullptr)) {
         return msg::kCannotCreate;
     }
     return CString();

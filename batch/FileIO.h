@@ -22,4 +22,7 @@ CString ReadWholeFile(const CString& path, int extra, uint8_t*& block, int& leng
 // Writes count bytes as the file path. The bytes go to a temporary file beside
 // the target first, which replaces the target only once every byte is written
 // and the file is closed, so a failure never leaves a truncated target behind.
+// A replaced file's permission bits are kept. A link at path is replaced
+// itself, never written through; a device, pipe or other file that is no
+// regular file is never replaced: the text says so.
 CString WriteWholeFile(const CString& path, const void* data, size_t count);

@@ -1,6 +1,8 @@
 // Every text the program shows the user, in one place.
 #pragma once
 
+#include <string>
+
 namespace msg {
 // Whole-file input and output
 inline constexpr const char* kFileNotFound = "ファイルが見つかりません";
@@ -8,6 +10,9 @@ inline constexpr const char* kCannotOpen = "ファイルをオープンできま
 inline constexpr const char* kNoMemory = "メモリを確保できませんでした";
 inline constexpr const char* kReadError = "読込エラー";
 inline constexpr const char* kCannotCreate = "ファイルを作成できませんでした";
+// Refusals that keep a file from being replaced; %1 and %2 stand for file names.
+// "%1 is not a regular file (a device, a pipe, a folder...): nothing is written to it"
+inline constexpr const char* kNotRegularFile = "「%1」は通常のファイルではないので書き込みません";
 // Bitmap checks
 inline constexpr const char* kNotBmp = "ＢＭＰファイルを指定して下さい";
 inline constexpr const char* kWidthNotMultipleOf4 = "横幅が４の倍数ではありません";
@@ -23,4 +28,17 @@ inline constexpr const char* kNoFiles = "ファイルを指定して下さい";
 inline constexpr const char* kStopped = "停止しました";
 inline constexpr const char* kFinished = "終了しました";
 inline constexpr const char* kTooManyFiles = "ファイルが多過ぎます";
+
+// The text with every %1 replaced by first and every %2 by second.
+inline std::string Fill(const char* text, const std::string& first, const std::string& second = std::string()) {
+    std::string filled;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
+            filled += *++at == '1' ? first : second;
+        } else {
+            filled += *at;
+        }
+    }
+    return filled;
+}
 }  // namespace msg

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 CFileFaultPlan g_fileFaults;
 
@@ -17,6 +18,20 @@ bool FaultDue(int& callsLeft) {
     return callsLeft-- == 0;
 }
 
+int CauseOf(int osError) {
+    return osError == ENOENT                                            ? CFileException::fileNotFound
+           : osError == EACCES || osError == EPERM || osError == EISDIR ? CFileException::accessDenied
+           : osError == ENOSPC                                          ? CFileException::diskFull
+                                                                        : CFileException::genericException;
+}
+
+void Report(CFileException* error, int cause, int osError) {
+    if (error) {
+        error->m_cause = cause;
+        error->m_lOsError = osError;
+    }
+}
+
 }  // namespace
 
 CFile::~CFile() {
@@ -26,10 +41,7 @@ CFile::~CFile() {
 bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
     if (m_fd >= 0) Close();
     if ((openFlags & modeWrite) && FaultDue(g_fileFaults.failOpenForWrite)) {
-        if (error) {
-            error->m_cause = CFileException::accessDenied;
-            error->m_lOsError = EACCES;
-        }
+        Report(error, CFileException::accessDenied, EACCES);
         return false;
     }
     // Non-blocking, so that a pipe named like a picture cannot hold the open
@@ -46,10 +58,7 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
     int osError = 0;
     if (fd < 0) {
         osError = errno;
-        cause = osError == ENOENT                                            ? CFileException::fileNotFound
-                : osError == EACCES || osError == EPERM || osError == EISDIR ? CFileException::accessDenied
-                : osError == ENOSPC                                          ? CFileException::diskFull
-                                                                             : CFileException::genericException;
+        cause = CauseOf(osError);
     } else {
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -61,14 +70,30 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
         }
     }
     if (cause != CFileException::none) {
-        if (error) {
-            error->m_cause = cause;
-            error->m_lOsError = osError;
-        }
+        Report(error, cause, osError);
         return false;
     }
     m_fd = fd;
     m_forWrite = (openFlags & modeWrite) != 0;
+    return true;
+}
+
+bool CFile::CreateUnique(std::string& nameTemplate, int suffixLength, CFileException* error) {
+    if (m_fd >= 0) Close();
+    if (FaultDue(g_fileFaults.failOpenForWrite)) {
+        Report(error, CFileException::accessDenied, EACCES);
+        return false;
+    }
+    // mkostemps opens with O_CREAT | O_EXCL and mode 0600: an existing name,
+    // a link included, is never opened but skipped for another.
+    const int fd = ::mkostemps(nameTemplate.data(), suffixLength, O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int osError = errno;
+        Report(error, CauseOf(osError), osError);
+        return false;
+    }
+    m_fd = fd;
+    m_forWrite = true;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CFileException {
    public:
@@ -30,6 +31,12 @@ class CFile {
     // Opens a regular file; a folder, pipe or device is refused with
     // accessDenied, without waiting for a pipe's other end.
     bool Open(const char* fileName, unsigned openFlags, CFileException* error);
+    // Creates a new file for writing whose name is nameTemplate with the six
+    // 'X' before its last suffixLength characters replaced at random, trying
+    // other names while one is taken. Nothing that exists is ever opened, so a
+    // link planted at the name cannot redirect it; only the owner may read or
+    // write the new file. nameTemplate receives the name used.
+    bool CreateUnique(std::string& nameTemplate, int suffixLength, CFileException* error);
     uint64_t GetLength() const;
     // Reads up to count bytes, retrying partial reads; returns the bytes read.
     size_t Read(void* buffer, size_t count);
@@ -38,6 +45,8 @@ class CFile {
     // Closes the file; false when the system reports an error on close.
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The open file's descriptor (-1 when closed), for what CFile does not wrap.
+    int Descriptor() const { return m_fd; }
 
    private:
     int m_fd = -1;
