@@ -94,3 +94,15 @@ CString WriteWholeFile(const CString& path, const void* data, size_t count) {
     }
     return CString();
 }
+
+CString WriteStandardOutput(const void* data, size_t count) {
+    const auto* at = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(STDOUT_FILENO, at + done, count - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return msg::kStandardOutputError;
+        done += static_cast<size_t>(put);
+    }
+    return CString();
+}

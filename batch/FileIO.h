@@ -26,3 +26,6 @@ CString ReadWholeFile(const CString& path, int extra, uint8_t*& block, int& leng
 // itself, never written through; a device, pipe or other file that is no
 // regular file is never replaced: the text says so.
 CString WriteWholeFile(const CString& path, const void* data, size_t count);
+
+// Writes count bytes to standard output; empty text, else the message.
+CString WriteStandardOutput(const void* data, size_t count);

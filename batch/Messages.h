@@ -13,6 +13,10 @@ inline constexpr const char* kCannotCreate = "ファイルを作成できませ�
 // Refusals that keep a file from being replaced; %1 and %2 stand for file names.
 // "%1 is not a regular file (a device, a pipe, a folder...): nothing is written to it"
 inline constexpr const char* kNotRegularFile = "「%1」は通常のファイルではないので書き込みません";
+// "to write to standard output, use -o -"
+inline constexpr const char* kUseDashForStandardOutput = "標準出力に書き出すには -o - を指定して下さい";
+// "could not write to standard output"
+inline constexpr const char* kStandardOutputError = "標準出力に書き込めませんでした";
 // Bitmap checks
 inline constexpr const char* kNotBmp = "ＢＭＰファイルを指定して下さい";
 inline constexpr const char* kWidthNotMultipleOf4 = "横幅が４の倍数ではありません";

@@ -28,7 +28,7 @@ const char* ViewUsageText() {
            ".S70 + .S71) are shown together as one 424-line picture when both are there.\n"
            "\n"
            "  -s, --screen N   read every file as screen mode N: 5, 6, 7, 8, 10 or 12\n"
-           "  -o, --output F   write the PNG as F (one FILE only)\n"
+           "  -o, --output F   write the PNG as F (one FILE only); -o - writes it to standard output\n"
            "  -d, --dir D      write the PNGs into folder D (default: beside each file, NAME.png)\n"
            "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
            "  -h, --help       show this help\n"
@@ -86,6 +86,8 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
 
 int RunViewCommand(const ViewCommandLine& line) {
     int status = 0;
+    // With the PNG on standard output, the lines go beside it on standard error.
+    std::FILE* lines = line.output == "-" ? stderr : stdout;
     std::map<std::string, std::string> pngOf;    // a page already shown, and its PNG
     std::map<std::string, std::string> shownIn;  // a PNG written, and the file it shows
     for (const std::string& file : line.files) {
@@ -102,7 +104,7 @@ int RunViewCommand(const ViewCommandLine& line) {
             continue;
         }
         if (const auto seen = pngOf.find(file); seen != pngOf.end()) {
-            std::printf("%s: shown in %s\n", file.c_str(), seen->second.c_str());
+            std::fprintf(lines, "%s: shown in %s\n", file.c_str(), seen->second.c_str());
             continue;
         }
         // Two screen files of one name (say PIC.S05 and PIC.S70) would both become PIC.png.
@@ -122,8 +124,8 @@ int RunViewCommand(const ViewCommandLine& line) {
         shownIn[result.output] = file;
         std::string other;
         if (plan.pageCount == 2) other = ", with " + (plan.pages[0] == file ? plan.pages[1] : plan.pages[0]);
-        std::printf(
-            "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
+        std::fprintf(
+            lines, "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
             result.defaultPalette ? " (the file stops before its palette: shown with the MSX2 default palette)" : "");
     }
     std::fflush(stdout);

@@ -244,6 +244,47 @@ TEST(SafeWrite, TargetsThatAreNoRegularFile) {
     }
 }
 
+// pixmill-cli view -o, as root, on a device node, a link to one (what
+// /dev/stdout is) and "-", which is standard output.
+TEST(SafeWrite, ViewerOutputOnDevicesAndStandardOutput) {
+    ScratchDir dir;
+    std::vector<uint8_t> screen(7 + 256 * 4, 0x11);
+    screen[0] = 0xFE;
+    screen[1] = screen[2] = screen[5] = screen[6] = 0;
+    screen[3] = 0xFF;
+    screen[4] = 0x03;
+    WriteFile(dir / "X.S08", screen);
+    const std::string source = Quote((dir / "X.S08").string());
+
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        fs::create_symlink(dir / "null", dir / "stdout");
+        for (const char* name : {"null", "stdout"}) {
+            SCOPED_TRACE(name);
+            const struct stat before = LinkStat(dir / name);
+            const CliRun run = RunCli("view -o " + Quote((dir / name).string()) + " " + source, dir);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(msg::Fill(msg::kNotRegularFile, (dir / name).string())), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("-o -"), std::string::npos) << run.output;
+            const struct stat after = LinkStat(dir / name);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+    }
+
+    const std::string png = (dir / "piped.png").string();
+    const int raw = std::system((std::string(PIXMILL_CLI_PATH) + " view -o - " + source + " > " + Quote(png) + " 2> " +
+                                 Quote((dir / "lines").string()))
+                                    .c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    const std::vector<uint8_t> bytes = ReadFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    const std::vector<uint8_t> lines = ReadFile(dir / "lines");
+    EXPECT_NE(std::string(lines.begin(), lines.end()).find(": ok"), std::string::npos);
+}
+
 // A replaced file keeps its permission bits (and, written by root, its owner
 // and group); a new one gets what the umask leaves; while being written the
 // temporary file is its writer's alone.

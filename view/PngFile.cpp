@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/FileIO.h"
+#include "batch/Messages.h"
 
 std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
     png_image image;
@@ -30,6 +31,10 @@ std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
         png_image_free(&image);
         return "could not encode the PNG picture: " + why;
     }
-    const CString text = WriteWholeFile(CString(path.c_str()), png.data(), size);
-    return text.IsEmpty() ? std::string() : "could not write " + path;
+    if (path == "-") return WriteStandardOutput(png.data(), size).Str();
+    const CString text = WriteWholeFile(CString(path), png.data(), size);
+    if (text.IsEmpty()) return std::string();
+    if (text == msg::kCannotCreate) return "could not write " + path;
+    // A device or a pipe named with -o, /dev/stdout among them.
+    return text.Str() + " (" + msg::kUseDashForStandardOutput + ")";
 }

@@ -6,6 +6,6 @@
 #include "view/ScreenDecode.h"
 
 // Encodes the picture as an 8-bit RGB PNG and writes it as path, replacing
-// the file only once the whole of it is written. Returns an empty text, else
-// what failed.
+// the file only once the whole of it is written; "-" is standard output.
+// Returns an empty text, else what failed.
 std::string WritePngFile(const std::string& path, const ViewPicture& picture);

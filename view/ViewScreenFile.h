@@ -8,7 +8,7 @@ struct ViewRequest {
     std::string path;
     int screen = 0;      // 0: the mode the file's name stands for
     int scale = 2;       // 2: as the preview shows it; 1: one pixel a screen pixel
-    std::string output;  // the PNG's path; empty: named after the file
+    std::string output;  // the PNG's path, "-" for standard output; empty: named after the file
     std::string folder;  // the PNG's folder when output is empty; empty: beside the file
 };
 
