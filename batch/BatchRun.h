@@ -1,7 +1,8 @@
 // The batch run behind "変換": every listed file in turn is converted, shown,
 // written and optionally written again as a test bitmap; the run ends at the
 // first error or on a stop request with exactly one closing message. The
-// window and the command line both run this one loop through a host.
+// window and the command line both run this one loop through a host. No
+// file is written over one of the listed files, nor written for two of them.
 #pragma once
 
 #include "platform/CString.h"

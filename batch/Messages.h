@@ -13,6 +13,11 @@ inline constexpr const char* kCannotCreate = "ファイルを作成できませ�
 // Refusals that keep a file from being replaced; %1 and %2 stand for file names.
 // "%1 is not a regular file (a device, a pipe, a folder...): nothing is written to it"
 inline constexpr const char* kNotRegularFile = "「%1」は通常のファイルではないので書き込みません";
+// "%1 is the same file as the input %2: it is not written over"
+inline constexpr const char* kOutputIsInput = "「%1」は入力ファイル「%2」と同じファイルなので書き込みません";
+// "%1 is the same file as one this run wrote from %2: it is not written over"
+inline constexpr const char* kOutputWrittenTwice =
+    "「%1」は、この実行で「%2」から書いたファイルと同じなので書き込みません";
 // "to write to standard output, use -o -"
 inline constexpr const char* kUseDashForStandardOutput = "標準出力に書き出すには -o - を指定して下さい";
 // "could not write to standard output"
@@ -33,12 +38,13 @@ inline constexpr const char* kStopped = "停止しました";
 inline constexpr const char* kFinished = "終了しました";
 inline constexpr const char* kTooManyFiles = "ファイルが多過ぎます";
 
-// The text with every %1 replaced by first and every %2 by second.
+// The text with every %1 and %2 replaced by the names given for them.
 inline std::string Fill(const char* text, const std::string& first, const std::string& second = std::string()) {
+    const std::string* names[] = {&first, &second};
     std::string filled;
     for (const char* at = text; *at != '\0'; ++at) {
         if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
-            filled += *++at == '1' ? first : second;
+            filled += *names[*++at - '1'];
         } else {
             filled += *at;
         }

@@ -36,7 +36,7 @@ CString Write(const CString& name, const std::vector<uint8_t>& file) {
     return WriteWholeFile(name, file.data(), file.size());
 }
 
-CString WriteScreen5(const CString& base) {
+CString WriteScreen5(const CString& name) {
     std::vector<uint8_t> file = NewScreenFile(0x769F);
     for (int y = 0; y < 212; ++y) {
         const uint8_t* row = g_indexPlane + 512 * y;
@@ -45,17 +45,16 @@ CString WriteScreen5(const CString& base) {
         }
     }
     PutPalette(file, 0x7680, 16);
-    return Write(base + ".S05", file);
+    return Write(name, file);
 }
 
 // SCREEN 6 and 7 interlace pair: plane row 2y + page feeds line y of each page.
-CString WriteInterlacePair(const CString& base, bool screen6) {
+CString WriteInterlacePair(const std::vector<CString>& names, bool screen6) {
     const int endAddress = screen6 ? 0x7687 : 0xFA9F;
     const int bytesPerLine = screen6 ? 128 : 256;
     const int pixelsPerByte = screen6 ? 4 : 2;
     const int bitsPerPixel = 8 / pixelsPerByte;
-    const int pages = g_bInterlace == 1 ? 2 : 1;
-    for (int page = 0; page < pages; ++page) {
+    for (size_t page = 0; page < names.size(); ++page) {
         std::vector<uint8_t> file = NewScreenFile(endAddress);
         for (int y = 0; y < 212; ++y) {
             const uint8_t* row = g_indexPlane + 512 * (2 * y + page);
@@ -66,8 +65,7 @@ CString WriteInterlacePair(const CString& base, bool screen6) {
             }
         }
         PutPalette(file, screen6 ? 0x7680 : 0xFA80, screen6 ? 4 : 16);
-        const char* extension = screen6 ? (page == 0 ? ".S60" : ".S61") : (page == 0 ? ".S70" : ".S71");
-        const CString text = Write(base + extension, file);
+        const CString text = Write(names[page], file);
         if (!text.IsEmpty()) return text;
     }
     return CString();
@@ -75,26 +73,41 @@ CString WriteInterlacePair(const CString& base, bool screen6) {
 
 // SCREEN 8, 10, 12: the plane's first 256 x h bytes; a 256-line picture loses
 // its very last byte so that the end address stays within 16 bits.
-CString WriteBytePerPixel(const CString& base) {
+CString WriteBytePerPixel(const CString& name) {
     int n = 256 * PictureHeight();
     if (n == 65536) n = 65535;
     std::vector<uint8_t> file = NewScreenFile(n - 1);
     for (int i = 0; i < n; ++i) file[kHeaderBytes + i] = g_indexPlane[i];
-    const char* extension = g_nScreen == 8 ? ".S08" : g_nScreen == 10 ? ".S10" : ".S12";
-    return Write(base + extension, file);
+    return Write(name, file);
 }
 
 }  // namespace
 
-CString WriteScreenFiles(int nFile) {
+std::vector<CString> ScreenFileNames(int nFile) {
     const CString base = OutputBaseName(g_fileNames[nFile]);
+    const bool twoPages = g_bInterlace == 1;
     switch (g_nScreen) {
-        case 5: return WriteScreen5(base);
-        case 6: return WriteInterlacePair(base, true);
-        case 7: return WriteInterlacePair(base, false);
+        case 5: return {base + ".S05"};
+        case 6:
+            return twoPages ? std::vector<CString>{base + ".S60", base + ".S61"} : std::vector<CString>{base + ".S60"};
+        case 7:
+            return twoPages ? std::vector<CString>{base + ".S70", base + ".S71"} : std::vector<CString>{base + ".S70"};
+        case 8: return {base + ".S08"};
+        case 10: return {base + ".S10"};
+        case 12: return {base + ".S12"};
+        default: return {};
+    }
+}
+
+CString WriteScreenFiles(int nFile) {
+    const std::vector<CString> names = ScreenFileNames(nFile);
+    switch (g_nScreen) {
+        case 5: return WriteScreen5(names[0]);
+        case 6: return WriteInterlacePair(names, true);
+        case 7: return WriteInterlacePair(names, false);
         case 8:
         case 10:
-        case 12: return WriteBytePerPixel(base);
+        case 12: return WriteBytePerPixel(names[0]);
         default: return CString();
     }
 }

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 
+#include "batch/Messages.h"
+#include "batch/RunFiles.h"
 #include "cli/ArgumentWalk.h"
 #include "view/ViewScreenFile.h"
 
@@ -85,11 +86,11 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunViewCommand(const ViewCommandLine& line) {
-    int status = 0;
-    // With the PNG on standard output, the lines go beside it on standard error.
-    std::FILE* lines = line.output == "-" ? stderr : stdout;
-    std::map<std::string, std::string> pngOf;    // a page already shown, and its PNG
-    std::map<std::string, std::string> shownIn;  // a PNG written, and the file it shows
+    // Every file is planned first: the pages of all of them are the run's
+    // inputs, which no PNG may be written over.
+    std::vector<ViewPlan> plans;
+    std::vector<std::string> inputs;
+    std::vector<int> firstPage;  // for each plan, its first page among the inputs
     for (const std::string& file : line.files) {
         ViewRequest request;
         request.path = file;
@@ -97,20 +98,39 @@ int RunViewCommand(const ViewCommandLine& line) {
         request.scale = line.scale;
         request.output = line.output;
         request.folder = line.folder;
-        const ViewPlan plan = PlanView(request);
+        plans.push_back(PlanView(request));
+        firstPage.push_back(static_cast<int>(inputs.size()));
+        for (int page = 0; page < plans.back().pageCount; ++page) inputs.push_back(plans.back().pages[page]);
+    }
+    CRunFiles runFiles(inputs);
+
+    int status = 0;
+    // With the PNG on standard output, the lines go beside it on standard error.
+    std::FILE* lines = line.output == "-" ? stderr : stdout;
+    std::map<FileKey, std::string> pngOf;  // a page already shown, and its PNG
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const std::string& file = line.files[i];
+        const ViewPlan& plan = plans[i];
         if (!plan.message.empty()) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), plan.message.c_str());
             status = 1;
             continue;
         }
-        if (const auto seen = pngOf.find(file); seen != pngOf.end()) {
+        if (const auto seen = pngOf.find(KeyOfFile(file)); seen != pngOf.end()) {
             std::fprintf(lines, "%s: shown in %s\n", file.c_str(), seen->second.c_str());
             continue;
         }
+        const FileClash clash = plan.output == "-" ? FileClash() : runFiles.Claim(plan.output, firstPage[i]);
+        if (clash.with == FileClash::With::Input) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(),
+                         msg::Fill(msg::kOutputIsInput, plan.output, inputs[static_cast<size_t>(clash.input)]).c_str());
+            status = 1;
+            continue;
+        }
         // Two screen files of one name (say PIC.S05 and PIC.S70) would both become PIC.png.
-        if (const auto taken = shownIn.find(plan.output); taken != shownIn.end()) {
+        if (clash.with == FileClash::With::Output) {
             std::fprintf(stderr, "%s: %s already shows %s; choose another name with -o or -d\n", file.c_str(),
-                         plan.output.c_str(), taken->second.c_str());
+                         plan.output.c_str(), inputs[static_cast<size_t>(clash.input)].c_str());
             status = 1;
             continue;
         }
@@ -120,8 +140,8 @@ int RunViewCommand(const ViewCommandLine& line) {
             status = 1;
             continue;
         }
-        for (int page = 0; page < plan.pageCount; ++page) pngOf[plan.pages[page]] = result.output;
-        shownIn[result.output] = file;
+        if (plan.output != "-") runFiles.Record(plan.output, firstPage[i]);
+        for (int page = 0; page < plan.pageCount; ++page) pngOf[KeyOfFile(plan.pages[page])] = result.output;
         std::string other;
         if (plan.pageCount == 2) other = ", with " + (plan.pages[0] == file ? plan.pages[1] : plan.pages[0]);
         std::fprintf(
