@@ -60,7 +60,8 @@ const char* UsageText() {
            "  -h, --help            show this help\n"
            "      --version         show the version\n"
            "\n"
-           "Exit status: 0 when every file was converted, 1 on a conversion or write error, 2 on bad usage.\n";
+           "Exit status: 0 when every file was converted, 1 on a conversion or write error or when stopped\n"
+           "(Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

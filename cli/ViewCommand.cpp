@@ -34,7 +34,8 @@ const char* ViewUsageText() {
            "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
            "  -h, --help       show this help\n"
            "\n"
-           "Exit status: 0 when every picture was written, 1 when a file could not be viewed, 2 on bad usage.\n";
+           "Exit status: 0 when every picture was written, 1 when a file could not be viewed or the run was\n"
+           "stopped (Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n";
 }
 
 ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
@@ -85,7 +86,7 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
-int RunViewCommand(const ViewCommandLine& line) {
+int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
     // Every file is planned first: the pages of all of them are the run's
     // inputs, which no PNG may be written over.
     std::vector<ViewPlan> plans;
@@ -109,6 +110,7 @@ int RunViewCommand(const ViewCommandLine& line) {
     std::FILE* lines = line.output == "-" ? stderr : stdout;
     std::map<FileKey, std::string> pngOf;  // a page already shown, and its PNG
     for (size_t i = 0; i < plans.size(); ++i) {
+        if (stopRequested != nullptr && stopRequested()) break;
         const std::string& file = line.files[i];
         const ViewPlan& plan = plans[i];
         if (!plan.message.empty()) {
@@ -147,6 +149,11 @@ int RunViewCommand(const ViewCommandLine& line) {
         std::fprintf(
             lines, "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
             result.defaultPalette ? " (the file stops before its palette: shown with the MSX2 default palette)" : "");
+        std::fflush(lines);
+    }
+    if (stopRequested != nullptr && stopRequested()) {
+        std::fprintf(stderr, "%s\n", msg::kStopped);
+        status = 1;
     }
     std::fflush(stdout);
     return status;

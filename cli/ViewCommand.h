@@ -21,5 +21,6 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args);
 const char* ViewUsageText();
 
 // Views every file, printing a line for each; returns the exit status: 0 when
-// every PNG was written, 1 when a file could not be viewed.
-int RunViewCommand(const ViewCommandLine& line);
+// every PNG was written, 1 when a file could not be viewed or a stop was
+// requested, which stopRequested (when given) tells between two files.
+int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)() = nullptr);

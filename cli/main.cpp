@@ -8,6 +8,7 @@
 #include "batch/Messages.h"
 #include "batch/Options.h"
 #include "cli/CommandLine.h"
+#include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
 
 #ifndef PIXMILL_VERSION
@@ -16,18 +17,14 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Prints each file's result; Ctrl+C stops the run after the current file.
+// Prints each file's result; a stop signal ends the run after the current file.
 class CCommandLineHost : public CBatchHost {
    public:
     explicit CCommandLineHost(bool testBitmap) : m_testBitmap(testBitmap) {}
     void DrawPreview() override {}
     bool IsNoTestBitmapChecked() override { return !m_testBitmap; }
     void PumpWaitingMessages() override {
-        if (g_interrupted) g_bStop = 1;
+        if (StopRequested()) g_bStop = 1;
     }
     void ShowRunMessage(const CString& text) override {
         std::FILE* out = text == msg::kFinished ? stdout : stderr;
@@ -42,11 +39,10 @@ class CCommandLineHost : public CBatchHost {
     bool m_testBitmap;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "view") {
-        const ViewCommandLine view = ParseViewCommandLine(std::vector<std::string>(argv + 2, argv + argc));
+// Runs the command the words name; its exit status.
+int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "view") {
+        const ViewCommandLine view = ParseViewCommandLine(std::vector<std::string>(args.begin() + 1, args.end()));
         switch (view.action) {
             case ViewCommandLine::Action::Help: std::fputs(ViewUsageText(), stdout); return 0;
             case ViewCommandLine::Action::Error:
@@ -54,9 +50,9 @@ int main(int argc, char** argv) {
                 return 2;
             case ViewCommandLine::Action::View: break;
         }
-        return RunViewCommand(view);
+        return RunViewCommand(view, StopRequested);
     }
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine line = ParseCommandLine(args);
     switch (line.action) {
         case CommandLine::Action::Help: std::fputs(UsageText(), stdout); return 0;
         case CommandLine::Action::Version: std::printf("pixmill-cli %s\n", PIXMILL_VERSION); return 0;
@@ -67,9 +63,23 @@ int main(int argc, char** argv) {
     }
     g_nFiles = static_cast<int>(line.files.size());
     for (int i = 0; i < g_nFiles; ++i) g_fileNames[i] = CString(line.files[static_cast<size_t>(i)]);
-
-    std::signal(SIGINT, OnInterrupt);
     CCommandLineHost host(line.testBitmap);
     const CString message = RunBatch(host);
-    return message == msg::kFinished ? 0 : 1;
+    // Stopped by a signal during the last file, the run still did not end as asked.
+    return message == msg::kFinished && !StopRequested() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CatchStopSignals();
+    // A closed pipe on standard output is then a write error like any other.
+    std::signal(SIGPIPE, SIG_IGN);
+    int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    // The per-file lines are the command's answer: losing them is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "pixmill-cli: %s\n", msg::kStandardOutputError);
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -1,6 +1,12 @@
-// pixmill-cli end to end: options, exit statuses, the files it leaves.
+// pixmill-cli end to end: options, exit statuses, the files it leaves, stop
+// signals and a standard output that fails.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "batch/Messages.h"
@@ -102,4 +108,111 @@ TEST(CommandLine, BothCommandsReadTheirWordsAlike) {
     EXPECT_EQ(ParseCommandLine({"x.bmp", "--method"}).error, "option --method needs a value");
     EXPECT_EQ(ParseViewCommandLine({"x.S05", "-o"}).error, "option -o needs a value");
     EXPECT_EQ(ParseViewCommandLine({"--screen=", "x.S05"}).error, "screen mode must be 5, 6, 7, 8, 10 or 12, not ");
+}
+
+namespace {
+
+struct StoppedRun {
+    int status = -1;  // the exit status, -1 when it did not exit
+    std::string output;
+    bool signalled = false;  // the signal went out before the run ended
+};
+
+// Runs pixmill-cli over a long list and sends it the signal once it reports
+// its first file; standard output and error come through one pipe.
+StoppedRun StopMidRun(std::vector<std::string> args, int signal) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    args.insert(args.begin(), PIXMILL_CLI_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    StoppedRun run;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        run.output.append(buffer, static_cast<size_t>(got));
+        if (!run.signalled && run.output.find(": ok") != std::string::npos) {
+            run.signalled = kill(child, signal) == 0;
+        }
+    }
+    close(pipeEnds[0]);
+    int raw = 0;
+    if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    return run;
+}
+
+}  // namespace
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a converter or viewer run: the
+// file in hand is finished, nothing later is started, nothing half-written or
+// temporary is left, and the status is 1.
+TEST(CommandLine, StopSignalsEndTheRunAfterTheFileInHand) {
+    constexpr int kFiles = 300;
+    for (bool viewer : {false, true}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(viewer ? "viewer, " : "converter, ") + strsignal(signal));
+            testbmp::ScratchDir dir;
+            std::vector<std::string> args =
+                viewer ? std::vector<std::string>{"view"} : std::vector<std::string>{"-s", "8"};
+            const std::vector<uint8_t> picture = testbmp::PhotoLikeBmp(64, 32);
+            std::vector<uint8_t> screen(7 + 256 * 32, 0x6D);  // SCREEN 8: FE, start 0, end, run 0, pixels
+            screen[0] = 0xFE;
+            testbmp::PutLe16(screen, 1, 0);
+            testbmp::PutLe16(screen, 3, 256 * 32 - 1);
+            testbmp::PutLe16(screen, 5, 0);
+            for (int i = 0; i < kFiles; ++i) {
+                std::string name = "p";  // built in steps: GCC 12 warns falsely on "p" + to_string(i)
+                name += std::to_string(i);
+                args.push_back((dir / (name + (viewer ? ".S08" : ".bmp"))).string());
+                testbmp::WriteFile(args.back(), viewer ? screen : picture);
+            }
+            const StoppedRun run = StopMidRun(args, signal);
+            ASSERT_TRUE(run.signalled) << run.output;
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(msg::kStopped), std::string::npos) << run.output;
+            size_t outputs = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(name.rfind(".pixmill-", 0), std::string::npos) << name;
+                const std::string extension = entry.path().extension().string();
+                if (extension == (viewer ? ".png" : ".S08")) {
+                    ++outputs;
+                    EXPECT_EQ(entry.file_size(), viewer ? std::filesystem::file_size(dir / "p0.png") : 256u * 32 + 7);
+                }
+            }
+            EXPECT_GE(outputs, 1u);
+            EXPECT_LT(outputs, static_cast<size_t>(kFiles));
+        }
+    }
+}
+
+// Standard output that cannot be written (a full disk, as /dev/full is):
+// the files are still written, and the status says the run's answer was lost.
+TEST(CommandLine, StandardOutputThatFailsGivesStatusOne) {
+    testbmp::ScratchDir dir;
+    testbmp::WriteFile(dir / "a.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    const std::string a = Quote((dir / "a.bmp").string());
+    const std::string s08 = Quote((dir / "a.S08").string());
+    for (const std::string& args : {"-s 8 " + a, "view " + s08, "view -o - " + s08, std::string("--help")}) {
+        SCOPED_TRACE(args);
+        const std::string command =
+            std::string(PIXMILL_CLI_PATH) + " " + args + " > /dev/full 2> " + Quote((dir / "errors").string());
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        const std::vector<uint8_t> errors = testbmp::ReadFile(dir / "errors");
+        EXPECT_NE(std::string(errors.begin(), errors.end()).find(msg::kStandardOutputError), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.png"));
 }
