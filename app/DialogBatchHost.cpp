@@ -1,15 +1,21 @@
-// Preview, test-bitmap choice, message pump and closing message of a batch
-// run in the window.
+// Options, test-bitmap choice, preview, message pump, stop request and
+// closing message of a batch run in the window.
 #include "app/DialogBatchHost.h"
 
+#include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
 #include "app/Resource.h"
 #include "platform/window/WinApp.h"
 #include "platform/window/Wnd.h"
 
-void CDialogBatchHost::DrawPreview() { ::DrawPreview(m_dialog.GetDlgItem(IDC_PREVIEW)); }
+ConvertOptions CDialogBatchHost::Options() { return m_dialog.Options(); }
 
-bool CDialogBatchHost::IsNoTestBitmapChecked() { return m_dialog.IsDlgButtonChecked(IDC_BMP_OUT_NO) == BST_CHECKED; }
+bool CDialogBatchHost::WantsTestBitmap() { return m_dialog.IsDlgButtonChecked(IDC_BMP_OUT_NO) != BST_CHECKED; }
+
+void CDialogBatchHost::ShowPreview(const Conversion& conversion) {
+    m_dialog.ShowConversion(conversion);
+    m_shown = true;
+}
 
 void CDialogBatchHost::PumpWaitingMessages() {
     CWinApp* app = AfxGetApp();
@@ -24,6 +30,15 @@ void CDialogBatchHost::PumpWaitingMessages() {
     }
 }
 
-void CDialogBatchHost::ShowRunMessage(const CString& text) {
-    m_dialog.MessageBox(text.GetString(), AfxGetAppName(), MB_OK);
+bool CDialogBatchHost::TakeStopRequest() { return m_dialog.TakeStopRequest(); }
+
+void CDialogBatchHost::ShowRunMessage(const std::string& text) {
+    m_dialog.MessageBox(text.c_str(), AfxGetAppName(), MB_OK);
+}
+
+void CDialogBatchHost::ReportFile(size_t, const std::string& text) {
+    // A file that could not be converted leaves a black image behind, shown
+    // at the next painting; one that could not be written keeps its picture.
+    if (!text.empty() && !m_shown) m_dialog.PreviewImage() = BlackPreview();
+    m_shown = false;
 }

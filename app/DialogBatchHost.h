@@ -1,20 +1,25 @@
-// The window's side of the batch run: the preview control, the state of the
-// "BMP出力" "しない" button, the message pump between files and the closing
+// The window's side of the batch run: the options and the "BMP出力" choice
+// read from the dialog for every file, the preview, the message pump between
+// files, the stop request of "終了" and the close box, and the closing
 // message box owned by the dialog.
 #pragma once
 
 #include "batch/BatchRun.h"
 
-class CWnd;
+class CPixmillDlg;
 
-class CDialogBatchHost : public CBatchHost {
+class CDialogBatchHost : public BatchHost {
    public:
-    explicit CDialogBatchHost(CWnd& dialog) : m_dialog(dialog) {}
-    void DrawPreview() override;
-    bool IsNoTestBitmapChecked() override;
+    explicit CDialogBatchHost(CPixmillDlg& dialog) : m_dialog(dialog) {}
+    ConvertOptions Options() override;
+    bool WantsTestBitmap() override;
+    void ShowPreview(const Conversion& conversion) override;
     void PumpWaitingMessages() override;
-    void ShowRunMessage(const CString& text) override;
+    bool TakeStopRequest() override;
+    void ShowRunMessage(const std::string& text) override;
+    void ReportFile(size_t index, const std::string& text) override;
 
    private:
-    CWnd& m_dialog;
+    CPixmillDlg& m_dialog;
+    bool m_shown = false;  // the file in hand reached the preview
 };

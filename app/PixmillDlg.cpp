@@ -7,7 +7,6 @@
 #include "app/DialogBatchHost.h"
 #include "app/PreviewPainting.h"
 #include "batch/BatchRun.h"
-#include "batch/Options.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_PAINT, 0, 0, &CPixmillDlg::OnPaint},
@@ -41,7 +40,9 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
 };
 
 CPixmillDlg::CPixmillDlg(CWnd* pParent)
-    : CDialog(IDD_PIXMILL_DIALOG, pParent), m_hIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+    : CDialog(IDD_PIXMILL_DIALOG, pParent),
+      m_preview(BlackPreview()),
+      m_hIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -96,7 +97,7 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_bmpOutNo.SetCheck(BST_CHECKED);
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
-    ClearPreview();
+    m_preview = BlackPreview();
     return TRUE;
 }
 
@@ -126,23 +127,23 @@ void CPixmillDlg::OnPaint() {
         dc.DrawIcon(x, y, m_hIcon);
     } else {
         CDialog::OnPaint();
-        DrawPreview(GetDlgItem(IDC_PREVIEW));
+        PaintPreview();
     }
 }
 
 HCURSOR CPixmillDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void CPixmillDlg::OnClose() {
-    if (g_bBusy == 1) g_bStop = 1;
+    if (Busy()) m_stop = true;
     CDialog::OnClose();
 }
 
 void CPixmillDlg::OnExit() {
-    if (g_bBusy == 1) g_bStop = 1;
+    if (Busy()) m_stop = true;
     CDialog::OnOK();
 }
 
 void CPixmillDlg::OnConvert() {
     CDialogBatchHost host(*this);
-    RunBatch(host);
+    m_batch.Run(m_files, host);
 }

@@ -3,7 +3,15 @@
 // behind "変換"; its message map is a plain table of (message, control, handler).
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/Resource.h"
+#include "batch/BatchRun.h"
+#include "convert/engine/Engine.h"
+#include "core/Conversion.h"
+#include "core/ConvertOptions.h"
 #include "platform/window/Window.h"
 
 class CPixmillDlg : public CDialog {
@@ -13,6 +21,24 @@ class CPixmillDlg : public CDialog {
     // Converts file 0 with the current options and paints it in the preview;
     // a file that cannot be converted leaves the preview black, silently.
     void RefreshPreview();
+
+    // The dialog's model: the options its controls show, the dropped files,
+    // the path the preview shows (the first of the last accepted drop), the
+    // preview image and the state of a run.
+    ConvertOptions& Options() { return m_options; }
+    const std::vector<std::string>& Files() const { return m_files; }
+    const std::string& PreviewSource() const { return m_previewSource; }
+    // 512 x 424 pixels, bytes blue, green, red, row 0 at the top.
+    std::vector<uint8_t>& PreviewImage() { return m_preview; }
+    bool Busy() const { return m_batch.Busy(); }
+    bool StopRequested() const { return m_stop; }
+
+    // Puts a conversion's picture area into the black preview image and paints it.
+    void ShowConversion(const Conversion& conversion);
+    // Paints the preview image (with painting requests, after a drop).
+    void PaintPreview();
+    // Takes a pending stop request of "終了" or the close box.
+    bool TakeStopRequest();
 
     // Overrides, in the framework's order.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -68,7 +94,16 @@ class CPixmillDlg : public CDialog {
     static const MessageRoute kMessageMap[];
 
     // Sets the mode, the controls it allows and the colour count shown.
-    void ChangeScreenMode(int screen);
+    void ChangeScreenMode(ScreenMode mode);
+    void SetColorCount(int n);
+
+    ConvertOptions m_options;
+    std::vector<std::string> m_files;
+    std::string m_previewSource;
+    std::vector<uint8_t> m_preview;
+    Engine m_engine;
+    BatchRun m_batch{m_engine};
+    bool m_stop = false;
 
     HICON m_hIcon;
     CListBox m_fileList;

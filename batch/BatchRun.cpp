@@ -1,84 +1,124 @@
 // The batch loop shared by every front end.
 #include "batch/BatchRun.h"
 
-#include "batch/Dispatch.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/RunFiles.h"
-#include "batch/ScreenFiles.h"
-#include "batch/SourcePath.h"
-#include "batch/TestBitmap.h"
+#include "convert/Convert.h"
+#include "core/Messages.h"
+#include "files/RunFiles.h"
+#include "files/SourcePath.h"
+#include "image/BmpDecode.h"
+#include "screenfile/ScreenFiles.h"
+#include "screenfile/TestBitmap.h"
+
+FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
+                           FileFaults* faults) {
+    FileConversion result;
+    if (!HasBmpExtension(path)) {
+        result.message = msg::kNotBmp;
+        return result;
+    }
+    std::vector<uint8_t> bytes;
+    result.message = ReadWholeFile(path, bytes, faults);
+    if (!result.message.empty()) return result;
+    DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
+    result.message = std::move(decoded.refusal);
+    if (!result.message.empty()) return result;
+    bytes = std::vector<uint8_t>();  // the file is not needed past this point
+    result.conversion = Convert(options, decoded.picture, engine);
+    return result;
+}
 
 namespace {
 
-// Empty when every name may be written for file nFile, else why not.
-CString ClaimOutputs(CRunFiles& files, const std::vector<CString>& names, int nFile) {
-    for (const CString& name : names) {
-        const FileClash clash = files.Claim(name.Str(), nFile);
+// The screen files of a conversion, each with the name it is written as.
+struct NamedFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<NamedFile> NamedScreenFiles(const std::string& path, const Conversion& conversion) {
+    const std::string base = OutputBaseName(path);
+    std::vector<NamedFile> named;
+    for (ScreenFile& file : BuildScreenFiles(conversion))
+        named.push_back({base + file.extension, std::move(file.bytes)});
+    return named;
+}
+
+std::string WriteAll(const std::vector<NamedFile>& files, FileFaults* faults) {
+    for (const NamedFile& file : files) {
+        std::string text = WriteWholeFile(file.name, file.bytes, faults);
+        if (!text.empty()) return text;
+    }
+    return std::string();
+}
+
+// Empty when every file may be written for input number index, else why not.
+std::string ClaimOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs, size_t index,
+                         const std::vector<std::string>& inputs) {
+    for (const NamedFile& output : outputs) {
+        const FileClash clash = claims.Claim(output.name, static_cast<int>(index));
         if (clash.with == FileClash::With::Nothing) continue;
         const char* text = clash.with == FileClash::With::Input ? msg::kOutputIsInput : msg::kOutputWrittenTwice;
-        return msg::Fill(text, name.Str(), g_fileNames[clash.input].Str());
+        return msg::Fill(text, output.name, inputs[static_cast<size_t>(clash.input)]);
     }
-    return CString();
+    return std::string();
 }
 
-void RecordOutputs(CRunFiles& files, const std::vector<CString>& names, int nFile) {
-    for (const CString& name : names) files.Record(name.Str(), nFile);
-}
-
-// Converts, shows and writes one file; the first failure's text, else empty.
-CString RunOneFile(int nFile, CBatchHost& host, CRunFiles& files) {
-    CString text = ConvertFile(nFile);
-    if (!text.IsEmpty()) return text;
-    host.DrawPreview();
-    const std::vector<CString> screenFiles = ScreenFileNames(nFile);
-    text = ClaimOutputs(files, screenFiles, nFile);
-    if (text.IsEmpty()) text = WriteScreenFiles(nFile);
-    if (!text.IsEmpty()) return text;
-    RecordOutputs(files, screenFiles, nFile);
-    WorkAlloc(0);
-    if (host.IsNoTestBitmapChecked()) return CString();
-    const std::vector<CString> testBitmap = {TestBitmapName(g_fileNames[nFile])};
-    text = ClaimOutputs(files, testBitmap, nFile);
-    if (text.IsEmpty()) text = WriteTestBitmap(nFile);
-    if (text.IsEmpty()) RecordOutputs(files, testBitmap, nFile);
-    return text;
-}
-
-// The run's inputs: every listed file.
-CRunFiles ListedFiles() {
-    std::vector<std::string> inputs;
-    inputs.reserve(static_cast<size_t>(g_nFiles));
-    for (int i = 0; i < g_nFiles; ++i) inputs.push_back(g_fileNames[i].Str());
-    return CRunFiles(inputs);
+void RecordOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs, size_t index) {
+    for (const NamedFile& output : outputs) claims.Record(output.name, static_cast<int>(index));
 }
 
 }  // namespace
 
-CString RunBatch(CBatchHost& host) {
-    if (g_bBusy == 1) return CString();
-    CString runMessage;
-    g_bBusy = 1;
-    if (g_nFiles == 0) {
+std::string WriteScreenFiles(const std::string& path, const Conversion& conversion, FileFaults* faults) {
+    return WriteAll(NamedScreenFiles(path, conversion), faults);
+}
+
+std::string WriteTestBitmap(const std::string& path, const Conversion& conversion, FileFaults* faults) {
+    return WriteWholeFile(TestBitmapName(path), BuildTestBitmap(conversion), faults);
+}
+
+std::string BatchRun::RunOneFile(const std::vector<std::string>& files, size_t index, BatchHost& host,
+                                 RunFiles& claims) {
+    const std::string& path = files[index];
+    const FileConversion converted = ConvertFile(path, host.Options(), m_engine, faults);
+    if (!converted.message.empty()) return converted.message;
+    const Conversion& conversion = *converted.conversion;
+    host.ShowPreview(conversion);
+    const std::vector<NamedFile> screenFiles = NamedScreenFiles(path, conversion);
+    std::string text = ClaimOutputs(claims, screenFiles, index, files);
+    if (text.empty()) text = WriteAll(screenFiles, faults);
+    if (!text.empty()) return text;
+    RecordOutputs(claims, screenFiles, index);
+    if (!host.WantsTestBitmap()) return std::string();
+    const std::vector<NamedFile> testBitmap = {{TestBitmapName(path), BuildTestBitmap(conversion)}};
+    text = ClaimOutputs(claims, testBitmap, index, files);
+    if (text.empty()) text = WriteAll(testBitmap, faults);
+    if (text.empty()) RecordOutputs(claims, testBitmap, index);
+    return text;
+}
+
+std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
+    if (m_busy) return std::string();
+    m_busy = true;
+    std::string runMessage;
+    if (files.empty()) {
         runMessage = msg::kNoFiles;
     } else {
-        CRunFiles files = ListedFiles();
-        for (int i = 0; i < g_nFiles; ++i) {
-            if (g_bStop == 1) {
+        // The run's inputs: no output is written over one of them.
+        RunFiles claims(files);
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (host.TakeStopRequest()) {
                 runMessage = msg::kStopped;
-                g_bStop = 0;
                 break;
             }
-            runMessage = RunOneFile(i, host, files);
+            runMessage = RunOneFile(files, i, host, claims);
             host.ReportFile(i, runMessage);
-            if (!runMessage.IsEmpty()) break;
+            if (!runMessage.empty()) break;
             host.PumpWaitingMessages();
         }
     }
-    WorkAlloc(0);
-    g_bBusy = 0;
-    if (runMessage.IsEmpty()) runMessage = msg::kFinished;
+    m_busy = false;
+    if (runMessage.empty()) runMessage = msg::kFinished;
     host.ShowRunMessage(runMessage);
     return runMessage;
 }

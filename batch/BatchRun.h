@@ -5,23 +5,70 @@
 // file is written over one of the listed files, nor written for two of them.
 #pragma once
 
-#include "platform/CString.h"
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
-class CBatchHost {
+#include "convert/engine/Engine.h"
+#include "core/Conversion.h"
+#include "core/ConvertOptions.h"
+#include "files/FileIO.h"
+
+class RunFiles;
+
+class BatchHost {
    public:
-    virtual ~CBatchHost() = default;
-    // Paint g_previewBmp where the user sees it.
-    virtual void DrawPreview() = 0;
-    // Check state of control 1019 ("BMP出力" "しない"), read afresh for every file.
-    virtual bool IsNoTestBitmapChecked() = 0;
+    virtual ~BatchHost() = default;
+    // The options for the next file, read afresh for each: they may change
+    // while the run pumps messages.
+    virtual ConvertOptions Options() = 0;
+    // Whether the next file also gets its test bitmap, read afresh for each.
+    virtual bool WantsTestBitmap() = 0;
+    // Show the file just converted.
+    virtual void ShowPreview(const Conversion& conversion) = 0;
     // Let waiting messages run between two files (option changes, stop requests).
     virtual void PumpWaitingMessages() = 0;
+    // True once when a stop was asked for since the last call: the run stops
+    // before the next file.
+    virtual bool TakeStopRequest() = 0;
     // The run's one closing message.
-    virtual void ShowRunMessage(const CString& text) = 0;
-    // How file number nFile ended: empty text when all its files were written.
-    virtual void ReportFile(int /*nFile*/, const CString& /*text*/) {}
+    virtual void ShowRunMessage(const std::string& text) = 0;
+    // How file number index ended: empty text when all its files were written.
+    virtual void ReportFile(size_t /*index*/, const std::string& /*text*/) {}
 };
 
-// Runs the batch; returns at once, doing nothing, while another run is busy.
-// Returns the closing message (empty when refused).
-CString RunBatch(CBatchHost& host);
+// One file of a run, converted: the ".bmp" name test, the read, the bitmap
+// checks against the mode's limits, then the conversion. An empty message
+// and the conversion, else the message for the user.
+struct FileConversion {
+    std::string message;
+    std::optional<Conversion> conversion;
+};
+FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
+                           FileFaults* faults = nullptr);
+
+// Writes the screen files of a conversion beside its source, or its test
+// bitmap; the first failure's message, else empty. (A run also makes sure
+// that no output is written over an input or twice.)
+std::string WriteScreenFiles(const std::string& path, const Conversion& conversion, FileFaults* faults = nullptr);
+std::string WriteTestBitmap(const std::string& path, const Conversion& conversion, FileFaults* faults = nullptr);
+
+class BatchRun {
+   public:
+    explicit BatchRun(const Engine& engine) : m_engine(engine) {}
+
+    // Runs the batch over files; while this run is busy another call returns
+    // at once, doing nothing. Returns the closing message (empty when refused).
+    std::string Run(std::vector<std::string> files, BatchHost& host);
+    bool Busy() const { return m_busy; }
+
+    // Failures a test plans for the files the run reads and writes.
+    FileFaults* faults = nullptr;
+
+   private:
+    std::string RunOneFile(const std::vector<std::string>& files, size_t index, BatchHost& host, RunFiles& claims);
+
+    const Engine& m_engine;
+    bool m_busy = false;
+};

@@ -1,6 +1,6 @@
-// Pictures for the benchmarks, written to a scratch folder and entered as
-// file 0 of the list: a photograph-like bitmap, the shared wizard and logo
-// photographs resized to the mode's size, and a noisy picture.
+// Pictures for the benchmarks, written to a scratch folder: a
+// photograph-like bitmap, the shared wizard and logo photographs resized to
+// the mode's size, and a noisy picture.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/Options.h"
 #include "support/TestBitmaps.h"
 
 namespace benchpic {
@@ -82,14 +81,9 @@ inline std::vector<uint8_t> NoisyBmp(int w, int h) {
     return bmp;
 }
 
-inline void UseFile(const std::filesystem::path& path) {
-    g_fileNames[0] = CString(path.string());
-    g_nFiles = 1;
-}
-
-// Writes the picture at w x h and enters it as file 0; false when a shared
+// Writes the picture at w x h and gives its path; empty when a shared
 // sample is missing.
-inline bool UsePicture(int picture, int w, int h) {
+inline std::string PicturePath(int picture, int w, int h) {
     static testbmp::ScratchDir dir;
     const auto samples = std::filesystem::path(__FILE__).parent_path() / "../../shared/conformance/inputs";
     std::vector<uint8_t> bmp;
@@ -99,17 +93,14 @@ inline bool UsePicture(int picture, int w, int h) {
         default: {
             const Pixels source =
                 ReadPixels(samples / (picture == kWizard ? "wizard_256x212.bmp" : "logo_512x424.bmp"));
-            if (source.rgb.empty()) return false;
+            if (source.rgb.empty()) return std::string();
             bmp = Resized(source, w, h);
         }
     }
     const auto path =
         dir / ("picture_" + std::to_string(picture) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp");
     testbmp::WriteFile(path, bmp);
-    UseFile(path);
-    return true;
+    return path.string();
 }
 
 }  // namespace benchpic
-
-inline void UsePhotoLikePicture(int w, int h) { benchpic::UsePicture(benchpic::kPhotoLike, w, h); }

@@ -3,17 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
-#include "batch/FileIO.h"
-#include "convert/Converters.h"
-#include "image/BmpInput.h"
-#include "image/Contrast.h"
+#include "batch/BatchRun.h"
+#include "convert/Weights.h"
+#include "files/FileIO.h"
+#include "image/BmpDecode.h"
 
 static void BM_InputStage256x256(benchmark::State& state) {
-    UsePhotoLikePicture(256, 256);
+    const std::string path = benchpic::PicturePath(benchpic::kPhotoLike, 256, 256);
     for (auto _ : state) {
-        int w = 0, h = 0;
-        benchmark::DoNotOptimize(LoadSourceBmp(0, LimitsForScreen8(), w, h));
-        WorkAlloc(0);
+        std::vector<uint8_t> bytes;
+        ReadWholeFile(path, bytes);
+        benchmark::DoNotOptimize(DecodeBmp(bytes, InputLimits(ScreenMode::Screen8, false)));
     }
 }
 BENCHMARK(BM_InputStage256x256)->Unit(benchmark::kMillisecond);
@@ -21,16 +21,16 @@ BENCHMARK(BM_InputStage256x256)->Unit(benchmark::kMillisecond);
 // SCREEN 8 has a single way: the photographs resized to 256 x 256 and the
 // noisy picture, intermediate colours off and on.
 static void BM_Screen8(benchmark::State& state) {
-    if (!benchpic::UsePicture(static_cast<int>(state.range(0)), 256, 256)) {
+    const std::string path = benchpic::PicturePath(static_cast<int>(state.range(0)), 256, 256);
+    if (path.empty()) {
         state.SkipWithError("shared sample picture not found");
         return;
     }
-    g_bMidColor = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ConvertS08(0));
-        WorkAlloc(0);
-    }
-    g_bMidColor = 0;
+    ConvertOptions options;
+    options.mode = ScreenMode::Screen8;
+    options.midColor = state.range(1) != 0;
+    const Engine engine;
+    for (auto _ : state) benchmark::DoNotOptimize(ConvertFile(path, options, engine));
 }
 BENCHMARK(BM_Screen8)
     ->ArgNames({"picture", "mid"})
@@ -40,10 +40,10 @@ BENCHMARK(BM_Screen8)
 
 // Carry weights of a full 512 x 424 picture: the contrast value of every pixel.
 static void BM_CarryWeights512x424(benchmark::State& state) {
-    UsePhotoLikePicture(512, 424);
-    int w = 0, h = 0;
-    LoadSourceBmp(0, LimitsForScreen6And7(true), w, h);
-    WorkAlloc(0);
-    for (auto _ : state) BuildCarryWeights(w, h, true);
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(benchpic::PicturePath(benchpic::kPhotoLike, 512, 424), bytes);
+    const Picture picture = DecodeBmp(bytes, InputLimits(ScreenMode::Screen7, true)).picture;
+    const bool avx2 = Engine().UseAvx2();
+    for (auto _ : state) benchmark::DoNotOptimize(BuildCarryWeights(picture, true, avx2));
 }
 BENCHMARK(BM_CarryWeights512x424)->Unit(benchmark::kMillisecond);

@@ -11,57 +11,55 @@
 #include <cstring>
 
 #include "BenchPictures.h"
-#include "batch/FileIO.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/ColorAssignment.h"
-#include "convert/Converters.h"
-#include "convert/DisplayPalette.h"
-#include "convert/MixedPaletteSearch.h"
-#include "convert/MixingPairs.h"
-#include "convert/PaletteSearch.h"
-#include "convert/TileStage.h"
+#include "batch/BatchRun.h"
+#include "convert/Weights.h"
+#include "convert/palette/ColorAssignment.h"
+#include "convert/palette/DisplayPalette.h"
+#include "convert/palette/MixedPaletteSearch.h"
+#include "convert/palette/MixingPairs.h"
+#include "convert/palette/PaletteSearch.h"
+#include "convert/palette/TileStage.h"
+#include "files/FileIO.h"
+#include "image/BmpDecode.h"
 
 namespace {
 
 struct Mode {
-    CString (*convert)(int);
+    ScreenMode mode;
     int w, h;
     int colors;  // n at the largest colour count
     bool mixed;  // SCREEN 6: the palette is judged with its mixes
 };
 
-const Mode kScreen5 = {ConvertS05, 256, 212, 16, false};
-const Mode kScreen7 = {ConvertS07, 512, 424, 16, false};
-const Mode kScreen6 = {ConvertS06, 512, 424, 4, true};
+const Mode kScreen5 = {ScreenMode::Screen5, 256, 212, 16, false};
+const Mode kScreen7 = {ScreenMode::Screen7, 512, 424, 16, false};
+const Mode kScreen6 = {ScreenMode::Screen6, 512, 424, 4, true};
 
-// Enters the picture of the arguments and sets the options; false when a
-// shared sample is missing.
-bool Prepare(benchmark::State& state, const Mode& mode, int plain) {
-    if (!benchpic::UsePicture(static_cast<int>(state.range(0)), mode.w, mode.h)) {
-        state.SkipWithError("shared sample picture not found");
-        return false;
-    }
-    ResetOptions();
-    g_nPaletteMethod = static_cast<int>(state.range(1));
-    g_bTile = static_cast<int>(state.range(2));
-    g_bMidColor = static_cast<int>(state.range(3));
-    g_bPalettePlainSearch = plain;
-    return true;
-}
+// The picture of the arguments, the options and the engine of a run.
+struct Run {
+    std::string path;
+    ConvertOptions options;
+    Engine engine;
+};
 
-void Finish() {
-    g_bPalettePlainSearch = 0;
-    ResetOptions();
+// Writes the picture of the arguments and sets the options; an empty path
+// when a shared sample is missing.
+Run Prepare(benchmark::State& state, const Mode& mode, int plain) {
+    Run run;
+    run.path = benchpic::PicturePath(static_cast<int>(state.range(0)), mode.w, mode.h);
+    if (run.path.empty()) state.SkipWithError("shared sample picture not found");
+    run.options.mode = mode.mode;
+    run.options.method = static_cast<PaletteMethod>(state.range(1));
+    run.options.tile = state.range(2) != 0;
+    run.options.midColor = state.range(3) != 0;
+    run.engine.plainSearch = plain == 1;
+    return run;
 }
 
 void RunConversion(benchmark::State& state, const Mode& mode, int plain) {
-    if (!Prepare(state, mode, plain)) return;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(mode.convert(0));
-        WorkAlloc(0);
-    }
-    Finish();
+    const Run run = Prepare(state, mode, plain);
+    if (run.path.empty()) return;
+    for (auto _ : state) benchmark::DoNotOptimize(ConvertFile(run.path, run.options, run.engine));
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point& start) {
@@ -71,33 +69,39 @@ double MillisecondsSince(std::chrono::steady_clock::time_point& start) {
     return ms;
 }
 
-// The searches alone, in the pipeline's order, on the work area one
-// conversion left behind (picture, code tables, carry weights, patterns).
-// The time is that of the three stages; each also shows as a counter.
+// The searches alone, in the pipeline's order, on what a conversion makes
+// before them (picture, code tables, carry weights, patterns). The time is
+// that of the three stages; each also shows as a counter.
 void RunSearches(benchmark::State& state, const Mode& mode, int plain) {
-    if (!Prepare(state, mode, plain)) return;
-    mode.convert(0);
-    WorkAlloc(0);
-    const int n = mode.colors;
+    const Run run = Prepare(state, mode, plain);
+    if (run.path.empty()) return;
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(run.path, bytes);
+    const Picture picture = DecodeBmp(bytes, InputLimits(mode.mode, true)).picture;
+    const ConvertOptions& options = run.options;
+    const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
+    const std::vector<int> weights = BuildCarryWeights(picture, options.midColor, run.engine.UseAvx2());
     const bool interlace = true;
+    const TilePatterns patterns = BuildPatterns(interlace);
+    const int n = mode.colors;
     double palette = 0, tiles = 0, assignment = 0;
     for (auto _ : state) {
         // The tile stage writes into a cleared plane, as in a conversion.
-        if (g_bTile == 1) std::memset(g_tilePlane, 0, sizeof g_tilePlane);
+        TilePlane tilePlane(picture.Width(), picture.Height());
+        Conversion result = StartConversion(mode.mode, interlace, picture);
         auto clock = std::chrono::steady_clock::now();
-        if (mode.mixed) {
-            CreateMixedPalette(n, g_bColor0Black == 1, g_bForceWhite == 1);
-        } else {
-            CreatePalette(n, g_bColor0Black == 1, g_bForceWhite == 1);
-        }
+        const PaletteLevels levels =
+            mode.mixed ? CreateMixedPalette(codes, n, options.color0Black, options.forceWhite, run.engine)
+                       : CreatePalette(codes, n, options.color0Black, options.forceWhite, run.engine);
         const double paletteMs = MillisecondsSince(clock);
         DisplayPalette display;
-        BuildDisplayPalette(display);
+        BuildDisplayPalette(levels, display);
         int pairs[16][16];
         BuildMixingPairs(display, n, pairs);
-        BuildTiles(mode.w, mode.h, n, PairSpanLimit(n), g_bTile == 1, interlace, display, pairs);
+        BuildTiles({picture, patterns, n, PairSpanLimit(n), options.tile, interlace, display, pairs}, run.engine,
+                   tilePlane);
         const double tilesMs = MillisecondsSince(clock);
-        AssignPaletteColors(mode.w, mode.h, n, interlace, display);
+        AssignPaletteColors({picture, weights, tilePlane, n, interlace, display}, run.engine, result);
         const double assignmentMs = MillisecondsSince(clock);
         state.SetIterationTime((paletteMs + tilesMs + assignmentMs) / 1000.0);
         palette += paletteMs, tiles += tilesMs, assignment += assignmentMs;
@@ -105,7 +109,6 @@ void RunSearches(benchmark::State& state, const Mode& mode, int plain) {
     state.counters["palette_ms"] = benchmark::Counter(palette, benchmark::Counter::kAvgIterations);
     state.counters["tiles_ms"] = benchmark::Counter(tiles, benchmark::Counter::kAvgIterations);
     state.counters["assign_ms"] = benchmark::Counter(assignment, benchmark::Counter::kAvgIterations);
-    Finish();
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {

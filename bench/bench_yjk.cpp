@@ -6,56 +6,57 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
-#include "batch/FileIO.h"
-#include "batch/Options.h"
-#include "convert/Converters.h"
-#include "convert/YjkSearch.h"
+#include "batch/BatchRun.h"
+#include "convert/yjk/YjkSearch.h"
+#include "files/FileIO.h"
+#include "image/BmpDecode.h"
 
 namespace {
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 212;
 
-bool Prepare(benchmark::State& state, int plain) {
-    if (!benchpic::UsePicture(static_cast<int>(state.range(0)), kWidth, kHeight)) {
-        state.SkipWithError("shared sample picture not found");
-        return false;
-    }
-    ResetOptions();
-    g_nScreen = static_cast<int>(state.range(1));
-    g_bMidColor = static_cast<int>(state.range(2));
-    g_bYjkPlainSearch = plain;
-    return true;
-}
+struct Run {
+    std::string path;
+    ConvertOptions options;
+    Engine engine;
+};
 
-void Finish() {
-    g_bYjkPlainSearch = 0;
-    ResetOptions();
+Run Prepare(benchmark::State& state, int plain) {
+    Run run;
+    run.path = benchpic::PicturePath(static_cast<int>(state.range(0)), kWidth, kHeight);
+    if (run.path.empty()) state.SkipWithError("shared sample picture not found");
+    run.options.mode = *ModeFromNumber(static_cast<int>(state.range(1)));
+    run.options.midColor = state.range(2) != 0;
+    run.engine.plainSearch = plain == 1;
+    return run;
 }
 
 void RunConversion(benchmark::State& state, int plain) {
-    if (!Prepare(state, plain)) return;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ConvertS10S12(0));
-        WorkAlloc(0);
-    }
-    Finish();
+    const Run run = Prepare(state, plain);
+    if (run.path.empty()) return;
+    for (auto _ : state) benchmark::DoNotOptimize(ConvertFile(run.path, run.options, run.engine));
 }
 
-// The group search alone, on the tables and scaled picture one conversion
-// left behind.
+// The group search alone, on the tables and scaled picture a conversion
+// makes before it.
 void RunSearch(benchmark::State& state, int plain) {
-    if (!Prepare(state, plain)) return;
-    ConvertS10S12(0);
-    WorkAlloc(0);
+    const Run run = Prepare(state, plain);
+    if (run.path.empty()) return;
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(run.path, bytes);
+    const Picture picture = DecodeBmp(bytes, InputLimits(run.options.mode, false)).picture;
+    const YjkTables& tables = YjkTablesFor(run.options.mode == ScreenMode::Screen10 ? 30 : 31);
+    const ScaledYjkPicture scaled = ScaleYjkPicture(picture, run.engine);
+    const YjkJob job = {tables, scaled, run.options.midColor};
+    Conversion result = StartConversion(run.options.mode, false, picture);
     for (auto _ : state) {
         if (plain == 1) {
-            SearchGroupsPlain(kWidth, kHeight);
+            SearchGroupsPlain(job, result);
         } else {
-            SearchGroupsFast(kWidth, kHeight);
+            SearchGroupsFast(job, run.engine, result);
         }
     }
-    Finish();
 }
 
 void BM_YjkPlain(benchmark::State& state) { RunConversion(state, 1); }

@@ -33,11 +33,10 @@ bool CArgumentWalk::TakeValue(const std::string& word, std::string& value) {
     return true;
 }
 
-bool ParseScreenMode(const std::string& text, int& screen) {
-    static const char* const kModes[] = {"5", "6", "7", "8", "10", "12"};
-    for (const char* mode : kModes) {
-        if (text == mode) {
-            screen = std::stoi(text);
+bool ParseScreenMode(const std::string& text, ScreenMode& mode) {
+    for (ScreenMode known : kScreenModes) {
+        if (text == std::to_string(Facts(known).number)) {
+            mode = known;
             return true;
         }
     }

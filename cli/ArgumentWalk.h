@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ScreenMode.h"
+
 class CArgumentWalk {
    public:
     explicit CArgumentWalk(const std::vector<std::string>& args) : m_args(args) {}
@@ -29,4 +31,4 @@ class CArgumentWalk {
 };
 
 // A screen mode number: 5, 6, 7, 8, 10 or 12.
-bool ParseScreenMode(const std::string& text, int& screen);
+bool ParseScreenMode(const std::string& text, ScreenMode& mode);

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "batch/Options.h"
 #include "cli/ArgumentWalk.h"
 
 namespace {
@@ -20,13 +19,15 @@ bool ParseInt(const std::string& text, int& value) {
 struct Switch {
     const char* on;
     const char* off;
-    int* option;
+    bool ConvertOptions::*option;
 };
 
 const Switch kSwitches[] = {
-    {"--interlace", "--no-interlace", &g_bInterlace}, {"--force-white", "--no-force-white", &g_bForceWhite},
-    {"--mid-color", "--no-mid-color", &g_bMidColor},  {"--tile", "--no-tile", &g_bTile},
-    {"--black0", "--no-black0", &g_bColor0Black},
+    {"--interlace", "--no-interlace", &ConvertOptions::interlace},
+    {"--force-white", "--no-force-white", &ConvertOptions::forceWhite},
+    {"--mid-color", "--no-mid-color", &ConvertOptions::midColor},
+    {"--tile", "--no-tile", &ConvertOptions::tile},
+    {"--black0", "--no-black0", &ConvertOptions::color0Black},
 };
 
 CommandLine Fail(const std::string& why) {
@@ -65,8 +66,8 @@ const char* UsageText() {
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ResetOptions();
     CommandLine result;
+    ConvertOptions& options = result.options;
     int colors = 0;
     CArgumentWalk walk(args);
     std::string arg;
@@ -91,7 +92,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         bool matched = false;
         for (const Switch& s : kSwitches) {
             if (arg == s.on || arg == s.off) {
-                *s.option = arg == s.on ? 1 : 0;
+                options.*s.option = arg == s.on;
                 matched = true;
             }
         }
@@ -105,7 +106,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         std::string value;
         if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
         if (isScreen) {
-            if (!ParseScreenMode(value, g_nScreen))
+            if (!ParseScreenMode(value, options.mode))
                 return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
@@ -115,18 +116,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (value.size() != 1 || value[0] < 'A' || (value[0] > 'D' && value[0] < 'a') || value[0] > 'd') {
                 return Fail("palette method must be A, B, C or D, not " + value);
             }
-            g_nPaletteMethod = (value[0] & ~0x20) - 'A';
+            options.method = static_cast<PaletteMethod>((value[0] & ~0x20) - 'A');
         }
     }
     if (colors != 0) {
-        if (g_nScreen == 6) {
+        if (options.mode == ScreenMode::Screen6) {
             if (colors > 4) return Fail("SCREEN 6 shows 2..4 colours, not " + std::to_string(colors));
-            g_nColors6 = colors;
+            options.colors6 = colors;
         } else {
-            g_nColors = colors;
+            options.colors = colors;
         }
     }
     if (result.files.empty()) return Fail("no file given");
-    if (result.files.size() >= static_cast<size_t>(kMaxFiles)) return Fail("too many files (at most 99999)");
+    if (result.files.size() > kMaxCommandLineFiles) return Fail("too many files (at most 99999)");
     return result;
 }

@@ -1,19 +1,24 @@
-// Command-line options of pixmill-cli and their parsing into the option values.
+// Command-line options of pixmill-cli and their parsing into the conversion options.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/ConvertOptions.h"
+
 struct CommandLine {
     enum class Action { Convert, Help, Version, Error };
     Action action = Action::Convert;
-    std::string error;  // what was wrong, for Action::Error
+    std::string error;       // what was wrong, for Action::Error
+    ConvertOptions options;  // the start values, changed as the arguments say
     bool testBitmap = false;
     std::vector<std::string> files;
 };
 
-// Parses argv (without argv[0]) and sets the option values (g_nScreen, ...)
-// it names, starting from the values the program starts with.
+// Files one run takes at most.
+constexpr size_t kMaxCommandLineFiles = 99999;
+
+// Parses argv (without argv[0]).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();

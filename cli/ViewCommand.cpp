@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <map>
 
-#include "batch/Messages.h"
-#include "batch/RunFiles.h"
 #include "cli/ArgumentWalk.h"
+#include "core/Messages.h"
+#include "files/RunFiles.h"
 #include "view/ViewScreenFile.h"
 
 namespace {
@@ -62,9 +62,11 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
         std::string value;
         if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
         if (isScreen) {
-            if (!ParseScreenMode(value, result.screen)) {
+            ScreenMode mode;
+            if (!ParseScreenMode(value, mode)) {
                 return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
             }
+            result.screen = mode;
         } else if (isScale) {
             if (value != "1" && value != "2") return Fail("scale must be 1 or 2, not " + value);
             result.scale = value[0] - '0';
@@ -103,7 +105,7 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         firstPage.push_back(static_cast<int>(inputs.size()));
         for (int page = 0; page < plans.back().pageCount; ++page) inputs.push_back(plans.back().pages[page]);
     }
-    CRunFiles runFiles(inputs);
+    RunFiles runFiles(inputs);
 
     int status = 0;
     // With the PNG on standard output, the lines go beside it on standard error.

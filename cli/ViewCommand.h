@@ -1,14 +1,17 @@
 // pixmill-cli view: options of the screen-file viewer and the run over its files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/ScreenMode.h"
 
 struct ViewCommandLine {
     enum class Action { View, Help, Error };
     Action action = Action::View;
-    std::string error;  // what was wrong, for Action::Error
-    int screen = 0;     // 0: from each file's name
+    std::string error;                 // what was wrong, for Action::Error
+    std::optional<ScreenMode> screen;  // none: from each file's name
     int scale = 2;
     std::string output;  // -o: the one PNG
     std::string folder;  // -d: folder for the PNGs

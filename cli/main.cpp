@@ -2,14 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
 #include "cli/CommandLine.h"
 #include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
+#include "core/Messages.h"
 
 #ifndef PIXMILL_VERSION
 #define PIXMILL_VERSION "0.0.0"
@@ -18,25 +18,28 @@
 namespace {
 
 // Prints each file's result; a stop signal ends the run after the current file.
-class CCommandLineHost : public CBatchHost {
+class CommandLineHost : public BatchHost {
    public:
-    explicit CCommandLineHost(bool testBitmap) : m_testBitmap(testBitmap) {}
-    void DrawPreview() override {}
-    bool IsNoTestBitmapChecked() override { return !m_testBitmap; }
+    explicit CommandLineHost(const CommandLine& line) : m_line(line) {}
+    ConvertOptions Options() override { return m_line.options; }
+    bool WantsTestBitmap() override { return m_line.testBitmap; }
+    void ShowPreview(const Conversion&) override {}
     void PumpWaitingMessages() override {
-        if (StopRequested()) g_bStop = 1;
+        if (StopRequested()) m_stop = true;
     }
-    void ShowRunMessage(const CString& text) override {
+    bool TakeStopRequest() override { return std::exchange(m_stop, false); }
+    void ShowRunMessage(const std::string& text) override {
         std::FILE* out = text == msg::kFinished ? stdout : stderr;
-        std::fprintf(out, "%s\n", text.GetString());
+        std::fprintf(out, "%s\n", text.c_str());
     }
-    void ReportFile(int nFile, const CString& text) override {
-        std::printf("%s: %s\n", g_fileNames[nFile].GetString(), text.IsEmpty() ? "ok" : text.GetString());
+    void ReportFile(size_t index, const std::string& text) override {
+        std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
         std::fflush(stdout);
     }
 
    private:
-    bool m_testBitmap;
+    const CommandLine& m_line;
+    bool m_stop = false;
 };
 
 // Runs the command the words name; its exit status.
@@ -61,10 +64,10 @@ int Run(const std::vector<std::string>& args) {
             return 2;
         case CommandLine::Action::Convert: break;
     }
-    g_nFiles = static_cast<int>(line.files.size());
-    for (int i = 0; i < g_nFiles; ++i) g_fileNames[i] = CString(line.files[static_cast<size_t>(i)]);
-    CCommandLineHost host(line.testBitmap);
-    const CString message = RunBatch(host);
+    const Engine engine;
+    BatchRun run(engine);
+    CommandLineHost host(line);
+    const std::string message = run.Run(line.files, host);
     // Stopped by a signal during the last file, the run still did not end as asked.
     return message == msg::kFinished && !StopRequested() ? 0 : 1;
 }

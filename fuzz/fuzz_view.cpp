@@ -8,29 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "FuzzScratch.h"
-#include "view/BsaveFile.h"
+#include "FuzzChecks.h"
+#include "screenfile/Bsave.h"
 #include "view/ScreenDecode.h"
-#include "view/ScreenLayout.h"
 
-using fuzzscratch::Require;
+using fuzzchecks::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const int kScreens[6] = {5, 6, 7, 8, 10, 12};
-    const ScreenLayout* layout = LayoutForScreen(kScreens[(data[0] & 0x3F) % 6]);
-    const int pageCount = (data[0] & 0x40) != 0 && (layout->screen == 6 || layout->screen == 7) ? 2 : 1;
+    const ModeFacts& layout = Facts(kScreenModes[(data[0] & 0x3F) % 6]);
+    const int pageCount = (data[0] & 0x40) != 0 && layout.usesInterlace ? 2 : 1;
 
-    // Half the runs go through the file reader, the others parse the bytes directly.
+    // A copy exactly as long as the file, so the sanitizer sees any read past it.
+    const std::vector<uint8_t> file(data + 1, data + size);
     std::vector<uint8_t> pages[2];
-    std::string text;
-    if ((data[0] & 0x80) != 0) {
-        static const std::string path = fuzzscratch::Folder() + "/in.S05";
-        fuzzscratch::WriteBytes(path, data + 1, size - 1);
-        text = ReadBsaveFile(path, pages[0]);
-    } else {
-        text = ParseBsave(data + 1, size - 1, pages[0]);
-    }
+    const std::string text = ParseBsave(file, pages[0]);
     if (!text.empty()) {
         Require(pages[0].empty(), "a refused file gives no data");
         return 0;
@@ -39,17 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(pages[0].size() + kBsaveHeaderBytes <= size - 1, "the data lies within the file");
     if (pageCount == 2) pages[1].assign(pages[0].rbegin(), pages[0].rend());
 
-    PaletteLevels levels;
-    for (int slot = 0; slot < 16; ++slot) {
-        for (int c = 0; c < 3; ++c) levels[slot][c] = kDefaultMsx2Palette[slot][c];
-    }
-    ReadPaletteTable(*layout, pages[0], levels);
+    PaletteLevels levels = kDefaultMsx2Palette;
+    ReadPaletteTable(layout, pages[0], levels);
     for (int slot = 0; slot < 16; ++slot) {
         for (int c = 0; c < 3; ++c) Require(levels[slot][c] >= 0 && levels[slot][c] <= 7, "palette levels are 0..7");
     }
     ViewPicture picture;
-    DecodeScreen(*layout, pages, pageCount, levels, picture);
-    Require(picture.width == layout->width, "a line is as wide as the mode's screen");
+    DecodeScreen(layout, pages, pageCount, levels, picture);
+    Require(picture.width == layout.lineWidth, "a line is as wide as the mode's screen");
     Require(picture.height >= 1 && picture.height <= 424, "at most 424 lines");
     Require(picture.rgb.size() == static_cast<size_t>(picture.width) * picture.height * 3, "three bytes a pixel");
     const ViewPicture doubled = ScalePicture(picture, 2, 2);

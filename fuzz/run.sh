@@ -25,10 +25,9 @@ cmake -S "$root/fuzz" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" 
 cmake --build "$build" -j 2 >/dev/null || cmake --build "$build" -j 1
 
 # Seeds are made afresh every run.
-rm -rf "$build/seeds" "$build/scratch"
+rm -rf "$build/seeds"
 "$build/make_seeds" "$build/seeds"
-mkdir -p "$build/findings" "$build/logs" "$build/scratch"
-export TMPDIR=$build/scratch
+mkdir -p "$build/findings" "$build/logs"
 
 # A long run grows the kept corpus. A short one starts from the seeds alone,
 # since the fuzzer replays a whole corpus before its time limit starts to count.
@@ -60,5 +59,4 @@ for target in fuzz_input fuzz_convert fuzz_view; do
     status=1
   fi
 done
-rm -rf "$build/scratch"
 exit $status

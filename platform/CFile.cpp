@@ -8,14 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-CFileFaultPlan g_fileFaults;
-
 namespace {
 
 // True when the planned fault of this kind is due now; counts the call down.
-bool FaultDue(int& callsLeft) {
-    if (callsLeft < 0) return false;
-    return callsLeft-- == 0;
+bool FaultDue(CFileFaultPlan* plan, int CFileFaultPlan::*kind) {
+    if (plan == nullptr || plan->*kind < 0) return false;
+    return (plan->*kind)-- == 0;
 }
 
 int CauseOf(int osError) {
@@ -40,7 +38,7 @@ CFile::~CFile() {
 
 bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
     if (m_fd >= 0) Close();
-    if ((openFlags & modeWrite) && FaultDue(g_fileFaults.failOpenForWrite)) {
+    if ((openFlags & modeWrite) && FaultDue(m_faults, &CFileFaultPlan::failOpenForWrite)) {
         Report(error, CFileException::accessDenied, EACCES);
         return false;
     }
@@ -80,7 +78,7 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
 
 bool CFile::CreateUnique(std::string& nameTemplate, int suffixLength, CFileException* error) {
     if (m_fd >= 0) Close();
-    if (FaultDue(g_fileFaults.failOpenForWrite)) {
+    if (FaultDue(m_faults, &CFileFaultPlan::failOpenForWrite)) {
         Report(error, CFileException::accessDenied, EACCES);
         return false;
     }
@@ -104,7 +102,7 @@ uint64_t CFile::GetLength() const {
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
-    if (FaultDue(g_fileFaults.shortRead)) count /= 2;
+    if (FaultDue(m_faults, &CFileFaultPlan::shortRead)) count /= 2;
     auto* at = static_cast<unsigned char*>(buffer);
     size_t done = 0;
     while (done < count) {
@@ -118,7 +116,7 @@ size_t CFile::Read(void* buffer, size_t count) {
 
 bool CFile::Write(const void* buffer, size_t count) {
     const auto* at = static_cast<const unsigned char*>(buffer);
-    const bool diskFull = FaultDue(g_fileFaults.shortWrite);
+    const bool diskFull = FaultDue(m_faults, &CFileFaultPlan::shortWrite);
     if (diskFull) count /= 2;
     size_t done = 0;
     while (done < count) {
@@ -137,7 +135,7 @@ bool CFile::Close() {
     m_fd = -1;
     const bool forWrite = m_forWrite;
     m_forWrite = false;
-    if (forWrite && FaultDue(g_fileFaults.failClose)) return false;
+    if (forWrite && FaultDue(m_faults, &CFileFaultPlan::failClose)) return false;
     return result == 0;
 }
 

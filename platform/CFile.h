@@ -15,6 +15,8 @@ class CFileException {
     int m_lOsError = 0;  // errno of the failed call
 };
 
+struct CFileFaultPlan;
+
 class CFile {
    public:
     enum OpenFlags : unsigned {
@@ -23,7 +25,8 @@ class CFile {
         modeCreate = 0x1000,  // create, or empty an existing file
     };
 
-    CFile() = default;
+    // faults: planned failures of a test, or null.
+    explicit CFile(CFileFaultPlan* faults = nullptr) : m_faults(faults) {}
     ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -49,21 +52,22 @@ class CFile {
     int Descriptor() const { return m_fd; }
 
    private:
+    CFileFaultPlan* m_faults;
     int m_fd = -1;
     bool m_forWrite = false;
 };
 
-// Fault injection for tests: stands in for an unwritable folder, a full disk,
-// a failing device or a file that shrinks while it is read, without real
-// disks. Each field counts the calls of its kind still to succeed before one
-// fails (0: the next one); the fault strikes once, then the field is -1 again.
+// Fault injection for tests, handed to the files that should meet it: stands
+// in for an unwritable folder, a full disk, a failing device or a file that
+// shrinks while it is read, without real disks. Each field counts the calls
+// of its kind still to succeed before one fails (0: the next one); the fault
+// strikes once, then the field is -1 again.
 struct CFileFaultPlan {
     int failOpenForWrite = -1;  // Open for writing fails as in a folder that refuses new files
     int shortWrite = -1;        // Write stores half the bytes and fails, as on a full disk
     int failClose = -1;         // Close of a written file reports an error (it is closed all the same)
     int shortRead = -1;         // Read delivers half the bytes, as from a file cut short after opening
 };
-extern CFileFaultPlan g_fileFaults;
 
 // Win32 stand-ins used to put a finished file in place of its target.
 constexpr unsigned MOVEFILE_REPLACE_EXISTING = 0x1;

@@ -1,11 +1,11 @@
-// Bitmap checks in their order, with each mode's limits, and pixel loading.
+// Bitmap checks in their order, with each mode's limits, and pixel loading;
+// the name test and the read before them.
 #include <gtest/gtest.h>
 
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "image/BmpInput.h"
+#include "batch/BatchRun.h"
+#include "core/LittleEndian.h"
+#include "core/Messages.h"
+#include "image/BmpDecode.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::MakeBmp;
@@ -13,19 +13,9 @@ using testbmp::Rgb;
 
 namespace {
 
-struct Loaded {
-    CString text;
-    int w = 0, h = 0;
-};
-
-Loaded Load(const testbmp::ScratchDir& dir, const std::vector<uint8_t>& bytes, const SourceLimits& limits,
-            const std::string& name = "pic.bmp") {
-    testbmp::WriteFile(dir / name, bytes);
-    g_fileNames[0] = (dir / name).string();
-    Loaded result;
-    result.text = LoadSourceBmp(0, limits, result.w, result.h);
-    WorkAlloc(0);
-    return result;
+std::string Check(const std::vector<uint8_t>& bytes, const SourceLimits& limits) {
+    BmpHeader header;
+    return CheckBmpHeader(bytes, limits, header);
 }
 
 std::vector<uint8_t> Blank(int w, int h) {
@@ -44,10 +34,10 @@ std::vector<uint8_t> Claiming(int w, int h, int extraBytes = 0) {
 
 }  // namespace
 
-TEST(LoadSourceBmp, ChecksInOrderWithEachModesLimits) {
-    testbmp::ScratchDir dir;
-    const SourceLimits s5 = LimitsForScreen5(), s7on = LimitsForScreen6And7(true), s7off = LimitsForScreen6And7(false),
-                       s8 = LimitsForScreen8(), s12 = LimitsForScreen10And12();
+TEST(BmpInput, ChecksInOrderWithEachModesLimits) {
+    const SourceLimits s5 = InputLimits(ScreenMode::Screen5, true), s7on = InputLimits(ScreenMode::Screen7, true),
+                       s7off = InputLimits(ScreenMode::Screen7, false), s8 = InputLimits(ScreenMode::Screen8, true),
+                       s12 = InputLimits(ScreenMode::Screen12, true);
     const struct {
         const char* what;
         std::vector<uint8_t> file;
@@ -107,42 +97,48 @@ TEST(LoadSourceBmp, ChecksInOrderWithEachModesLimits) {
         {"shorter than a header", std::vector<uint8_t>(20, 0), s5, msg::kBadFormat},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Load(dir, c.file, c.limits).text, c.message) << c.what;
+        EXPECT_EQ(Check(c.file, c.limits), c.message) << c.what;
     }
 }
 
-TEST(LoadSourceBmp, RefusesOtherNamesBeforeOpening) {
+TEST(BmpInput, RefusesOtherNamesBeforeOpening) {
     testbmp::ScratchDir dir;
-    EXPECT_EQ(Load(dir, Blank(8, 8), LimitsForScreen5(), "pic.bm").text, msg::kNotBmp);
-    g_fileNames[0] = (dir / "gone.bmp").string();
-    int w = 0, h = 0;
-    EXPECT_EQ(LoadSourceBmp(0, LimitsForScreen5(), w, h), msg::kFileNotFound);
+    ConvertOptions options;
+    const Engine engine;
+    testbmp::WriteFile(dir / "pic.bm", Blank(8, 8));
+    EXPECT_EQ(ConvertFile((dir / "pic.bm").string(), options, engine).message, msg::kNotBmp);
+    const FileConversion gone = ConvertFile((dir / "gone.bmp").string(), options, engine);
+    EXPECT_EQ(gone.message, msg::kFileNotFound);
+    EXPECT_FALSE(gone.conversion);
+    // The name test ignores trailing blanks; the file is read by its real name.
+    testbmp::WriteFile(dir / "PIC.Bmp  ", Blank(8, 8));
+    EXPECT_TRUE(ConvertFile((dir / "PIC.Bmp  ").string(), options, engine).conversion);
 }
 
-TEST(LoadSourceBmp, OffsetsPointingOutsideTheFileAreRefused) {
-    testbmp::ScratchDir dir;
+TEST(BmpInput, OffsetsPointingOutsideTheFileAreRefused) {
     for (uint32_t offset : {0xFFFFFFFFu, 0x80000000u, 1000000u}) {
         std::vector<uint8_t> file = Blank(8, 8);
         testbmp::PutLe32(file, 10, offset);
-        EXPECT_EQ(Load(dir, file, LimitsForScreen5()).text, msg::kBadFormat) << offset;
+        EXPECT_EQ(Check(file, InputLimits(ScreenMode::Screen5, true)), msg::kBadFormat) << offset;
     }
 }
 
-TEST(LoadSourceBmp, LoadsTopRowFirstAndKeepsTheHeader) {
-    testbmp::ScratchDir dir;
+TEST(BmpInput, LoadsTopRowFirstAndKeepsTheHeader) {
     std::vector<uint8_t> file = MakeBmp(16, 8, [](int x, int y) { return Rgb{x * 10, y * 20, 7}; });
     testbmp::PutLe32(file, 38, 2835);  // resolution, kept as it stands
-    const Loaded loaded = Load(dir, file, LimitsForScreen5(), "PIC.Bmp  ");
-    ASSERT_EQ(loaded.text, "");
-    EXPECT_EQ(loaded.w, 16);
-    EXPECT_EQ(loaded.h, 8);
-    EXPECT_EQ(g_rgbImage[0][0][0], 0);
-    EXPECT_EQ(g_rgbImage[0][3][0], 30);
-    EXPECT_EQ(g_rgbImage[7][3][1], 140);
-    EXPECT_EQ(g_rgbImage[7][3][2], 7);
-    EXPECT_EQ(ReadLe32(g_outBmp + 10), 54);
-    EXPECT_EQ(PictureWidth(), 16);
-    EXPECT_EQ(PictureHeight(), 8);
-    EXPECT_EQ(ReadLe32(g_outBmp + 38), 2835);
-    EXPECT_EQ(g_outBmp[0], 'B');
+    const DecodedBmp loaded = DecodeBmp(file, InputLimits(ScreenMode::Screen5, true));
+    ASSERT_EQ(loaded.refusal, "");
+    const Picture& picture = loaded.picture;
+    EXPECT_EQ(picture.Width(), 16);
+    EXPECT_EQ(picture.Height(), 8);
+    EXPECT_EQ(picture.At(0, 0)[0], 0);
+    EXPECT_EQ(picture.At(0, 3)[0], 30);
+    EXPECT_EQ(picture.At(7, 3)[1], 140);
+    EXPECT_EQ(picture.At(7, 3)[2], 7);
+    const uint8_t* header = picture.sourceHeader.data();
+    EXPECT_EQ(ReadLe32(header + 10), 54);
+    EXPECT_EQ(ReadLe32(header + 18), 16);
+    EXPECT_EQ(ReadLe32(header + 22), 8);
+    EXPECT_EQ(ReadLe32(header + 38), 2835);
+    EXPECT_EQ(header[0], 'B');
 }

@@ -9,10 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "batch/Messages.h"
-#include "batch/Options.h"
 #include "cli/CommandLine.h"
 #include "cli/ViewCommand.h"
+#include "core/Messages.h"
 #include "support/CliRun.h"
 #include "support/TestBitmaps.h"
 
@@ -68,40 +67,42 @@ TEST(CommandLine, OptionsSetTheirValues) {
     const CommandLine line = ParseCommandLine({"-s", "6", "--no-interlace", "--force-white", "--mid-color", "--tile",
                                                "--no-black0", "-c", "3", "-m", "c", "--test-bmp", "pic.bmp"});
     ASSERT_EQ(line.action, CommandLine::Action::Convert) << line.error;
-    EXPECT_EQ(g_nScreen, 6);
-    EXPECT_EQ(g_bInterlace, 0);
-    EXPECT_EQ(g_bForceWhite, 1);
-    EXPECT_EQ(g_bMidColor, 1);
-    EXPECT_EQ(g_bTile, 1);
-    EXPECT_EQ(g_bColor0Black, 0);
-    EXPECT_EQ(g_nColors6, 3);
-    EXPECT_EQ(g_nColors, 16);
-    EXPECT_EQ(g_nPaletteMethod, 2);
+    const ConvertOptions& o = line.options;
+    EXPECT_EQ(o.mode, ScreenMode::Screen6);
+    EXPECT_FALSE(o.interlace);
+    EXPECT_TRUE(o.forceWhite);
+    EXPECT_TRUE(o.midColor);
+    EXPECT_TRUE(o.tile);
+    EXPECT_FALSE(o.color0Black);
+    EXPECT_EQ(o.colors6, 3);
+    EXPECT_EQ(o.colors, 16);
+    EXPECT_EQ(o.method, PaletteMethod::C);
     EXPECT_TRUE(line.testBitmap);
     EXPECT_EQ(line.files, std::vector<std::string>({"pic.bmp"}));
 
-    ParseCommandLine({"--screen=5", "--colors=7", "x.bmp"});
-    EXPECT_EQ(g_nScreen, 5);
-    EXPECT_EQ(g_nColors, 7);
+    const ConvertOptions five = ParseCommandLine({"--screen=5", "--colors=7", "x.bmp"}).options;
+    EXPECT_EQ(five.mode, ScreenMode::Screen5);
+    EXPECT_EQ(five.colors, 7);
     // Defaults are the window's start values.
-    ParseCommandLine({"x.bmp"});
-    EXPECT_EQ(g_nScreen, 7);
-    EXPECT_EQ(g_bInterlace, 1);
-    EXPECT_EQ(g_bColor0Black, 1);
-    EXPECT_EQ(g_nColors, 16);
-    EXPECT_EQ(g_nColors6, 4);
+    EXPECT_EQ(ParseCommandLine({"x.bmp"}).options, ConvertOptions());
+    const ConvertOptions start = ParseCommandLine({"x.bmp"}).options;
+    EXPECT_EQ(start.mode, ScreenMode::Screen7);
+    EXPECT_TRUE(start.interlace);
+    EXPECT_TRUE(start.color0Black);
+    EXPECT_EQ(start.colors, 16);
+    EXPECT_EQ(start.colors6, 4);
 }
 
 TEST(CommandLine, BothCommandsReadTheirWordsAlike) {
     const CommandLine convert = ParseCommandLine({"--screen", "12", "-", "--", "-odd.bmp", "--", "--tile"});
     ASSERT_EQ(convert.action, CommandLine::Action::Convert) << convert.error;
-    EXPECT_EQ(g_nScreen, 12);
-    EXPECT_EQ(g_bTile, 0);
+    EXPECT_EQ(convert.options.mode, ScreenMode::Screen12);
+    EXPECT_FALSE(convert.options.tile);
     EXPECT_EQ(convert.files, (std::vector<std::string>{"-", "-odd.bmp", "--", "--tile"}));
 
     const ViewCommandLine view = ParseViewCommandLine({"--screen=10", "--scale", "1", "--", "-odd.SCA", "-s"});
     ASSERT_EQ(view.action, ViewCommandLine::Action::View) << view.error;
-    EXPECT_EQ(view.screen, 10);
+    EXPECT_EQ(view.screen, ScreenMode::Screen10);
     EXPECT_EQ(view.scale, 1);
     EXPECT_EQ(view.files, (std::vector<std::string>{"-odd.SCA", "-s"}));
 

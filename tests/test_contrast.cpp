@@ -3,67 +3,67 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
-#include "batch/WorkArea.h"
-#include "image/Contrast.h"
+#include "convert/Weights.h"
+#include "convert/engine/ProcessorFeatures.h"
 
 namespace {
 
-void Fill(int w, int h, int (*value)(int x, int y)) {
-    std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+Picture Fill(int w, int h, int (*value)(int x, int y)) {
+    Picture picture(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) g_rgbImage[y][x][c] = value(x, y);
+        for (int x = 0; x < w; ++x) picture.Set(y, x, value(x, y), value(x, y), value(x, y));
+    return picture;
 }
+
+int WeightAt(const std::vector<int>& weights, int w, int y, int x) { return weights[static_cast<size_t>(y) * w + x]; }
 
 }  // namespace
 
 TEST(Contrast, FlatPictureMeasuresOneEverywhere) {
-    Fill(16, 8, [](int, int) { return 77; });
+    const Picture p = Fill(16, 8, [](int, int) { return 77; });
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(ContrastValue(16, 8, y, x), 1) << y << "," << x;
-    BuildCarryWeights(16, 8, true);
-    EXPECT_EQ(g_carryWeight[3][5], 254);
-    BuildCarryWeights(16, 8, false);
-    EXPECT_EQ(g_carryWeight[3][5], 0);
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(ContrastValue(p, y, x), 1) << y << "," << x;
+    EXPECT_EQ(WeightAt(BuildCarryWeights(p, true, false), 16, 3, 5), 254);
+    EXPECT_EQ(WeightAt(BuildCarryWeights(p, false, false), 16, 3, 5), 0);
 }
 
 TEST(Contrast, WhiteLineOnBlackIsHighBesideItAndFlatTwoColumnsAway) {
-    Fill(16, 8, [](int x, int) { return x == 8 ? 255 : 0; });
-    EXPECT_GT(ContrastValue(16, 8, 4, 8), 200);
-    EXPECT_GT(ContrastValue(16, 8, 4, 7), 100);
-    EXPECT_GT(ContrastValue(16, 8, 4, 9), 100);
-    EXPECT_EQ(ContrastValue(16, 8, 4, 6), 1);
-    EXPECT_EQ(ContrastValue(16, 8, 4, 10), 1);
+    const Picture p = Fill(16, 8, [](int x, int) { return x == 8 ? 255 : 0; });
+    EXPECT_GT(ContrastValue(p, 4, 8), 200);
+    EXPECT_GT(ContrastValue(p, 4, 7), 100);
+    EXPECT_GT(ContrastValue(p, 4, 9), 100);
+    EXPECT_EQ(ContrastValue(p, 4, 6), 1);
+    EXPECT_EQ(ContrastValue(p, 4, 10), 1);
 }
 
 TEST(Contrast, IsolatedWhitePixelReachesTheCap) {
-    Fill(16, 8, [](int x, int y) { return x == 5 && y == 4 ? 255 : 0; });
-    EXPECT_EQ(ContrastValue(16, 8, 4, 5), 255);
-    BuildCarryWeights(16, 8, true);
-    EXPECT_EQ(g_carryWeight[4][5], 0);
+    const Picture p = Fill(16, 8, [](int x, int y) { return x == 5 && y == 4 ? 255 : 0; });
+    EXPECT_EQ(ContrastValue(p, 4, 5), 255);
+    EXPECT_EQ(WeightAt(BuildCarryWeights(p, true, false), 16, 4, 5), 0);
 }
 
 TEST(Contrast, TopRowSeesTheRowBelow) {
     // Stripes of height 1: the top row uses itself as its upper neighbour.
-    Fill(8, 8, [](int, int y) { return (y & 1) * 100; });
-    const int top = ContrastValue(8, 8, 0, 3);
+    const Picture p = Fill(8, 8, [](int, int y) { return (y & 1) * 100; });
+    const int top = ContrastValue(p, 0, 3);
     EXPECT_GT(top, 1);
-    EXPECT_LT(top, ContrastValue(8, 8, 3, 3));
+    EXPECT_LT(top, ContrastValue(p, 3, 3));
 }
 
 namespace {
 
 // The measure with three double square roots per pixel, as plainly as it reads.
-int PlainContrast(int w, int h, int y, int x) {
+int PlainContrast(const Picture& p, int y, int x) {
     static const int k[3] = {2, 4, 3};
+    const int w = p.Width(), h = p.Height();
     const int up = std::max(y - 1, 0), down = std::min(y + 1, h - 1);
     const int left = std::max(x - 1, 0), right = std::min(x + 1, w - 1);
     int sum = 0;
     for (int c = 0; c < 3; ++c) {
         auto sq = [&](int r, int q) {
-            const int d = g_rgbImage[y][x][c] - g_rgbImage[r][q][c];
+            const int d = p.At(y, x)[c] - p.At(r, q)[c];
             return d * d;
         };
         const int s = sq(up, x) + sq(down, x) + sq(y, left) + sq(y, right) + sq(up, left) / 4 + sq(up, right) / 4 +
@@ -80,13 +80,12 @@ TEST(Contrast, EqualsTheSquareRootMeasureOnRandomPictures) {
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 4; ++round) {
         const int spread = 16 << (2 * round);  // from gentle noise to full-range noise
-        std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+        Picture p(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                for (int c = 0; c < 3; ++c)
-                    g_rgbImage[y][x][c] = static_cast<int>(next() % 256) % std::min(spread, 256);
+                for (int c = 0; c < 3; ++c) p.At(y, x)[c] = static_cast<int>(next() % 256) % std::min(spread, 256);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) ASSERT_EQ(ContrastValue(64, 64, y, x), PlainContrast(64, 64, y, x));
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(ContrastValue(p, y, x), PlainContrast(p, y, x));
     }
 }
 
@@ -102,27 +101,24 @@ TEST(Contrast, RowsAndCarryWeightsEqualTheSquareRootMeasure) {
                           {12, 8, 256}, {512, 10, 256}, {512, 9, 24}};
     unsigned seed = 11;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (const int vectorBits : {256, 0}) {
-        g_nContrastVectorBits = vectorBits;
+    for (const bool avx2 : {ProcessorHasAvx2(), false}) {
         for (const Case& c : cases) {
-            std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+            Picture p(c.w, c.h);
             for (int y = 0; y < c.h; ++y) {
                 for (int x = 0; x < c.w; ++x) {
-                    for (int ch = 0; ch < 3; ++ch) g_rgbImage[y][x][ch] = static_cast<int>(next() % c.spread);
-                    g_rgbImage[y][x][3] = static_cast<int>(next() << 15);
+                    for (int ch = 0; ch < 3; ++ch) p.At(y, x)[ch] = static_cast<int>(next() % c.spread);
+                    p.At(y, x)[3] = static_cast<int>(next() << 15);
                 }
             }
-            int row[kMaxContrastCols];
+            std::vector<int> row(static_cast<size_t>(c.w));
             for (int y = 0; y < c.h; ++y) {
-                ContrastRow(c.w, c.h, y, row);
+                ContrastRow(p, y, row.data(), avx2);
                 for (int x = 0; x < c.w; ++x)
-                    ASSERT_EQ(row[x], PlainContrast(c.w, c.h, y, x)) << c.w << "x" << c.h << " at " << y << "," << x;
+                    ASSERT_EQ(row[x], PlainContrast(p, y, x)) << c.w << "x" << c.h << " at " << y << "," << x;
             }
-            BuildCarryWeights(c.w, c.h, true);
+            const std::vector<int> weights = BuildCarryWeights(p, true, avx2);
             for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) ASSERT_EQ(g_carryWeight[y][x], 255 - PlainContrast(c.w, c.h, y, x));
+                for (int x = 0; x < c.w; ++x) ASSERT_EQ(WeightAt(weights, c.w, y, x), 255 - PlainContrast(p, y, x));
         }
     }
-    g_nContrastVectorBits = 256;
-    std::memset(g_rgbImage, 0, sizeof g_rgbImage);
 }

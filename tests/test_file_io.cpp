@@ -1,10 +1,10 @@
-// Whole-file reading and writing and the work-block registry.
+// Whole-file reading and writing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
+#include "core/Messages.h"
+#include "files/FileIO.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::ReadFile;
@@ -21,45 +21,25 @@ size_t FilesIn(const std::filesystem::path& dir) {
 
 }  // namespace
 
-TEST(WorkAlloc, RecordsBlocksAndReleasesThemAll) {
-    WorkAlloc(0);
-    EXPECT_EQ(WorkAlloc(0), nullptr);  // releasing nothing is harmless
-    void* first = WorkAlloc(10);
-    void* second = WorkAlloc(20);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(g_nWorkBlocks, 2);
-    EXPECT_EQ(g_workBlocks[0], first);
-    EXPECT_EQ(g_workBlocks[1], second);
-    EXPECT_EQ(WorkAlloc(0), nullptr);
-    EXPECT_EQ(g_nWorkBlocks, 0);
-    EXPECT_EQ(g_workBlocks[0], nullptr);
-}
-
-TEST(WorkAlloc, RefusesBlocksBeyondTheRegistry) {
-    WorkAlloc(0);
-    for (int i = 0; i < kMaxWorkBlocks; ++i) ASSERT_NE(WorkAlloc(1), nullptr);
-    EXPECT_EQ(WorkAlloc(1), nullptr);
-    EXPECT_EQ(g_nWorkBlocks, kMaxWorkBlocks);
-    WorkAlloc(0);
-    EXPECT_EQ(g_nWorkBlocks, 0);
-}
-
-TEST(ReadWholeFile, GivesTheBytesFollowedByZeroedExtraBytes) {
+TEST(ReadWholeFile, GivesTheBytes) {
     ScratchDir dir;
     std::vector<uint8_t> bytes(100);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i + 1);
     WriteFile(dir / "data.bin", bytes);
-    WorkAlloc(0);
-    uint8_t* block = nullptr;
-    int length = 0;
-    EXPECT_EQ(ReadWholeFile((dir / "data.bin").string(), 3, block, length), "");
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(length, 100);
-    EXPECT_EQ(std::vector<uint8_t>(block, block + 100), bytes);
-    EXPECT_EQ(block[100] | block[101] | block[102], 0);
-    EXPECT_EQ(g_nWorkBlocks, 1);
-    WorkAlloc(0);
+    std::vector<uint8_t> read;
+    EXPECT_EQ(ReadWholeFile((dir / "data.bin").string(), read), "");
+    EXPECT_EQ(read, bytes);
+}
+
+TEST(ReadFileBytes, CutsOrRefusesALongerFile) {
+    ScratchDir dir;
+    WriteFile(dir / "data.bin", std::vector<uint8_t>(100, 7));
+    std::vector<uint8_t> read;
+    EXPECT_EQ(ReadFileBytes((dir / "data.bin").string(), 40, false, read), ReadStatus::Read);
+    EXPECT_EQ(read, std::vector<uint8_t>(40, 7));
+    EXPECT_EQ(ReadFileBytes((dir / "data.bin").string(), 99, true, read), ReadStatus::TooLarge);
+    EXPECT_EQ(ReadFileBytes((dir / "data.bin").string(), 100, true, read), ReadStatus::Read);
+    EXPECT_EQ(read.size(), 100u);
 }
 
 TEST(ReadWholeFile, ReportsEachFailure) {
@@ -72,25 +52,21 @@ TEST(ReadWholeFile, ReportsEachFailure) {
     } cases[] = {
         {(dir / "missing.bmp").string(), msg::kFileNotFound},
         {(dir / "folder.bmp").string(), msg::kCannotOpen},
-        // An empty file asks for a 0-byte block, which is the release request.
+        // An empty file gets no block to be read into.
         {(dir / "empty.bmp").string(), msg::kNoMemory},
     };
     for (const Case& c : cases) {
-        WorkAlloc(0);
-        WorkAlloc(5);
-        uint8_t* block = reinterpret_cast<uint8_t*>(1);
-        int length = -1;
-        EXPECT_EQ(ReadWholeFile(c.path, 0, block, length), c.message) << c.path;
-        EXPECT_EQ(block, nullptr);
+        std::vector<uint8_t> read(5, 1);
+        EXPECT_EQ(ReadWholeFile(c.path, read), c.message) << c.path;
+        EXPECT_TRUE(read.empty());
     }
-    EXPECT_EQ(g_nWorkBlocks, 0);  // the empty file's request released the earlier block
 }
 
 TEST(WriteWholeFile, ReplacesAnExistingLongerFileExactly) {
     ScratchDir dir;
     WriteFile(dir / "out.S05", std::vector<uint8_t>(1000, 0xAA));
     const uint8_t data[] = {1, 2, 3};
-    EXPECT_EQ(WriteWholeFile((dir / "out.S05").string(), data, sizeof data), "");
+    EXPECT_EQ(WriteWholeFile((dir / "out.S05").string(), data), "");
     EXPECT_EQ(ReadFile(dir / "out.S05"), std::vector<uint8_t>({1, 2, 3}));
     EXPECT_EQ(FilesIn(dir.path()), 1u);  // no temporary file left
 }
@@ -100,9 +76,9 @@ TEST(WriteWholeFile, FailureLeavesTheTargetAndNoTemporaryFile) {
     // A folder where the file should go cannot be replaced by a file.
     std::filesystem::create_directory(dir / "taken.S08");
     const uint8_t data[] = {9};
-    EXPECT_EQ(WriteWholeFile((dir / "taken.S08").string(), data, 1), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "taken.S08").string(), data), msg::kCannotCreate);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.S08"));
     EXPECT_EQ(FilesIn(dir.path()), 1u);
     // A folder that does not exist.
-    EXPECT_EQ(WriteWholeFile((dir / "no" / "such.S08").string(), data, 1), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "no" / "such.S08").string(), data), msg::kCannotCreate);
 }

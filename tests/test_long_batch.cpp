@@ -1,6 +1,6 @@
-// A long batch: 2,000 small pictures hold at most one work block at any time,
-// none at the end, and the command line's memory does not grow with the
-// number of files.
+// A long batch: 2,000 small pictures all converted and written, options
+// read afresh for every file, and the command line's memory does not grow
+// with the number of files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
+#include "core/Messages.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -26,36 +24,31 @@ using testbmp::WriteFile;
 namespace {
 
 constexpr int kLongRun = 2000;
-constexpr int kScreens[] = {5, 6, 7, 8, 10, 12};
-
-// Watches the registry at every point the batch hands control out, and
-// changes the mode between files as a user may while the batch pumps.
-class WatchingHost : public CBatchHost {
+// Changes the mode between files as a user may while the batch pumps, and
+// notes the mode of every conversion shown.
+class WatchingHost : public BatchHost {
    public:
-    explicit WatchingHost(bool cycling) : m_cycling(cycling) {}
-    void DrawPreview() override {
-        // Right after the conversion: the source file's block, nothing more.
-        heldAfterConversion = std::max(heldAfterConversion, g_nWorkBlocks);
-        if (g_nWorkBlocks != 1) ++conversionsNotHoldingOneBlock;
+    explicit WatchingHost(bool cycling) : m_cycling(cycling) {
+        m_options.mode = cycling ? kScreenModes[0] : ScreenMode::Screen8;
     }
-    bool IsNoTestBitmapChecked() override { return false; }
+    ConvertOptions Options() override { return m_options; }
+    bool WantsTestBitmap() override { return true; }
+    void ShowPreview(const Conversion& conversion) override { modes.push_back(conversion.mode); }
     void PumpWaitingMessages() override {
-        heldBetweenFiles = std::max(heldBetweenFiles, g_nWorkBlocks);
-        if (m_cycling) g_nScreen = kScreens[++m_turn % 6];
+        if (m_cycling) m_options.mode = kScreenModes[++m_turn % 6];
     }
-    void ShowRunMessage(const CString& text) override { shown.push_back(text.Str()); }
-    void ReportFile(int, const CString& text) override {
-        if (!text.IsEmpty()) failures.push_back(text.Str());
-        heldBetweenFiles = std::max(heldBetweenFiles, g_nWorkBlocks);
+    bool TakeStopRequest() override { return false; }
+    void ShowRunMessage(const std::string& text) override { shown.push_back(text); }
+    void ReportFile(size_t, const std::string& text) override {
+        if (!text.empty()) failures.push_back(text);
     }
 
-    int heldAfterConversion = 0;
-    int heldBetweenFiles = 0;
-    int conversionsNotHoldingOneBlock = 0;
+    std::vector<ScreenMode> modes;
     std::vector<std::string> shown;
     std::vector<std::string> failures;
 
    private:
+    ConvertOptions m_options;
     bool m_cycling;
     int m_turn = 0;
 };
@@ -89,46 +82,43 @@ long PeakMemoryOfCommandLine(const std::vector<std::string>& files) {
     return usage.ru_maxrss;
 }
 
-// Lists count copies of a small picture in dir, runs the batch and checks the
-// registry at every hand-out; with cycling, each file is in the next mode.
+// Lists count copies of a small picture in dir and runs the batch; with
+// cycling, each file is in the next mode, starting from the first.
 void RunWatched(int count, bool cycling) {
     ScratchDir dir;
-    ResetOptions();
-    WorkAlloc(0);
-    g_nScreen = cycling ? kScreens[0] : 8;
-    g_nFiles = count;
     const std::vector<uint8_t> picture = testbmp::PhotoLikeBmp(16, 8);
+    std::vector<std::string> files;
+    std::vector<ScreenMode> expectedModes;
     int expectedFiles = 0;
     for (int i = 0; i < count; ++i) {
         const fs::path path = dir / NumberedName("p", i, ".bmp");
         WriteFile(path, picture);
-        g_fileNames[i] = CString(path.string());
-        const int screen = cycling ? kScreens[i % 6] : 8;
+        files.push_back(path.string());
+        const ScreenMode mode = cycling ? kScreenModes[i % 6] : ScreenMode::Screen8;
+        expectedModes.push_back(mode);
         // The source, its test bitmap and one screen file, or an interlaced pair.
-        expectedFiles += screen == 6 || screen == 7 ? 4 : 3;
+        expectedFiles += Facts(mode).usesInterlace ? 4 : 3;
     }
 
+    const Engine engine;
+    BatchRun run(engine);
     WatchingHost host(cycling);
-    EXPECT_EQ(RunBatch(host), msg::kFinished);
+    EXPECT_EQ(run.Run(files, host), msg::kFinished);
     EXPECT_TRUE(host.failures.empty()) << host.failures.front();
     EXPECT_EQ(host.shown, std::vector<std::string>{msg::kFinished});
-    EXPECT_EQ(host.heldAfterConversion, 1);
-    EXPECT_EQ(host.conversionsNotHoldingOneBlock, 0);
-    EXPECT_EQ(host.heldBetweenFiles, 0);
-    EXPECT_EQ(g_nWorkBlocks, 0);
-    EXPECT_EQ(g_bBusy, 0);
+    EXPECT_EQ(host.modes, expectedModes);
+    EXPECT_FALSE(run.Busy());
     size_t made = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++made;
     EXPECT_EQ(made, static_cast<size_t>(expectedFiles));
-    ResetOptions();
 }
 
 }  // namespace
 
-TEST(LongBatch, AtMostOneWorkBlockAtAnyTimeAndNoneAtTheEnd) { RunWatched(kLongRun, false); }
+TEST(LongBatch, EveryFileConvertedAndWritten) { RunWatched(kLongRun, false); }
 
-// The same through every converter, the mode changing between files.
-TEST(LongBatch, EveryModeHoldsOneBlockPerConversion) { RunWatched(18, true); }
+// Every converter in turn, the mode changing between files.
+TEST(LongBatch, OptionsAreReadForEveryFile) { RunWatched(18, true); }
 
 // The command line over 2,000 pictures peaks no higher than over 20, but for
 // the list of names: a block, preview or file image kept per picture would

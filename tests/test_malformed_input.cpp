@@ -1,6 +1,6 @@
 // Hostile and broken source files: every one gets a message instead of a
 // crash, a hang or a read outside the file (the sanitizer build watches the
-// reads: the file's block is exactly as long as the file), in every mode,
+// reads: the file's bytes are exactly as long as the file), in every mode,
 // through the input stage alone and through a whole conversion.
 #include <gtest/gtest.h>
 
@@ -8,18 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "batch/Dispatch.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "image/BmpInput.h"
+#include "batch/BatchRun.h"
+#include "core/Messages.h"
+#include "files/FileIO.h"
+#include "files/SourcePath.h"
+#include "image/BmpDecode.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -45,21 +43,20 @@ Expected All(const char* text) { return {text, text, text, text, text}; }
 
 struct Mode {
     const char* name;
-    int screen;
-    int interlace;
-    SourceLimits limits;
+    ScreenMode mode;
+    bool interlace;
     const char* Expected::*message;
 };
 
 const Mode kModes[] = {
-    {"S5", 5, 1, LimitsForScreen5(), &Expected::s5},
-    {"S6_interlaced", 6, 1, LimitsForScreen6And7(true), &Expected::s67Interlaced},
-    {"S6_single", 6, 0, LimitsForScreen6And7(false), &Expected::s67Single},
-    {"S7_interlaced", 7, 1, LimitsForScreen6And7(true), &Expected::s67Interlaced},
-    {"S7_single", 7, 0, LimitsForScreen6And7(false), &Expected::s67Single},
-    {"S8", 8, 1, LimitsForScreen8(), &Expected::s8},
-    {"S10", 10, 1, LimitsForScreen10And12(), &Expected::s1012},
-    {"S12", 12, 1, LimitsForScreen10And12(), &Expected::s1012},
+    {"S5", ScreenMode::Screen5, true, &Expected::s5},
+    {"S6_interlaced", ScreenMode::Screen6, true, &Expected::s67Interlaced},
+    {"S6_single", ScreenMode::Screen6, false, &Expected::s67Single},
+    {"S7_interlaced", ScreenMode::Screen7, true, &Expected::s67Interlaced},
+    {"S7_single", ScreenMode::Screen7, false, &Expected::s67Single},
+    {"S8", ScreenMode::Screen8, true, &Expected::s8},
+    {"S10", ScreenMode::Screen10, true, &Expected::s1012},
+    {"S12", ScreenMode::Screen12, true, &Expected::s1012},
 };
 
 // A correct 16 x 8 picture, 438 bytes: the base the broken files are made from.
@@ -109,8 +106,8 @@ struct Case {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        // Too short for a header or its pixels. An empty file asks the registry
-        // for a block of 0 bytes, which is its release request.
+        // Too short for a header or its pixels. An empty file gets no block
+        // to be read into.
         {"an empty file", Bytes({}), All(msg::kNoMemory)},
         {"6 bytes", Bytes(CutTo(6)), All(msg::kBadFormat)},
         {"53 bytes, one short of the header", Bytes(CutTo(53)), All(msg::kBadFormat)},
@@ -212,25 +209,22 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-bool AllZero(const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (bytes[i] != 0) return false;
-    }
-    return true;
+// The input stage alone: the name test, the read and the bitmap checks.
+std::string InputStage(const std::string& path, const SourceLimits& limits) {
+    if (!HasBmpExtension(path)) return msg::kNotBmp;
+    std::vector<uint8_t> bytes;
+    const std::string text = ReadWholeFile(path, bytes);
+    if (!text.empty()) return text;
+    return DecodeBmp(bytes, limits).refusal;
 }
 
 class MalformedInput : public ::testing::TestWithParam<Mode> {
    protected:
-    void SetUp() override {
-        ResetOptions();
-        WorkAlloc(0);
-        g_nScreen = GetParam().screen;
-        g_bInterlace = GetParam().interlace;
-        g_nFiles = 1;
-    }
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
+    ConvertOptions Options() const {
+        ConvertOptions options;
+        options.mode = GetParam().mode;
+        options.interlace = GetParam().interlace;
+        return options;
     }
 };
 
@@ -241,39 +235,21 @@ TEST_P(MalformedInput, InputStageGivesEachCaseItsMessage) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
-        g_fileNames[0] = CString(c.make(dir.path()));
-        int w = -1, h = -1;
-        EXPECT_EQ(LoadSourceBmp(0, mode.limits, w, h), c.expected.*mode.message);
-        EXPECT_LE(g_nWorkBlocks, 1);
-        WorkAlloc(0);
+        EXPECT_EQ(InputStage(c.make(dir.path()), InputLimits(mode.mode, mode.interlace)), c.expected.*mode.message);
     }
 }
 
-// A whole conversion gives the same message, and a refused file leaves the
-// result plane and the preview cleared, nothing of the picture before it.
+// A whole conversion gives the same message, and a refused file no result.
 TEST_P(MalformedInput, ConversionGivesEachCaseItsMessage) {
     const Mode& mode = GetParam();
-    {
-        ScratchDir dir;
-        g_fileNames[0] = CString(Bytes(Good())(dir.path()));
-        const CString probe = ConvertFile(0);
-        WorkAlloc(0);
-        if (!probe.IsEmpty()) GTEST_SKIP() << "no converter for this mode yet: " << probe.GetString();
-    }
+    const Engine engine;
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
-        g_fileNames[0] = CString(c.make(dir.path()));
-        std::memset(g_indexPlane, 0xEE, sizeof g_indexPlane);
-        std::memset(g_previewBmp, 0xEE, sizeof g_previewBmp);
         const char* expected = c.expected.*mode.message;
-        EXPECT_EQ(ConvertFile(0), expected);
-        EXPECT_LE(g_nWorkBlocks, 1);
-        WorkAlloc(0);
-        if (*expected != '\0') {
-            EXPECT_TRUE(AllZero(g_indexPlane, sizeof g_indexPlane));
-            EXPECT_TRUE(AllZero(g_previewBmp, sizeof g_previewBmp));
-        }
+        const FileConversion converted = ConvertFile(c.make(dir.path()), Options(), engine);
+        EXPECT_EQ(converted.message, expected);
+        EXPECT_EQ(converted.conversion.has_value(), *expected == '\0');
     }
 }
 

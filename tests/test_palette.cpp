@@ -4,23 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "batch/WorkArea.h"
-#include "convert/CodeTables.h"
-#include "convert/PaletteSearch.h"
 #include "support/PaletteWeights.h"
 
 namespace {
 
-bool SlotsBeyondAreZero(int n) {
+bool SlotsBeyondAreZero(const PaletteLevels& palette, int n) {
     for (int slot = n; slot < 16; ++slot) {
-        if (g_palette[slot][0] || g_palette[slot][1] || g_palette[slot][2]) return false;
+        if (palette[slot][0] || palette[slot][1] || palette[slot][2]) return false;
     }
     return true;
 }
+
+constexpr PaletteMethod kMethods[] = {PaletteMethod::A, PaletteMethod::B, PaletteMethod::C, PaletteMethod::D};
 
 constexpr int kRed = 7 * 64;  // (7, 0, 0)
 constexpr int kPaleCyan = MakeCode(6, 7, 7);
@@ -42,25 +40,22 @@ TEST(CodeWeights, CountsAreReshapedByMethod) {
         {217088, {217088, 6144, 46592, 217088}},  // 512 x 424, every pixel the same code
     };
     for (const auto& c : cases) {
-        for (int method = kMethodA; method <= kMethodD; ++method) {
-            EXPECT_EQ(CodeWeightOfCount(c.count, method), c.weight[method]) << c.count << " method " << method;
+        for (int method = 0; method < 4; ++method) {
+            EXPECT_EQ(CodeWeightOfCount(c.count, kMethods[method]), c.weight[method])
+                << c.count << " method " << method;
         }
     }
 }
 
 TEST(CodeWeights, PixelsCountByTheirLevelsOfEightSteps) {
-    std::memset(g_rgbImage, 0, sizeof g_rgbImage);
-    for (int x = 0; x < 3; ++x) {
-        g_rgbImage[0][x][0] = 255;
-        g_rgbImage[0][x][1] = 31;
-        g_rgbImage[0][x][2] = 32;
-    }
-    BuildCodeWeights(4, 1, kMethodA);
-    EXPECT_EQ(g_codeWeight[MakeCode(7, 0, 1)], 3);
-    EXPECT_EQ(g_codeWeight[0], 1);  // the fourth pixel is black
-    BuildCodeWeights(4, 1, kMethodC);
-    EXPECT_EQ(g_codeWeight[MakeCode(7, 0, 1)], 173);
-    EXPECT_EQ(g_codeWeight[1], 0);
+    Picture picture(4, 1);
+    for (int x = 0; x < 3; ++x) picture.Set(0, x, 255, 31, 32);
+    const CodeWeights a = BuildCodeWeights(picture, PaletteMethod::A);
+    EXPECT_EQ(a[MakeCode(7, 0, 1)], 3);
+    EXPECT_EQ(a[0], 1);  // the fourth pixel is black
+    const CodeWeights c = BuildCodeWeights(picture, PaletteMethod::C);
+    EXPECT_EQ(c[MakeCode(7, 0, 1)], 173);
+    EXPECT_EQ(c[1], 0);
 }
 
 TEST(CodeDistances, FourthPowersOrAbsoluteValues) {
@@ -74,27 +69,23 @@ TEST(CodeDistances, FourthPowersOrAbsoluteValues) {
         {MakeCode(3, 2, 0), MakeCode(1, 2, 3), 16 + 81, 5},
     };
     for (const auto& c : cases) {
-        BuildCodeDistances(kMethodA);
-        EXPECT_EQ(g_codeDistance[c.a][c.b], c.fourthPowers);
-        BuildCodeDistances(kMethodC);
-        EXPECT_EQ(g_codeDistance[c.a][c.b], c.fourthPowers);
-        BuildCodeDistances(kMethodD);
-        EXPECT_EQ(g_codeDistance[c.a][c.b], c.absolute);
+        EXPECT_EQ(CodeDistances(PaletteMethod::A)[c.a][c.b], c.fourthPowers);
+        EXPECT_EQ(CodeDistances(PaletteMethod::C)[c.a][c.b], c.fourthPowers);
+        EXPECT_EQ(CodeDistances(PaletteMethod::D)[c.a][c.b], c.absolute);
+        for (PaletteMethod method : kMethods)
+            EXPECT_EQ(CodeDistance(method, c.a, c.b), CodeDistances(method)[c.a][c.b]);
     }
 }
 
 TEST(SlotCodesCost, ExceedsThirtyTwoBits) {
-    BuildCodeDistances(kMethodB);
-    for (int code = 0; code < kColorCodes; ++code) g_codeWeight[code] = 6144;
+    CodeTables tables{PaletteMethod::B, {}};
+    tables.weight.fill(6144);
     const int black[16] = {};
     // Every code against black: 3 x 64 x (0 + 1 + 16 + ... + 2401) = 897,792.
-    EXPECT_EQ(SlotCodesCost(black, 1, INT64_MAX), int64_t{6144} * 897792);
+    EXPECT_EQ(SlotCodesCost(tables, black, 1, INT64_MAX), int64_t{6144} * 897792);
 }
 
-class PaletteSearch : public ::testing::Test {
-   protected:
-    void SetUp() override { BuildCodeDistances(kMethodA); }
-};
+class PaletteSearch : public ::testing::Test, public PaletteFixture {};
 
 TEST_F(PaletteSearch, TwoCodesFillTwoSlotsAndTheRestStayBlack) {
     SetWeights({{MakeCode(1, 4, 4), 500}, {MakeCode(4, 5, 4), 300}});
@@ -102,7 +93,7 @@ TEST_F(PaletteSearch, TwoCodesFillTwoSlotsAndTheRestStayBlack) {
     std::vector<int> codes = PaletteCodes(4);
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<int>{0, 0, MakeCode(1, 4, 4), MakeCode(4, 5, 4)}));
-    EXPECT_TRUE(SlotsBeyondAreZero(4));
+    EXPECT_TRUE(SlotsBeyondAreZero(m_palette, 4));
 }
 
 TEST_F(PaletteSearch, EqualCostsGoToTheLowestCode) {
@@ -129,7 +120,7 @@ TEST_F(PaletteSearch, ColourZeroBlackWhateverThePicture) {
     EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, MakeCode(7, 4, 4)}));  // between red and white
     CreatePalette(3, true, false);
     EXPECT_EQ(PaletteCodes(3), (std::vector<int>{0, kRed, kWhiteCode}));
-    EXPECT_TRUE(SlotsBeyondAreZero(3));
+    EXPECT_TRUE(SlotsBeyondAreZero(m_palette, 3));
 }
 
 TEST(WhiteLast, LastWhiteSlotSwapsLevelsWithTheLastSlot) {
@@ -143,11 +134,11 @@ TEST(WhiteLast, LastWhiteSlotSwapsLevelsWithTheLastSlot) {
         {{0, kRed, kBlue5}, {0, kRed, kBlue5}},
     };
     for (const auto& c : cases) {
-        std::memset(g_palette, 0, sizeof g_palette);
+        PaletteLevels palette{};
         const int n = static_cast<int>(c.before.size());
-        for (int slot = 0; slot < n; ++slot) SetPaletteSlotCode(slot, c.before[slot]);
-        EXPECT_EQ(MoveWhiteLast(n), (c.before != std::vector<int>{0, kRed, kBlue5}));
-        EXPECT_EQ(PaletteCodes(n), c.after);
+        for (int slot = 0; slot < n; ++slot) SetPaletteSlotCode(palette, slot, c.before[slot]);
+        EXPECT_EQ(MoveWhiteLast(palette, n), (c.before != std::vector<int>{0, kRed, kBlue5}));
+        EXPECT_EQ(PaletteCodesOf(palette, n), c.after);
     }
 }
 

@@ -1,6 +1,6 @@
 // Faults while reading a source: a file that comes up short after it was
 // opened, or that is gone or replaced by the time it is converted, gets its
-// message, holds no block afterwards, and the next conversion works.
+// message, and the next conversion works.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/Dispatch.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "platform/CFile.h"
+#include "core/Messages.h"
+#include "support/QuietHost.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -21,51 +18,33 @@ using testbmp::WriteFile;
 
 namespace {
 
-class QuietHost : public CBatchHost {
-   public:
-    void DrawPreview() override {}
-    bool IsNoTestBitmapChecked() override { return true; }
-    void PumpWaitingMessages() override {}
-    void ShowRunMessage(const CString&) override {}
-};
-
 class ReadFaults : public ::testing::Test {
    protected:
-    void SetUp() override {
-        ResetOptions();
-        g_fileFaults = {};
-        WorkAlloc(0);
+    std::string Convert(const fs::path& path) {
+        return ConvertFile(path.string(), m_options, m_engine, &m_faults).message;
     }
-    void TearDown() override {
-        g_fileFaults = {};
-        WorkAlloc(0);
-        ResetOptions();
-    }
+    FileFaults m_faults;
+    ConvertOptions m_options;
+    Engine m_engine;
 };
 
 }  // namespace
 
 TEST_F(ReadFaults, ShortReadInEveryModeThenTheSameFileConverts) {
     ScratchDir dir;
-    WriteFile(dir / "pic.bmp", testbmp::PhotoLikeBmp(32, 16));
-    g_fileNames[0] = CString((dir / "pic.bmp").string());
-    g_nFiles = 1;
-    for (int screen : {5, 6, 7, 8, 10, 12}) {
-        SCOPED_TRACE("SCREEN " + std::to_string(screen));
-        g_nScreen = screen;
-        const CString probe = ConvertFile(0);
-        WorkAlloc(0);
-        if (!probe.IsEmpty()) {
-            ADD_FAILURE() << "the picture itself is refused: " << probe.GetString();
+    const fs::path path = dir / "pic.bmp";
+    WriteFile(path, testbmp::PhotoLikeBmp(32, 16));
+    for (ScreenMode mode : kScreenModes) {
+        SCOPED_TRACE("SCREEN " + std::to_string(Facts(mode).number));
+        m_options.mode = mode;
+        const std::string probe = Convert(path);
+        if (!probe.empty()) {
+            ADD_FAILURE() << "the picture itself is refused: " << probe;
             continue;
         }
-        g_fileFaults.shortRead = 0;
-        EXPECT_EQ(ConvertFile(0), msg::kReadError);
-        EXPECT_LE(g_nWorkBlocks, 1);
-        WorkAlloc(0);
-        EXPECT_EQ(ConvertFile(0), "");
-        EXPECT_EQ(g_nWorkBlocks, 1);
-        WorkAlloc(0);
+        m_faults.shortRead = 0;
+        EXPECT_EQ(Convert(path), msg::kReadError);
+        EXPECT_EQ(Convert(path), "");
     }
 }
 
@@ -74,24 +53,24 @@ TEST_F(ReadFaults, ShortReadInEveryModeThenTheSameFileConverts) {
 TEST_F(ReadFaults, BatchEndsAtTheShortFileAndTheNextRunWorks) {
     ScratchDir dir;
     const std::vector<std::string> names = {"a", "b", "c"};
-    g_nFiles = 3;
+    std::vector<std::string> files;
     for (int i = 0; i < 3; ++i) {
         WriteFile(dir / (names[i] + ".bmp"), testbmp::PhotoLikeBmp(16, 8, static_cast<unsigned>(i)));
-        g_fileNames[i] = CString((dir / (names[i] + ".bmp")).string());
+        files.push_back((dir / (names[i] + ".bmp")).string());
     }
-    g_nScreen = 8;
     QuietHost host;
-    g_fileFaults.shortRead = 1;
-    EXPECT_EQ(RunBatch(host), msg::kReadError);
-    EXPECT_EQ(g_nWorkBlocks, 0);
-    EXPECT_EQ(g_bBusy, 0);
+    host.options.mode = ScreenMode::Screen8;
+    BatchRun run(m_engine);
+    run.faults = &m_faults;
+    m_faults.shortRead = 1;
+    EXPECT_EQ(run.Run(files, host), msg::kReadError);
+    EXPECT_FALSE(run.Busy());
     EXPECT_TRUE(fs::exists(dir / "a.S08"));
     EXPECT_FALSE(fs::exists(dir / "b.S08"));
     EXPECT_FALSE(fs::exists(dir / "c.S08"));
 
-    EXPECT_EQ(RunBatch(host), msg::kFinished);
+    EXPECT_EQ(run.Run(files, host), msg::kFinished);
     for (const std::string& name : names) EXPECT_TRUE(fs::exists(dir / (name + ".S08"))) << name;
-    EXPECT_EQ(g_nWorkBlocks, 0);
 }
 
 // Between being listed and being converted the file disappears or a folder
@@ -100,17 +79,13 @@ TEST_F(ReadFaults, FileGoneOrReplacedAfterListing) {
     ScratchDir dir;
     const fs::path path = dir / "pic.bmp";
     const std::vector<uint8_t> picture = testbmp::PhotoLikeBmp(16, 8);
-    g_fileNames[0] = CString(path.string());
-    g_nFiles = 1;
-    g_nScreen = 8;
+    m_options.mode = ScreenMode::Screen8;
 
     fs::remove(path);
-    EXPECT_EQ(ConvertFile(0), msg::kFileNotFound);
+    EXPECT_EQ(Convert(path), msg::kFileNotFound);
     fs::create_directory(path);
-    EXPECT_EQ(ConvertFile(0), msg::kCannotOpen);
-    EXPECT_EQ(g_nWorkBlocks, 0);
+    EXPECT_EQ(Convert(path), msg::kCannotOpen);
     fs::remove(path);
     WriteFile(path, picture);
-    EXPECT_EQ(ConvertFile(0), "");
-    WorkAlloc(0);
+    EXPECT_EQ(Convert(path), "");
 }

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/TemporaryFile.h"
+#include "core/Messages.h"
+#include "files/FileIO.h"
+#include "files/TemporaryFile.h"
 #include "support/CliRun.h"
+#include "support/QuietHost.h"
 #include "support/TestBitmaps.h"
 #include "view/ViewScreenFile.h"
 
@@ -60,14 +60,6 @@ struct stat LinkStat(const fs::path& path) {
     return info;
 }
 
-class QuietHost : public CBatchHost {
-   public:
-    void DrawPreview() override {}
-    bool IsNoTestBitmapChecked() override { return false; }
-    void PumpWaitingMessages() override {}
-    void ShowRunMessage(const CString&) override {}
-};
-
 const std::vector<uint8_t> kData = {0xFE, 0, 0, 3, 0, 0, 0, 1, 2, 3, 4};
 
 }  // namespace
@@ -97,16 +89,15 @@ TEST(SafeWrite, LinksPlantedByAnotherUserRedirectNothing) {
               }),
               0);
 
-    ResetOptions();
-    g_nScreen = 5;
-    g_nFiles = 1;
-    g_fileNames[0] = CString((shared / "pic.bmp").string());
     QuietHost host;
-    EXPECT_EQ(RunBatch(host), msg::kFinished);
+    host.options.mode = ScreenMode::Screen5;
+    host.testBitmap = true;
+    const Engine engine;
+    BatchRun run(engine);
+    EXPECT_EQ(run.Run({(shared / "pic.bmp").string()}, host), msg::kFinished);
     ViewRequest view;
     view.path = (shared / "pic.S05").string();
     EXPECT_EQ(ViewScreenFile(view).message, "");
-    ResetOptions();
 
     EXPECT_EQ(ReadFile(victim), precious);
     for (const char* output : {"pic.S05", "TEST_pic.bmp", "pic.png"}) {
@@ -147,7 +138,7 @@ TEST(SafeWrite, TwoWritersWithTheSameProcessIdKeepTheirOwnBytes) {
                 std::string name(1, tag);  // built in steps: GCC 12 warns falsely on a chain of +
                 name += std::to_string(i);
                 const fs::path target = dir / (name + ".S12");
-                if (WriteWholeFile(target.string(), bytes.data(), bytes.size()) != "") ++failed;
+                if (WriteWholeFile(target.string(), bytes) != "") ++failed;
             }
             return !own ? 77 : !first ? 98 : std::min(failed, 50);
         }));
@@ -224,7 +215,7 @@ TEST(SafeWrite, TargetsThatAreNoRegularFile) {
         const fs::path target = dir / "out.S05";
         c.make(dir.path(), target);
         const struct stat before = LinkStat(target);
-        const CString text = WriteWholeFile(target.string(), kData.data(), kData.size());
+        const std::string text = WriteWholeFile(target.string(), kData);
         const struct stat after = LinkStat(target);
         if (c.then == Then::Refused) {
             EXPECT_EQ(text, msg::Fill(msg::kNotRegularFile, target.string()));
@@ -305,13 +296,13 @@ TEST(SafeWrite, PermissionBits) {
             chmod(target.c_str(), static_cast<mode_t>(c.existing));
         }
         const mode_t saved = umask(c.umask);
-        EXPECT_EQ(WriteWholeFile(target.string(), kData.data(), kData.size()), "");
+        EXPECT_EQ(WriteWholeFile(target.string(), kData), "");
         umask(saved);
         EXPECT_EQ(LinkStat(target).st_mode & 07777, c.expected);
         EXPECT_EQ(ReadFile(target), kData);
     }
 
-    CTemporaryFile file;
+    TemporaryFile file;
     ASSERT_TRUE(file.Create((dir / "out.S08").string()));
     EXPECT_EQ(fs::path(file.Name()).parent_path(), dir.path());
     EXPECT_EQ(LinkStat(file.Name()).st_mode, static_cast<mode_t>(S_IFREG | 0600));
@@ -321,7 +312,7 @@ TEST(SafeWrite, PermissionBits) {
         WriteFile(theirs, {1});
         ASSERT_EQ(chown(theirs.c_str(), kNobody, kNoGroup), 0);
         chmod(theirs.c_str(), 0640);
-        EXPECT_EQ(WriteWholeFile(theirs.string(), kData.data(), kData.size()), "");
+        EXPECT_EQ(WriteWholeFile(theirs.string(), kData), "");
         const struct stat info = LinkStat(theirs);
         EXPECT_EQ(info.st_uid, kNobody);
         EXPECT_EQ(info.st_gid, kNoGroup);

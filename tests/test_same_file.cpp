@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/Messages.h"
-#include "batch/RunFiles.h"
+#include "core/Messages.h"
+#include "files/RunFiles.h"
 #include "support/CliRun.h"
 #include "support/TestBitmaps.h"
 

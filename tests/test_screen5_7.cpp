@@ -8,33 +8,22 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/ColorAssignment.h"
-#include "convert/Converters.h"
-#include "convert/TileStage.h"
-#include "image/Contrast.h"
+#include "convert/palette/ColorAssignment.h"
+#include "core/Messages.h"
 #include "support/ConversionTest.h"
+#include "support/QuietHost.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
 
 namespace {
 
-// Preview pixel (row, column) as red, green, blue.
-Rgb PreviewAt(int row, int column) {
-    const uint8_t* at = g_previewBmp + row * kPreviewRowBytes + column * 3;
-    return {at[2], at[1], at[0]};
-}
-
 bool SameRgb(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 class Screen5And7 : public ConversionTest {
    protected:
-    CString Convert(int screen, const std::vector<uint8_t>& bmp) {
-        g_nScreen = screen;
+    std::string Convert(int screen, const std::vector<uint8_t>& bmp) {
+        m_options.mode = *ModeFromNumber(screen);
         return ConvertPicture(bmp);
     }
 };
@@ -45,17 +34,32 @@ class FinalAssignment : public ::testing::Test {
     void SetUp() override {
         std::memset(m_display, 0, sizeof m_display);
         for (int c = 0; c < 3; ++c) m_display[1][c] = 72;
-        std::memset(g_rgbImage, 0, sizeof g_rgbImage);
-        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
-        std::memset(g_tilePlane, 0, sizeof g_tilePlane);
-        std::memset(g_carryWeight, 0, sizeof g_carryWeight);
     }
     void SetPixel(int y, int x, int grey, int weight, int tile = 0) {
-        for (int c = 0; c < 3; ++c) g_rgbImage[y][x][c] = grey;
-        g_carryWeight[y][x] = weight;
-        g_tilePlane[y][x] = tile;
+        m_grey[y][x] = grey;
+        m_weight[y][x] = weight;
+        m_tile[y][x] = tile;
+    }
+    // The assignment of the top-left w x h pixels (at most 2 x 2) in SCREEN 7.
+    Conversion Assign(int w, int h, bool interlace) {
+        Picture picture(w, h);
+        std::vector<int> weights(static_cast<size_t>(w) * h);
+        TilePlane tiles(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                picture.Set(y, x, m_grey[y][x], m_grey[y][x], m_grey[y][x]);
+                weights[static_cast<size_t>(y) * w + x] = m_weight[y][x];
+                tiles.At(y, x) = m_tile[y][x];
+            }
+        }
+        Conversion result = StartConversion(ScreenMode::Screen7, interlace, picture);
+        AssignPaletteColors({picture, weights, tiles, 2, interlace, m_display}, Engine(), result);
+        return result;
     }
     DisplayPalette m_display;
+    int m_grey[2][2] = {};
+    int m_weight[2][2] = {};
+    int m_tile[2][2] = {};
 };
 
 // A picture made of greys 72 (columns 0..11) and 36 (columns 12..15): the
@@ -72,7 +76,7 @@ TEST_F(FinalAssignment, CarriedErrorWithinAPair) {
         const char* what;
         int first, second;              // grey values
         int firstWeight, secondWeight;  // carry weights
-        int firstTile, secondTile;      // g_tilePlane entries
+        int firstTile, secondTile;      // tile plane entries
         int expected[2];
     } cases[] = {
         {"no carry: both nearest", 50, 40, 0, 0, 0, 0, {1, 1}},
@@ -88,9 +92,9 @@ TEST_F(FinalAssignment, CarriedErrorWithinAPair) {
     for (const auto& c : cases) {
         SetPixel(0, 0, c.first, c.firstWeight, c.firstTile);
         SetPixel(0, 1, c.second, c.secondWeight, c.secondTile);
-        AssignPaletteColors(2, 1, 2, true, m_display);
-        EXPECT_EQ(g_indexPlane[0], c.expected[0]) << c.what;
-        EXPECT_EQ(g_indexPlane[1], c.expected[1]) << c.what;
+        const Conversion result = Assign(2, 1, true);
+        EXPECT_EQ(result.PlaneAt(0, 0), c.expected[0]) << c.what;
+        EXPECT_EQ(result.PlaneAt(0, 1), c.expected[1]) << c.what;
     }
 }
 
@@ -98,21 +102,21 @@ TEST_F(FinalAssignment, OddRowsStartFromTheRightPixel) {
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 2; ++x) SetPixel(y, x, 50, 254);
     }
-    AssignPaletteColors(2, 2, 2, true, m_display);
-    EXPECT_EQ(g_indexPlane[0], 1);
-    EXPECT_EQ(g_indexPlane[1], 0);          // made up for column 0
-    EXPECT_EQ(g_indexPlane[kWorkCols], 0);  // made up for column 1
-    EXPECT_EQ(g_indexPlane[kWorkCols + 1], 1);
+    const Conversion result = Assign(2, 2, true);
+    EXPECT_EQ(result.PlaneAt(0, 0), 1);
+    EXPECT_EQ(result.PlaneAt(0, 1), 0);  // made up for column 0
+    EXPECT_EQ(result.PlaneAt(1, 0), 0);  // made up for column 1
+    EXPECT_EQ(result.PlaneAt(1, 1), 1);
 }
 
 TEST_F(FinalAssignment, WithoutInterlaceEachLineFillsTwoRows) {
     SetPixel(0, 0, 72, 0);
     SetPixel(1, 1, 72, 0);
-    AssignPaletteColors(2, 2, 2, false, m_display);
+    const Conversion result = Assign(2, 2, false);
     const uint8_t expected[4][2] = {{1, 0}, {1, 0}, {0, 1}, {0, 1}};
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(g_indexPlane[kWorkCols * row], expected[row][0]) << row;
-        EXPECT_EQ(g_indexPlane[kWorkCols * row + 1], expected[row][1]) << row;
+        EXPECT_EQ(result.PlaneAt(row, 0), expected[row][0]) << row;
+        EXPECT_EQ(result.PlaneAt(row, 1), expected[row][1]) << row;
     }
 }
 
@@ -122,162 +126,148 @@ TEST_F(Screen5And7, FlatDisplayColourIsOneColourWhateverTheOptions) {
     } cases[] = {{0, 0, 0, 16, 1}, {1, 0, 0, 16, 1}, {1, 1, 1, 16, 1}, {1, 1, 2, 4, 0}, {0, 1, 3, 2, 1}};
     for (int screen : {5, 7}) {
         for (const auto& c : cases) {
-            g_bMidColor = c.midColor;
-            g_bTile = c.tile;
-            g_nPaletteMethod = c.method;
-            g_nColors = c.colors;
-            g_bColor0Black = c.black0;
+            m_options.midColor = c.midColor;
+            m_options.tile = c.tile;
+            m_options.method = static_cast<PaletteMethod>(c.method);
+            m_options.colors = c.colors;
+            m_options.color0Black = c.black0;
             ASSERT_EQ(Convert(screen, testbmp::FlatBmp(32, 16, {72, 72, 72})), "");
-            const int colour = g_indexPlane[0];
-            EXPECT_EQ(g_palette[colour][0], 2);
+            const int colour = Plane(0, 0);
+            EXPECT_EQ(Palette()[colour][0], 2);
             for (int y = 0; y < 16; ++y) {
-                for (int x = 0; x < 32; ++x) ASSERT_EQ(g_indexPlane[kWorkCols * y + x], colour) << screen;
+                for (int x = 0; x < 32; ++x) ASSERT_EQ(Plane(y, x), colour) << screen;
             }
         }
     }
 }
 
 TEST_F(Screen5And7, Screen5PreviewDoublesAndLeavesTheRestBlack) {
-    g_nColors = 5;
+    m_options.colors = 5;
     ASSERT_EQ(Convert(5, testbmp::FlatBmp(128, 100, {255, 255, 255})), "");
     // Colour 0 black, white last: the white slot is the last of five.
-    EXPECT_EQ(g_palette[4][0] + g_palette[4][1] + g_palette[4][2], 21);
-    for (int slot = 5; slot < 16; ++slot) EXPECT_EQ(g_palette[slot][0] + g_palette[slot][1] + g_palette[slot][2], 0);
-    EXPECT_EQ(g_indexPlane[kWorkCols * 99 + 127], 4);
-    EXPECT_EQ(g_indexPlane[kWorkCols * 99 + 128], 0);
-    EXPECT_EQ(g_indexPlane[kWorkCols * 100], 0);
+    EXPECT_EQ(Palette()[4][0] + Palette()[4][1] + Palette()[4][2], 21);
+    for (int slot = 5; slot < 16; ++slot) EXPECT_EQ(Palette()[slot][0] + Palette()[slot][1] + Palette()[slot][2], 0);
+    EXPECT_EQ(Plane(99, 127), 4);
+    EXPECT_EQ(Plane(99, 128), 0);
+    EXPECT_EQ(m_result->planeRows, 100);
     EXPECT_TRUE(SameRgb(PreviewAt(199, 255), {255, 255, 255}));
-    EXPECT_TRUE(SameRgb(PreviewAt(199, 256), {0, 0, 0}));
-    EXPECT_TRUE(SameRgb(PreviewAt(200, 0), {0, 0, 0}));
+    // The preview's picture area: every pixel doubled, nothing beside it.
+    EXPECT_EQ(m_result->previewWidth, 256);
+    EXPECT_EQ(m_result->previewHeight, 200);
 }
 
 TEST_F(Screen5And7, Screen5IgnoresAndKeepsTheInterlaceOption) {
-    g_bTile = 1;
-    g_nColors = 2;
+    m_options.tile = true;
+    m_options.colors = 2;
     ASSERT_EQ(Convert(5, HalfToneBmp()), "");
-    std::vector<uint8_t> plane(g_indexPlane, g_indexPlane + kIndexPlaneBytes);
-    std::vector<uint8_t> preview(g_previewBmp, g_previewBmp + kPreviewBytes);
+    const std::vector<uint8_t> plane = m_result->plane;
+    const std::vector<uint8_t> preview = m_result->preview;
     // Four-row tiles: the checkerboard, one plane row a line.
-    EXPECT_EQ(plane[12], 1);
-    EXPECT_EQ(plane[13], 0);
-    EXPECT_EQ(plane[kWorkCols + 12], 0);
-    EXPECT_EQ(plane[kWorkCols + 13], 1);
+    EXPECT_EQ(Plane(0, 12), 1);
+    EXPECT_EQ(Plane(0, 13), 0);
+    EXPECT_EQ(Plane(1, 12), 0);
+    EXPECT_EQ(Plane(1, 13), 1);
 
-    g_bInterlace = 0;
+    m_options.interlace = false;
     ASSERT_EQ(Convert(5, HalfToneBmp()), "");
-    EXPECT_EQ(g_bInterlace, 0);
-    EXPECT_TRUE(std::equal(plane.begin(), plane.end(), g_indexPlane));
-    EXPECT_TRUE(std::equal(preview.begin(), preview.end(), g_previewBmp));
+    EXPECT_FALSE(m_result->interlace);
+    EXPECT_EQ(m_result->plane, plane);
+    EXPECT_EQ(m_result->preview, preview);
 
     EXPECT_EQ(Convert(5, testbmp::FlatBmp(260, 8, {0, 0, 0})), msg::kWidthOver256);
-    EXPECT_EQ(g_bInterlace, 0);
-    g_bInterlace = 1;
+    m_options.interlace = true;
     EXPECT_EQ(Convert(5, testbmp::FlatBmp(4, 100, {0, 0, 0})), msg::kTooSmall);
-    EXPECT_EQ(g_bInterlace, 1);
 }
 
-TEST_F(Screen5And7, RefusalLeavesClearedResults) {
+TEST_F(Screen5And7, RefusalLeavesNoResult) {
     ASSERT_EQ(Convert(5, testbmp::FlatBmp(64, 32, {255, 255, 255})), "");
     EXPECT_EQ(Convert(5, testbmp::FlatBmp(256, 213, {255, 255, 255})), msg::kHeightOver212);
-    EXPECT_EQ(std::count(g_indexPlane, g_indexPlane + kIndexPlaneBytes, 0), kIndexPlaneBytes);
-    EXPECT_EQ(std::count(g_previewBmp, g_previewBmp + kPreviewBytes, 0), kPreviewBytes);
+    EXPECT_FALSE(m_result);
 }
 
 TEST_F(Screen5And7, Screen7InterlacedLinesAreOneRowEach) {
     auto picture = testbmp::MakeBmp(512, 424, [](int, int y) { return y % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
     ASSERT_EQ(Convert(7, picture), "");
-    EXPECT_EQ(g_bInterlace, 1);
+    EXPECT_TRUE(m_result->interlace);
     for (int row : {0, 1, 422, 423}) {
-        EXPECT_EQ(g_indexPlane[kWorkCols * row + 511], row % 2 ? 15 : 0) << row;
+        EXPECT_EQ(Plane(row, 511), row % 2 ? 15 : 0) << row;
         EXPECT_TRUE(SameRgb(PreviewAt(row, 511), row % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0})) << row;
     }
 }
 
 TEST_F(Screen5And7, Screen7WithoutInterlaceDoublesEveryLine) {
-    g_bInterlace = 0;
+    m_options.interlace = false;
     auto picture = testbmp::MakeBmp(256, 100, [](int, int y) { return y % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
     ASSERT_EQ(Convert(7, picture), "");
-    EXPECT_EQ(g_bInterlace, 0);
+    EXPECT_FALSE(m_result->interlace);
     for (int row : {0, 1, 2, 3, 198, 199}) {
         const int colour = (row / 2) % 2 ? 15 : 0;
-        EXPECT_EQ(g_indexPlane[kWorkCols * row + 255], colour) << row;
+        EXPECT_EQ(Plane(row, 255), colour) << row;
         EXPECT_TRUE(SameRgb(PreviewAt(row, 255), colour ? Rgb{255, 255, 255} : Rgb{0, 0, 0})) << row;
     }
-    EXPECT_EQ(g_indexPlane[kWorkCols * 3 + 256], 0);
-    EXPECT_EQ(g_indexPlane[kWorkCols * 200 + 1], 0);
-    EXPECT_TRUE(SameRgb(PreviewAt(200, 1), {0, 0, 0}));
+    EXPECT_EQ(Plane(3, 256), 0);
+    EXPECT_EQ(m_result->planeRows, 200);
+    EXPECT_EQ(m_result->previewHeight, 200);
 }
 
 TEST_F(Screen5And7, Screen7HeightLimitFollowsTheInterlaceOption) {
-    g_bInterlace = 0;
+    m_options.interlace = false;
     EXPECT_EQ(Convert(7, testbmp::FlatBmp(512, 213, {9, 9, 9})), msg::kHeightOver212);
-    EXPECT_EQ(g_bInterlace, 0);
-    g_bInterlace = 1;
+    m_options.interlace = true;
     EXPECT_EQ(Convert(7, testbmp::FlatBmp(512, 213, {9, 9, 9})), "");
     EXPECT_EQ(Convert(7, testbmp::FlatBmp(512, 425, {9, 9, 9})), msg::kHeightOver424);
     EXPECT_EQ(Convert(7, testbmp::FlatBmp(516, 8, {9, 9, 9})), msg::kWidthOver512);
 }
 
 TEST_F(Screen5And7, Screen7TilesFollowTheInterlaceOption) {
-    g_bTile = 1;
-    g_nColors = 2;
+    m_options.tile = true;
+    m_options.colors = 2;
     const struct {
-        int interlace;
+        bool interlace;
         uint8_t rows[4][2];  // plane columns 12 and 13 of rows 0..3
     } cases[] = {
-        {1, {{1, 0}, {0, 1}, {1, 0}, {0, 1}}},  // 4 x 4 checkerboard, one row a line
-        {0, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},  // 2 x 4 rows 0101 / 1010, each line twice
+        {true, {{1, 0}, {0, 1}, {1, 0}, {0, 1}}},   // 4 x 4 checkerboard, one row a line
+        {false, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},  // 2 x 4 rows 0101 / 1010, each line twice
     };
     for (const auto& c : cases) {
-        g_bInterlace = c.interlace;
+        m_options.interlace = c.interlace;
         ASSERT_EQ(Convert(7, HalfToneBmp()), "");
-        EXPECT_EQ(g_palette[1][0], 2);
+        EXPECT_EQ(Palette()[1][0], 2);
         for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(g_indexPlane[kWorkCols * row + 12], c.rows[row][0]) << c.interlace << " row " << row;
-            EXPECT_EQ(g_indexPlane[kWorkCols * row + 13], c.rows[row][1]) << c.interlace << " row " << row;
+            EXPECT_EQ(Plane(row, 12), c.rows[row][0]) << c.interlace << " row " << row;
+            EXPECT_EQ(Plane(row, 13), c.rows[row][1]) << c.interlace << " row " << row;
         }
     }
 }
-
-namespace {
-
-class QuietHost : public CBatchHost {
-   public:
-    void DrawPreview() override {}
-    bool IsNoTestBitmapChecked() override { return false; }
-    void PumpWaitingMessages() override {}
-    void ShowRunMessage(const CString& text) override { message = text.Str(); }
-    std::string message;
-};
-
-}  // namespace
 
 TEST_F(Screen5And7, BatchWritesTheScreenFiles) {
     // Red on the left half, blue on the right: palette black, red, blue.
     testbmp::WriteFile(m_dir / "rb.bmp", testbmp::MakeBmp(64, 32, [](int x, int) {
                            return x < 32 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
                        }));
-    g_fileNames[0] = (m_dir / "rb.bmp").string();
-    g_nFiles = 1;
-    g_nColors = 3;
+    m_options.colors = 3;
     const struct {
-        int screen, interlace;
+        int screen;
+        bool interlace;
         std::vector<std::string> files;
         size_t size;
         size_t testBitmapSize;  // the preview's picture area: 2w x 2h, w x h, w x 2h
         int paletteAt;          // data offset of the palette area
         int bytesPerLine;
     } cases[] = {
-        {5, 0, {"rb.S05"}, 30375, 54 + 128 * 64 * 3, 0x7680, 128},
-        {7, 1, {"rb.S70", "rb.S71"}, 64167, 54 + 64 * 32 * 3, 0xFA80, 256},
-        {7, 0, {"rb.S70"}, 64167, 54 + 64 * 64 * 3, 0xFA80, 256},
+        {5, false, {"rb.S05"}, 30375, 54 + 128 * 64 * 3, 0x7680, 128},
+        {7, true, {"rb.S70", "rb.S71"}, 64167, 54 + 64 * 32 * 3, 0xFA80, 256},
+        {7, false, {"rb.S70"}, 64167, 54 + 64 * 64 * 3, 0xFA80, 256},
     };
     for (const auto& c : cases) {
         for (const char* old : {"rb.S05", "rb.S70", "rb.S71"}) std::filesystem::remove(m_dir / old);
-        g_nScreen = c.screen;
-        g_bInterlace = c.interlace;
+        m_options.mode = *ModeFromNumber(c.screen);
+        m_options.interlace = c.interlace;
         QuietHost host;
-        EXPECT_EQ(RunBatch(host).Str(), msg::kFinished);
+        host.options = m_options;
+        host.testBitmap = true;
+        BatchRun run(m_engine);
+        EXPECT_EQ(run.Run({(m_dir / "rb.bmp").string()}, host), msg::kFinished);
         EXPECT_EQ(std::filesystem::exists(m_dir / "rb.S71"), c.files.size() == 2);
         EXPECT_EQ(std::filesystem::file_size(m_dir / "TEST_rb.bmp"), c.testBitmapSize);
         for (const std::string& name : c.files) {

@@ -1,12 +1,9 @@
 // SCREEN 8: nearest fixed colour, carried error within pairs, preview, refusals.
 #include <gtest/gtest.h>
 
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/Converters.h"
-#include "image/Contrast.h"
+#include "convert/Weights.h"
+#include "core/Messages.h"
+#include "image/BmpDecode.h"
 #include "support/ConversionTest.h"
 #include "support/TestBitmaps.h"
 
@@ -16,11 +13,9 @@ namespace {
 
 class Screen8 : public ConversionTest {
    protected:
-    void SetUp() override {
-        ConversionTest::SetUp();
-        g_nScreen = 8;
-    }
-    CString Convert(const std::vector<uint8_t>& bmp) { return ConvertPicture(bmp); }
+    void SetUp() override { m_options.mode = ScreenMode::Screen8; }
+    std::string Convert(const std::vector<uint8_t>& bmp) { return ConvertPicture(bmp); }
+    int PreviewByte(size_t at) const { return m_result->preview[at]; }
 };
 
 }  // namespace
@@ -41,21 +36,22 @@ TEST_F(Screen8, FlatPicturesMapToTheirByte) {
         {{54, 0, 0}, 0, {0x04, 0x04}, {0x04, 0x04}},
     };
     for (const auto& c : cases) {
-        g_bMidColor = c.midColor;
+        m_options.midColor = c.midColor;
         ASSERT_EQ(Convert(testbmp::FlatBmp(16, 8, c.colour)), "");
         for (int x = 0; x < 16; ++x) {
-            EXPECT_EQ(g_indexPlane[x], c.evenRow[x & 1]) << x;
-            EXPECT_EQ(g_indexPlane[256 + x], c.oddRow[x & 1]) << x;
+            EXPECT_EQ(Plane(0, x), c.evenRow[x & 1]) << x;
+            EXPECT_EQ(Plane(1, x), c.oddRow[x & 1]) << x;
         }
-        EXPECT_EQ(g_indexPlane[16], 0);  // beyond the picture
+        EXPECT_EQ(Plane(0, 16), 0);  // beyond the picture
     }
 }
 
 TEST_F(Screen8, TallPictureFillsThePlaneButOnly212LinesOfThePreview) {
     ASSERT_EQ(Convert(testbmp::FlatBmp(256, 256, {255, 255, 255})), "");
-    EXPECT_EQ(g_indexPlane[256 * 256 - 1], 0xFF);
-    EXPECT_EQ(g_previewBmp[kPreviewBytes - 1], 255);  // preview row 423 is line 211
-    EXPECT_EQ(g_previewBmp[0], 255);
+    EXPECT_EQ(Plane(255, 255), 0xFF);
+    EXPECT_EQ(m_result->previewHeight, 424);
+    EXPECT_EQ(PreviewByte(m_result->preview.size() - 1), 255);  // preview row 423 is line 211
+    EXPECT_EQ(PreviewByte(0), 255);
 }
 
 TEST_F(Screen8, PreviewDoublesEachPixelAtTheTopLeft) {
@@ -64,26 +60,24 @@ TEST_F(Screen8, PreviewDoublesEachPixelAtTheTopLeft) {
                                            return x == 1 && y == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 0};
                                        })),
               "");
-    EXPECT_EQ(g_indexPlane[1], 0x1C);
+    EXPECT_EQ(Plane(0, 1), 0x1C);
+    const size_t rowBytes = static_cast<size_t>(m_result->previewWidth) * 3;
     for (int row : {0, 1})
         for (int col : {2, 3}) {
-            const uint8_t* px = g_previewBmp + row * kPreviewRowBytes + col * 3;
-            EXPECT_EQ(px[0], 0);
-            EXPECT_EQ(px[2], 255);  // red is the third byte
+            EXPECT_EQ(PreviewByte(row * rowBytes + col * 3), 0);
+            EXPECT_EQ(PreviewByte(row * rowBytes + col * 3 + 2), 255);  // red is the third byte
         }
-    EXPECT_EQ(g_previewBmp[4 * 3 + 2], 0);
-    EXPECT_EQ(g_previewBmp[16 * kPreviewRowBytes + 2 * 3 + 2], 0);  // below the picture
+    EXPECT_EQ(PreviewByte(4 * 3 + 2), 0);
+    EXPECT_EQ(m_result->previewWidth, 16);  // the picture area alone
+    EXPECT_EQ(m_result->previewHeight, 16);
 }
 
-TEST_F(Screen8, RefusalLeavesClearedResults) {
+TEST_F(Screen8, RefusalLeavesNoResult) {
     ASSERT_EQ(Convert(testbmp::FlatBmp(16, 8, {255, 255, 255})), "");
-    WorkAlloc(0);
     std::vector<uint8_t> longer = testbmp::FlatBmp(16, 8, {255, 255, 255});
     longer.push_back(0);
     EXPECT_EQ(Convert(longer), msg::kBadFormat);
-    EXPECT_EQ(g_indexPlane[0], 0);
-    EXPECT_EQ(g_previewBmp[0], 0);
-    EXPECT_EQ(g_outBmp[0], 0);
+    EXPECT_FALSE(m_result);
 }
 
 namespace {
@@ -100,16 +94,19 @@ int PlainNearest(int r, int g, int b) {
     return bestColor;
 }
 
-std::vector<uint8_t> PlainScreen8(int w, int h) {
+std::vector<uint8_t> PlainScreen8(const std::vector<uint8_t>& bmp, bool midColor) {
     static const int kBlue[4] = {0, 72, 145, 255};
-    std::vector<uint8_t> plane(256 * 256, 0);
+    const Picture picture = DecodeBmp(bmp, InputLimits(ScreenMode::Screen8, false)).picture;
+    const int w = picture.Width(), h = picture.Height();
+    const std::vector<int> weights = BuildCarryWeights(picture, midColor, false);
+    std::vector<uint8_t> plane(static_cast<size_t>(256) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; x += 2) {
             const int a = x + (y & 1), b = x + 1 - (y & 1);
-            const int* pa = g_rgbImage[y][a];
-            const int* pb = g_rgbImage[y][b];
+            const int* pa = picture.At(y, a);
+            const int* pb = picture.At(y, b);
             const int ca = PlainNearest(pa[0], pa[1], pa[2]);
-            const int wa = g_carryWeight[y][a];
+            const int wa = weights[static_cast<size_t>(y) * w + a];
             const int er = pa[0] - ((ca >> 2) & 7) * 255 / 7, eg = pa[1] - (ca >> 5) * 255 / 7,
                       eb = pa[2] - kBlue[ca & 3];
             plane[256 * y + a] = static_cast<uint8_t>(ca);
@@ -126,17 +123,13 @@ TEST_F(Screen8, EqualsThePlainScanOfAllColoursOnRandomPictures) {
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 6; ++round) {
         const int w = 8 + 4 * static_cast<int>(next() % 63), h = 8 + static_cast<int>(next() % 249);
-        g_bMidColor = round & 1;
+        m_options.midColor = round & 1;
         const bool noisy = round >= 2;
-        ASSERT_EQ(Convert(testbmp::MakeBmp(w, h,
-                                           [&](int x, int y) {
-                                               if (noisy)
-                                                   return Rgb{int(next() % 256), int(next() % 256), int(next() % 256)};
-                                               return Rgb{(x * 7) % 256, (y * 5) % 256, (x + y) % 256};
-                                           })),
-                  "");
-        const std::vector<uint8_t> plain = PlainScreen8(w, h);
-        ASSERT_EQ(std::vector<uint8_t>(g_indexPlane, g_indexPlane + 256 * 256), plain) << w << "x" << h;
-        WorkAlloc(0);
+        const std::vector<uint8_t> bmp = testbmp::MakeBmp(w, h, [&](int x, int y) {
+            if (noisy) return Rgb{int(next() % 256), int(next() % 256), int(next() % 256)};
+            return Rgb{(x * 7) % 256, (y * 5) % 256, (x + y) % 256};
+        });
+        ASSERT_EQ(Convert(bmp), "");
+        ASSERT_EQ(m_result->plane, PlainScreen8(bmp, m_options.midColor)) << w << "x" << h;
     }
 }

@@ -12,26 +12,20 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "batch/FileIO.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/CodeTables.h"
-#include "convert/ColorAssignment.h"
-#include "convert/Converters.h"
-#include "convert/DisplayPalette.h"
-#include "convert/MixedPaletteSearch.h"
-#include "convert/MixingPairs.h"
-#include "convert/MixingPatterns.h"
-#include "convert/NearestGrid.h"
-#include "convert/PaletteSearch.h"
-#include "convert/TileStage.h"
-#include "convert/UsedCodes.h"
-#include "convert/WorkerThreads.h"
-#include "image/Contrast.h"
+#include "batch/BatchRun.h"
+#include "convert/engine/ProcessorFeatures.h"
+#include "convert/palette/ColorAssignment.h"
+#include "convert/palette/MixingPairs.h"
+#include "convert/palette/MixingPatterns.h"
+#include "convert/palette/NearestGrid.h"
+#include "convert/palette/TileStage.h"
+#include "convert/palette/UsedCodes.h"
+#include "support/PaletteWeights.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
@@ -48,17 +42,17 @@ Rgb Clamped(int r, int g, int b) {
 // weights, and the picture-like lump of neighbouring codes.
 enum WeightShape { kFewCodes, kEveryCode, kEqualWeights, kLump, kWeightShapes };
 
-void SetRandomWeights(WeightShape shape, std::mt19937& random) {
-    std::memset(g_codeWeight, 0, sizeof g_codeWeight);
+void SetRandomWeights(CodeWeights& weights, WeightShape shape, std::mt19937& random) {
+    weights.fill(0);
     switch (shape) {
         case kFewCodes:
-            for (int i = 0; i < 3; ++i) g_codeWeight[random() % kColorCodes] = 1 + static_cast<int>(random() % 50);
+            for (int i = 0; i < 3; ++i) weights[random() % kColorCodes] = 1 + static_cast<int>(random() % 50);
             break;
         case kEveryCode:
-            for (int& w : g_codeWeight) w = static_cast<int>(random() % 46593);
+            for (int& w : weights) w = static_cast<int>(random() % 46593);
             break;
         case kEqualWeights:
-            for (int i = 0; i < 40; ++i) g_codeWeight[random() % kColorCodes] = 7;
+            for (int i = 0; i < 40; ++i) weights[random() % kColorCodes] = 7;
             break;
         default: {
             const int centre[3] = {static_cast<int>(random() % 8), static_cast<int>(random() % 8),
@@ -66,22 +60,22 @@ void SetRandomWeights(WeightShape shape, std::mt19937& random) {
             for (int code = 0; code < kColorCodes; ++code) {
                 const int d = std::abs(CodeRed(code) - centre[0]) + std::abs(CodeGreen(code) - centre[1]) +
                               std::abs(CodeBlue(code) - centre[2]);
-                if (d <= 4) g_codeWeight[code] = static_cast<int>(random() % (217088 >> (2 * d)));
+                if (d <= 4) weights[code] = static_cast<int>(random() % (217088 >> (2 * d)));
             }
         }
     }
 }
 
-std::vector<int> PaletteLevels() { return std::vector<int>(&g_palette[0][0], &g_palette[0][0] + 16 * 4); }
+constexpr PaletteMethod kMethods[] = {PaletteMethod::A, PaletteMethod::B, PaletteMethod::C, PaletteMethod::D};
+
+Engine PlainEngine() {
+    Engine engine;
+    engine.plainSearch = true;
+    return engine;
+}
 
 class SixteenFast : public ::testing::Test {
    protected:
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-        g_bPalettePlainSearch = 0;
-        g_nPaletteThreads = 0;
-    }
     testbmp::ScratchDir m_dir;
 };
 
@@ -91,34 +85,37 @@ class SixteenFast : public ::testing::Test {
 // the sum over every colour code; past it both only tell that it is past.
 TEST_F(SixteenFast, UsedCodesCostEqualsTheSumOverEveryCode) {
     std::mt19937 random(5);
+    const bool avx2 = ProcessorHasAvx2();
     for (int trial = 0; trial < 200; ++trial) {
-        BuildCodeDistances(trial % 4);
-        SetRandomWeights(static_cast<WeightShape>(trial % kWeightShapes), random);
-        BuildUsedCodes();
+        CodeTables tables{kMethods[trial % 4], {}};
+        const CodeDistanceTable& distance = tables.Distances();
+        SetRandomWeights(tables.weight, static_cast<WeightShape>(trial % kWeightShapes), random);
+        auto used = std::make_unique<UsedCodes>();
+        BuildUsedCodes(tables, *used);
         alignas(32) int nearest[kColorCodes];
         int nearestOfCode[kColorCodes];
         const int other = static_cast<int>(random() % kColorCodes);
-        for (int i = 0; i < kColorCodes; ++i) nearest[i] = trial % 3 == 0 ? kNoDistance : g_usedDistance[other][i];
+        for (int i = 0; i < used->padded; ++i) nearest[i] = trial % 3 == 0 ? kNoDistance : used->Row(other)[i];
         for (int code = 0; code < kColorCodes; ++code)
-            nearestOfCode[code] = trial % 3 == 0 ? kNoDistance : g_codeDistance[other][code];
+            nearestOfCode[code] = trial % 3 == 0 ? kNoDistance : distance[other][code];
         const int rowCount = 1 + static_cast<int>(random() % 6);
         int codes[6];
         const int* rows[6];
         for (int r = 0; r < rowCount; ++r) {
             codes[r] = static_cast<int>(random() % kColorCodes);
-            rows[r] = g_usedDistance[codes[r]];
+            rows[r] = used->Row(codes[r]);
         }
         int64_t exact = 0;
         for (int code = 0; code < kColorCodes; ++code) {
             int d = nearestOfCode[code];
-            for (int r = 0; r < rowCount; ++r) d = std::min(d, g_codeDistance[code][codes[r]]);
-            exact += static_cast<int64_t>(g_codeWeight[code]) * d;
+            for (int r = 0; r < rowCount; ++r) d = std::min(d, distance[code][codes[r]]);
+            exact += static_cast<int64_t>(tables.weight[code]) * d;
         }
-        ASSERT_EQ(UsedCodesCost(nearest, rows, rowCount, INT64_MAX), exact) << trial;
-        ASSERT_EQ(UsedCodesCostPlain(nearest, rows, rowCount, INT64_MAX), exact) << trial;
+        ASSERT_EQ(UsedCodesCost(*used, nearest, rows, rowCount, INT64_MAX, avx2), exact) << trial;
+        ASSERT_EQ(UsedCodesCostPlain(*used, nearest, rows, rowCount, INT64_MAX), exact) << trial;
         for (int64_t limit : {exact, exact - 1, exact / 2, int64_t{0}}) {
-            const int64_t fast = UsedCodesCost(nearest, rows, rowCount, limit);
-            const int64_t plain = UsedCodesCostPlain(nearest, rows, rowCount, limit);
+            const int64_t fast = UsedCodesCost(*used, nearest, rows, rowCount, limit, avx2);
+            const int64_t plain = UsedCodesCostPlain(*used, nearest, rows, rowCount, limit);
             for (int64_t result : {fast, plain}) {
                 if (exact <= limit) {
                     ASSERT_EQ(result, exact) << trial;
@@ -134,12 +131,13 @@ TEST_F(SixteenFast, UsedCodesCostEqualsTheSumOverEveryCode) {
 // list, with repeated and equidistant colours, at random points and at the
 // corners of cells, through the vector scan and the plain one.
 TEST_F(SixteenFast, NearestGridFindsTheFirstNearestColour) {
-    static NearestGrid grid;
+    auto owned = std::make_unique<NearestGrid>();
+    NearestGrid& grid = *owned;
     std::mt19937 random(11);
     for (int trial = 0; trial < 60; ++trial) {
         const int shift = 4 + trial % 2;
         const int range = kGridCellsPerSide << shift;
-        StartNearestGrid(grid, shift);
+        StartNearestGrid(grid, shift, ProcessorHasAvx2());
         std::vector<Rgb> colors;
         const int count = trial % 3 == 0 ? 1 + static_cast<int>(random() % 6) : 1 + static_cast<int>(random() % 600);
         for (int i = 0; i < count; ++i) {
@@ -180,20 +178,17 @@ TEST_F(SixteenFast, PaletteSearchGivesThePlainPalette) {
     std::mt19937 random(21);
     for (int n = 2; n <= 16; ++n) {
         for (int method = 0; method < 4; ++method) {
-            BuildCodeDistances(method);
+            CodeTables tables{kMethods[method], {}};
             // Every flag combination for the small counts, one in turn for the others.
             for (int flags = 0; flags < 4; ++flags) {
                 if (n > 4 && flags != (n + method) % 4) continue;
                 const WeightShape shape = static_cast<WeightShape>((n + method + flags) % kWeightShapes);
-                SetRandomWeights(shape, random);
+                SetRandomWeights(tables.weight, shape, random);
                 const bool black0 = flags & 1, forceWhite = flags & 2;
-                g_bPalettePlainSearch = 1;
-                CreatePalette(n, black0, forceWhite);
-                const std::vector<int> plain = PaletteLevels();
-                g_bPalettePlainSearch = 0;
-                CreatePalette(n, black0, forceWhite);
-                ASSERT_EQ(PaletteLevels(), plain) << "n " << n << ", method " << method << ", black0 " << black0
-                                                  << ", force white " << forceWhite << ", shape " << shape;
+                const PaletteLevels plain = CreatePalette(tables, n, black0, forceWhite, PlainEngine());
+                ASSERT_EQ(CreatePalette(tables, n, black0, forceWhite, Engine()), plain)
+                    << "n " << n << ", method " << method << ", black0 " << black0 << ", force white " << forceWhite
+                    << ", shape " << shape;
             }
         }
     }
@@ -204,18 +199,15 @@ TEST_F(SixteenFast, MixedPaletteSearchGivesThePlainPalette) {
     std::mt19937 random(31);
     for (int n = 2; n <= 4; ++n) {
         for (int method = 0; method < 4; ++method) {
-            BuildCodeDistances(method);
+            CodeTables tables{kMethods[method], {}};
             for (int flags = 0; flags < 4; ++flags) {
                 for (int shape = 0; shape < kWeightShapes; ++shape) {
-                    SetRandomWeights(static_cast<WeightShape>(shape), random);
+                    SetRandomWeights(tables.weight, static_cast<WeightShape>(shape), random);
                     const bool black0 = flags & 1, forceWhite = flags & 2;
-                    g_bPalettePlainSearch = 1;
-                    CreateMixedPalette(n, black0, forceWhite);
-                    const std::vector<int> plain = PaletteLevels();
-                    g_bPalettePlainSearch = 0;
-                    CreateMixedPalette(n, black0, forceWhite);
-                    ASSERT_EQ(PaletteLevels(), plain) << "n " << n << ", method " << method << ", black0 " << black0
-                                                      << ", force white " << forceWhite << ", shape " << shape;
+                    const PaletteLevels plain = CreateMixedPalette(tables, n, black0, forceWhite, PlainEngine());
+                    ASSERT_EQ(CreateMixedPalette(tables, n, black0, forceWhite, Engine()), plain)
+                        << "n " << n << ", method " << method << ", black0 " << black0 << ", force white " << forceWhite
+                        << ", shape " << shape;
                 }
             }
         }
@@ -226,8 +218,6 @@ TEST_F(SixteenFast, MixedPaletteSearchGivesThePlainPalette) {
 // colours, slots beyond n black), random mixing pair tables from them, flat
 // and busy blocks, both block heights, with carried error and tile orders.
 TEST_F(SixteenFast, TilesAndAssignmentGiveThePlainPlanes) {
-    static int plainTiles[kWorkRows][kWorkCols];
-    static uint8_t plainPlane[kIndexPlaneBytes];
     std::mt19937 random(41);
     const int w = 68, h = 46;
     for (int trial = 0; trial < 48; ++trial) {
@@ -243,7 +233,8 @@ TEST_F(SixteenFast, TilesAndAssignmentGiveThePlainPlanes) {
         }
         // Flat blocks of a colour between palette colours, with a little noise
         // and some far pixels; busy areas elsewhere.
-        std::memset(g_rgbImage, 0, sizeof g_rgbImage);
+        Picture picture(w, h);
+        std::vector<int> weights(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int block = (y / 4) * 17 + x / 4;
@@ -254,60 +245,61 @@ TEST_F(SixteenFast, TilesAndAssignmentGiveThePlainPlanes) {
                 for (int c = 0; c < 3; ++c) {
                     const int noise = busy ? static_cast<int>(random() % 256) - base[c]
                                            : static_cast<int>(random() % 7) - 3 + (random() % 23 == 0 ? 40 : 0);
-                    g_rgbImage[y][x][c] = std::clamp(base[c] + noise, 0, 255);
+                    picture.At(y, x)[c] = std::clamp(base[c] + noise, 0, 255);
                 }
-                g_carryWeight[y][x] = trial % 4 == 1 ? 0 : static_cast<int>(random() % 255);
+                weights[static_cast<size_t>(y) * w + x] = trial % 4 == 1 ? 0 : static_cast<int>(random() % 255);
             }
         }
-        BuildPatterns(interlace);
+        const TilePatterns patterns = BuildPatterns(interlace);
         int pairs[16][16];
         BuildMixingPairs(display, n, pairs);
+        const TileJob job = {picture, patterns, n, PairSpanLimit(n), true, interlace, display, pairs};
 
-        std::memset(g_tilePlane, 0, sizeof g_tilePlane);
-        BuildTilesPlain(w, h, n, PairSpanLimit(n), true, interlace, display, pairs);
-        std::memcpy(plainTiles, g_tilePlane, sizeof plainTiles);
+        TilePlane plainTiles(w, h);
+        BuildTilesPlain(job, plainTiles);
         for (int threads : {1, 2, 3}) {
-            g_nPaletteThreads = threads;
-            std::memset(g_tilePlane, 0, sizeof g_tilePlane);
-            BuildTilesFast(w, h, n, PairSpanLimit(n), true, interlace, display, pairs);
-            ASSERT_EQ(std::memcmp(plainTiles, g_tilePlane, sizeof plainTiles), 0)
+            Engine engine;
+            engine.threads = threads;
+            TilePlane tiles(w, h);
+            BuildTilesFast(job, engine, tiles);
+            ASSERT_EQ(tiles.Orders(), plainTiles.Orders())
                 << "trial " << trial << ", n " << n << ", threads " << threads;
         }
 
-        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
-        AssignPaletteColorsPlain(w, h, n, interlace, display);
-        std::memcpy(plainPlane, g_indexPlane, sizeof plainPlane);
+        const AssignmentJob assignment = {picture, weights, plainTiles, n, interlace, display};
+        Conversion plainPlane = StartConversion(ScreenMode::Screen7, interlace, picture);
+        AssignPaletteColorsPlain(assignment, plainPlane);
         // Up to eight colours measured all at once, and through the cell lists.
-        for (int vectorBits : {256, 0}) {
-            g_nAssignVectorBits = vectorBits;
+        for (VectorLevel vectors : {VectorLevel::Best, VectorLevel::Plain}) {
             for (int threads : {1, 2, 3}) {
-                g_nPaletteThreads = threads;
-                std::memset(g_indexPlane, 0, sizeof g_indexPlane);
-                AssignPaletteColorsFast(w, h, n, interlace, display);
-                ASSERT_EQ(std::memcmp(plainPlane, g_indexPlane, sizeof plainPlane), 0)
-                    << "trial " << trial << ", n " << n << ", threads " << threads << ", vector bits " << vectorBits;
+                Engine engine;
+                engine.vectors = vectors;
+                engine.threads = threads;
+                Conversion plane = StartConversion(ScreenMode::Screen7, interlace, picture);
+                AssignPaletteColorsFast(assignment, engine, plane);
+                ASSERT_EQ(plane.plane, plainPlane.plane) << "trial " << trial << ", n " << n << ", threads " << threads
+                                                         << ", vectors " << static_cast<int>(vectors);
             }
         }
-        g_nAssignVectorBits = 256;
     }
 }
 
 namespace {
 
-struct Picture {
+struct TestPicture {
     std::string name;
     std::vector<uint8_t> bmp;
 };
 
-Picture MakePicture(const std::string& name, int w, int h, const std::function<Rgb(int, int)>& pixel) {
+TestPicture MakePicture(const std::string& name, int w, int h, const std::function<Rgb(int, int)>& pixel) {
     return {name + " " + std::to_string(w) + "x" + std::to_string(h), testbmp::MakeBmp(w, h, pixel)};
 }
 
 // Random, few-colour, flat-block and photograph-like pictures of the size
 // classes a mode takes: the smallest, odd sizes whose last tile blocks reach
 // below the picture, and the largest.
-std::vector<Picture> Pictures(const std::vector<std::pair<int, int>>& sizes, unsigned seed) {
-    std::vector<Picture> list;
+std::vector<TestPicture> Pictures(const std::vector<std::pair<int, int>>& sizes, unsigned seed) {
+    std::vector<TestPicture> list;
     for (size_t i = 0; i < sizes.size(); ++i) {
         const auto [w, h] = sizes[i];
         std::mt19937 random(seed + static_cast<unsigned>(i));
@@ -341,24 +333,26 @@ std::vector<Picture> Pictures(const std::vector<std::pair<int, int>>& sizes, uns
 }
 
 // A shared sample picture, when the shared folder is there.
-void AddSample(std::vector<Picture>& list, const std::string& name) {
+void AddSample(std::vector<TestPicture>& list, const std::string& name) {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "../../shared/conformance/inputs" / name;
     if (std::filesystem::exists(path)) list.push_back({name, testbmp::ReadFile(path)});
 }
 
 struct Result {
     std::string text;
-    std::vector<int> palette;
+    PaletteLevels palette{};
     std::vector<uint8_t> plane, preview;
 };
 
-Result Converted(CString (*convert)(int)) {
+Result Converted(const std::string& path, const ConvertOptions& options, const Engine& engine) {
     Result r;
-    r.text = convert(0).GetString();
-    r.palette = PaletteLevels();
-    r.plane.assign(g_indexPlane, g_indexPlane + kIndexPlaneBytes);
-    r.preview.assign(g_previewBmp, g_previewBmp + kPreviewBytes);
-    WorkAlloc(0);
+    const FileConversion converted = ConvertFile(path, options, engine);
+    r.text = converted.message;
+    if (converted.conversion) {
+        r.palette = converted.conversion->palette;
+        r.plane = converted.conversion->plane;
+        r.preview = converted.conversion->preview;
+    }
     return r;
 }
 
@@ -387,36 +381,35 @@ OptionSet OptionsNumber(int k, int maxColors, unsigned seed) {
 
 // Converts each picture with the plain searches and then with the fast ones,
 // on one thread and on several; the results must match byte for byte.
-void CompareConversions(const testbmp::ScratchDir& dir, CString (*convert)(int), int maxColors,
-                        const std::vector<Picture>& pictures, int combinations) {
-    for (const Picture& picture : pictures) {
-        testbmp::WriteFile(dir / "pic.bmp", picture.bmp);
-        g_fileNames[0] = (dir / "pic.bmp").string();
-        g_nFiles = 1;
+void CompareConversions(const testbmp::ScratchDir& dir, ScreenMode mode, const std::vector<TestPicture>& pictures,
+                        int combinations) {
+    const int maxColors = Facts(mode).maxColors;
+    const std::string path = (dir / "pic.bmp").string();
+    for (const TestPicture& picture : pictures) {
+        testbmp::WriteFile(path, picture.bmp);
         for (int k = 0; k < combinations; ++k) {
             const OptionSet o = OptionsNumber(k, maxColors, static_cast<unsigned>(picture.bmp.size()));
-            ResetOptions();
-            g_nColors = maxColors == 16 ? o.colors : 16;
-            g_nColors6 = maxColors == 4 ? o.colors : 4;
-            g_nPaletteMethod = o.method;
-            g_bTile = o.tile;
-            g_bMidColor = o.mid;
-            g_bColor0Black = o.black0;
-            g_bForceWhite = o.forceWhite;
-            g_bInterlace = o.interlace;
-            g_bPalettePlainSearch = 1;
-            const Result plain = Converted(convert);
-            g_bPalettePlainSearch = 0;
+            ConvertOptions options;
+            options.mode = mode;
+            options.colors = maxColors == 16 ? o.colors : 16;
+            options.colors6 = maxColors == 4 ? o.colors : 4;
+            options.method = kMethods[o.method];
+            options.tile = o.tile;
+            options.midColor = o.mid;
+            options.color0Black = o.black0;
+            options.forceWhite = o.forceWhite;
+            options.interlace = o.interlace;
+            const Result plain = Converted(path, options, PlainEngine());
             for (int threads : {1, 2}) {
-                g_nPaletteThreads = threads;
-                const Result fast = Converted(convert);
+                Engine engine;
+                engine.threads = threads;
+                const Result fast = Converted(path, options, engine);
                 const std::string what = Describe(picture.name, o) + ", threads " + std::to_string(threads);
                 ASSERT_EQ(fast.text, plain.text) << what;
                 ASSERT_EQ(fast.palette, plain.palette) << what;
                 ASSERT_TRUE(fast.plane == plain.plane) << what;
                 ASSERT_TRUE(fast.preview == plain.preview) << what;
             }
-            g_nPaletteThreads = 0;
         }
     }
 }
@@ -424,52 +417,50 @@ void CompareConversions(const testbmp::ScratchDir& dir, CString (*convert)(int),
 }  // namespace
 
 TEST_F(SixteenFast, Screen5SmallPicturesInEveryOptionCombination) {
-    CompareConversions(m_dir, ConvertS05, 16, Pictures({{8, 8}, {12, 9}, {36, 22}, {60, 31}}, 100), 16);
+    CompareConversions(m_dir, ScreenMode::Screen5, Pictures({{8, 8}, {12, 9}, {36, 22}, {60, 31}}, 100), 16);
 }
 
 TEST_F(SixteenFast, Screen5FullSizeAndRealPictures) {
-    std::vector<Picture> pictures = Pictures({{256, 212}, {256, 211}, {256, 212}, {256, 212}}, 200);
+    std::vector<TestPicture> pictures = Pictures({{256, 212}, {256, 211}, {256, 212}, {256, 212}}, 200);
     AddSample(pictures, "wizard_256x212.bmp");
-    CompareConversions(m_dir, ConvertS05, 16, pictures, 2);
+    CompareConversions(m_dir, ScreenMode::Screen5, pictures, 2);
 }
 
 TEST_F(SixteenFast, Screen7SmallPicturesInEveryOptionCombination) {
-    CompareConversions(m_dir, ConvertS07, 16, Pictures({{8, 8}, {20, 13}, {44, 30}, {64, 35}}, 300), 16);
+    CompareConversions(m_dir, ScreenMode::Screen7, Pictures({{8, 8}, {20, 13}, {44, 30}, {64, 35}}, 300), 16);
 }
 
 TEST_F(SixteenFast, Screen7FullSizeAndRealPictures) {
-    std::vector<Picture> pictures = Pictures({{512, 212}, {512, 209}, {512, 212}, {512, 212}}, 400);
+    std::vector<TestPicture> pictures = Pictures({{512, 212}, {512, 209}, {512, 212}, {512, 212}}, 400);
     AddSample(pictures, "logo_512x212.bmp");
-    CompareConversions(m_dir, ConvertS07, 16, pictures, 2);
+    CompareConversions(m_dir, ScreenMode::Screen7, pictures, 2);
 }
 
 TEST_F(SixteenFast, Screen6SmallPicturesInEveryOptionCombination) {
-    CompareConversions(m_dir, ConvertS06, 4, Pictures({{8, 8}, {16, 11}, {40, 26}, {72, 33}}, 500), 16);
+    CompareConversions(m_dir, ScreenMode::Screen6, Pictures({{8, 8}, {16, 11}, {40, 26}, {72, 33}}, 500), 16);
 }
 
 TEST_F(SixteenFast, Screen6FullSizeAndRealPictures) {
-    std::vector<Picture> pictures = Pictures({{512, 212}, {512, 210}, {512, 212}, {512, 212}}, 600);
+    std::vector<TestPicture> pictures = Pictures({{512, 212}, {512, 210}, {512, 212}, {512, 212}}, 600);
     AddSample(pictures, "logo_512x212.bmp");
-    CompareConversions(m_dir, ConvertS06, 4, pictures, 4);
+    CompareConversions(m_dir, ScreenMode::Screen6, pictures, 4);
 }
 
 // Interlaced pictures of the full 424 lines, where the option allows them.
 TEST_F(SixteenFast, InterlacedFullHeight) {
-    std::vector<Picture> pictures = Pictures({{512, 424}, {512, 423}}, 700);
+    std::vector<TestPicture> pictures = Pictures({{512, 424}, {512, 423}}, 700);
     AddSample(pictures, "logo_512x424.bmp");
-    for (CString (*convert)(int) : {ConvertS07, ConvertS06}) {
-        for (const Picture& picture : pictures) {
-            testbmp::WriteFile(m_dir / "pic.bmp", picture.bmp);
-            g_fileNames[0] = (m_dir / "pic.bmp").string();
-            g_nFiles = 1;
-            ResetOptions();
-            g_bTile = 1;
-            g_bMidColor = 1;
-            g_nPaletteMethod = static_cast<int>(picture.bmp.size() % 4);
-            g_bPalettePlainSearch = 1;
-            const Result plain = Converted(convert);
-            g_bPalettePlainSearch = 0;
-            const Result fast = Converted(convert);
+    const std::string path = (m_dir / "pic.bmp").string();
+    for (ScreenMode mode : {ScreenMode::Screen7, ScreenMode::Screen6}) {
+        for (const TestPicture& picture : pictures) {
+            testbmp::WriteFile(path, picture.bmp);
+            ConvertOptions options;
+            options.mode = mode;
+            options.tile = true;
+            options.midColor = true;
+            options.method = kMethods[picture.bmp.size() % 4];
+            const Result plain = Converted(path, options, PlainEngine());
+            const Result fast = Converted(path, options, Engine());
             ASSERT_EQ(fast.text, "") << picture.name;
             ASSERT_EQ(fast.palette, plain.palette) << picture.name;
             ASSERT_TRUE(fast.plane == plain.plane) << picture.name;
@@ -478,15 +469,15 @@ TEST_F(SixteenFast, InterlacedFullHeight) {
     }
 }
 
-// A refused picture leaves the same cleared work area either way.
-TEST_F(SixteenFast, RefusedPictureClearsTheSameWay) {
-    testbmp::WriteFile(m_dir / "pic.bmp", testbmp::FlatBmp(6, 8, {10, 20, 30}));
-    g_fileNames[0] = (m_dir / "pic.bmp").string();
-    for (CString (*convert)(int) : {ConvertS05, ConvertS07, ConvertS06}) {
-        g_bPalettePlainSearch = 1;
-        const Result plain = Converted(convert);
-        g_bPalettePlainSearch = 0;
-        const Result fast = Converted(convert);
+// A refused picture is refused the same way either way.
+TEST_F(SixteenFast, RefusedPictureIsRefusedTheSameWay) {
+    const std::string path = (m_dir / "pic.bmp").string();
+    testbmp::WriteFile(path, testbmp::FlatBmp(6, 8, {10, 20, 30}));
+    for (ScreenMode mode : {ScreenMode::Screen5, ScreenMode::Screen7, ScreenMode::Screen6}) {
+        ConvertOptions options;
+        options.mode = mode;
+        const Result plain = Converted(path, options, PlainEngine());
+        const Result fast = Converted(path, options, Engine());
         EXPECT_NE(fast.text, "");
         EXPECT_EQ(fast.text, plain.text);
         EXPECT_TRUE(fast.plane == plain.plane);

@@ -1,7 +1,7 @@
 // Names derived from source paths: extension test, base name, test bitmap name.
 #include <gtest/gtest.h>
 
-#include "batch/SourcePath.h"
+#include "files/SourcePath.h"
 
 TEST(SourcePath, ExtensionTest) {
     const struct {

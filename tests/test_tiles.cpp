@@ -5,19 +5,18 @@
 #include <cstring>
 #include <string>
 
-#include "batch/WorkArea.h"
-#include "convert/DisplayPalette.h"
-#include "convert/MixingPairs.h"
-#include "convert/MixingPatterns.h"
-#include "convert/TileStage.h"
+#include "convert/palette/DisplayPalette.h"
+#include "convert/palette/MixingPairs.h"
+#include "convert/palette/MixingPatterns.h"
+#include "convert/palette/TileStage.h"
 
 namespace {
 
-std::string PatternRows(int ratio, int rows) {
+std::string PatternRows(const TilePatterns& patterns, int ratio, int rows) {
     std::string text;
     for (int i = 0; i < rows; ++i) {
         if (i) text += ' ';
-        for (int j = 0; j < 4; ++j) text += static_cast<char>('0' + g_patterns[ratio][i][j]);
+        for (int j = 0; j < 4; ++j) text += static_cast<char>('0' + patterns.cell[ratio][i][j]);
     }
     return text;
 }
@@ -32,42 +31,49 @@ void SetGreys(DisplayPalette display, std::initializer_list<int> greys) {
     }
 }
 
-void FillGrey(int y0, int y1, int x0, int x1, int v) {
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            for (int c = 0; c < 3; ++c) g_rgbImage[y][x][c] = v;
-        }
-    }
-}
-
-// The colour numbers a tile block orders, row by row, '.' for no order.
-std::string TileRows(int y, int x, int rows) {
-    std::string text;
-    for (int i = 0; i < rows; ++i) {
-        if (i) text += ' ';
-        for (int j = 0; j < 4; ++j) {
-            const int entry = g_tilePlane[y + i][x + j];
-            text += entry >= kTileOrder ? static_cast<char>('0' + entry - kTileOrder) : '.';
-        }
-    }
-    return text;
-}
-
 class TileStage : public ::testing::Test {
    protected:
-    void SetUp() override {
-        std::memset(g_rgbImage, 0, sizeof g_rgbImage);
-        std::memset(g_tilePlane, 0, sizeof g_tilePlane);
+    void SetPixel(int y, int x, int red, int green, int blue) {
+        m_rgb[y][x][0] = red;
+        m_rgb[y][x][1] = green;
+        m_rgb[y][x][2] = blue;
+    }
+    void FillGrey(int y0, int y1, int x0, int x1, int v) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) SetPixel(y, x, v, v, v);
+        }
+    }
+    // The tile stage over the top-left w x h pixels, with this pair table.
+    void RunTiles(int w, int h, int n, bool interlace, bool tile, const int pairs[16][16]) {
+        Picture picture(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) picture.Set(y, x, m_rgb[y][x][0], m_rgb[y][x][1], m_rgb[y][x][2]);
+        const TilePatterns patterns = BuildPatterns(interlace);
+        m_tiles = TilePlane(w, h);
+        BuildTiles({picture, patterns, n, PairSpanLimit(n), tile, interlace, m_display, pairs}, Engine(), m_tiles);
     }
     // Runs patterns, pair table and tiles over a w x h picture.
     void Tile(int w, int h, int n, bool interlace, std::initializer_list<int> greys, bool tile = true) {
         SetGreys(m_display, greys);
-        BuildPatterns(interlace);
         int pairs[16][16];
         BuildMixingPairs(m_display, n, pairs);
-        BuildTiles(w, h, n, PairSpanLimit(n), tile, interlace, m_display, pairs);
+        RunTiles(w, h, n, interlace, tile, pairs);
+    }
+    // The colour numbers a tile block orders, row by row, '.' for no order.
+    std::string TileRows(int y, int x, int rows) const {
+        std::string text;
+        for (int i = 0; i < rows; ++i) {
+            if (i) text += ' ';
+            for (int j = 0; j < 4; ++j) {
+                const int entry = m_tiles.At(y + i, x + j);
+                text += entry >= kTileOrder ? static_cast<char>('0' + entry - kTileOrder) : '.';
+            }
+        }
+        return text;
     }
     DisplayPalette m_display;
+    int m_rgb[8][16][3] = {};
+    TilePlane m_tiles{0, 0};
 };
 
 }  // namespace
@@ -84,17 +90,16 @@ TEST(MixingPatterns, SixteenthsOnFourRows) {
                                 "1010 0101 1010 0101", "1111 1010 1111 0101", "1111 1010 1111 0101",
                                 "1111 1010 1111 0101", "1111 1011 1111 1110", "1111 1011 1111 1110",
                                 "1111 1011 1111 1111", "1111 1111 1111 1111"};
-    BuildPatterns(true);
-    for (int r = 0; r <= 16; ++r) EXPECT_EQ(PatternRows(r, 4), expected[r]) << r;
+    const TilePatterns patterns = BuildPatterns(true);
+    for (int r = 0; r <= 16; ++r) EXPECT_EQ(PatternRows(patterns, r, 4), expected[r]) << r;
 }
 
 TEST(MixingPatterns, EighthsOnTwoRows) {
     const char* expected[9] = {"0000 0000", "0100 0000", "0100 0001", "0101 1010", "0101 1010",
                                "0101 1010", "1011 1110", "1011 1111", "1111 1111"};
-    BuildPatterns(true);  // left over from a four-row conversion
-    BuildPatterns(false);
-    for (int r = 0; r <= 8; ++r) EXPECT_EQ(PatternRows(r, 2), expected[r]) << r;
-    for (int r = 0; r < 17; ++r) EXPECT_EQ(PatternRows(r, 4).substr(10), "0000 0000") << r;
+    const TilePatterns patterns = BuildPatterns(false);
+    for (int r = 0; r <= 8; ++r) EXPECT_EQ(PatternRows(patterns, r, 2), expected[r]) << r;
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(PatternRows(patterns, r, 4).substr(10), "0000 0000") << r;
 }
 
 TEST(MixingPairs, WiderPairsInTheSameDirectionAreClearedOnly) {
@@ -145,18 +150,14 @@ TEST_F(TileStage, ClearedPairMixesOnlyNearHalfAndHalf) {
     // at 4 sixteenths, which would match it exactly, and takes 13 sixteenths
     // of slot 1 instead.
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            g_rgbImage[y][x][0] = g_rgbImage[y][x][1] = 18;
-            g_rgbImage[y][x][2] = 50;
-        }
+        for (int x = 0; x < 4; ++x) SetPixel(y, x, 18, 18, 50);
     }
     SetGreys(m_display, {0, 36, 72});
     m_display[2][2] = 200;
-    BuildPatterns(true);
     int pairs[16][16];
     BuildMixingPairs(m_display, 3, pairs);
     ASSERT_EQ(pairs[0][2], 0);
-    BuildTiles(4, 4, 3, PairSpanLimit(3), true, true, m_display, pairs);
+    RunTiles(4, 4, 3, true, true, pairs);
     EXPECT_EQ(TileRows(0, 0, 4), "1111 1011 1111 1110");
 }
 
@@ -181,7 +182,6 @@ TEST_F(TileStage, BlocksLeftAlone) {
         {"pair beyond the span limit", 54, 16, {0, 109}, true},
     };
     for (const auto& c : cases) {
-        std::memset(g_tilePlane, 0, sizeof g_tilePlane);
         FillGrey(0, 4, 0, 4, c.grey);
         Tile(4, 4, c.n, true, c.greys, c.tile);
         EXPECT_EQ(TileRows(0, 0, 4), ".... .... .... ....") << c.what;

@@ -4,28 +4,16 @@
 
 #include <filesystem>
 
-#include "batch/ScreenFiles.h"
-#include "batch/TestBitmap.h"
-#include "batch/WorkArea.h"
+#include "batch/BatchRun.h"
+#include "screenfile/Bsave.h"
 #include "support/CliRun.h"
 #include "support/ConversionTest.h"
 #include "support/PngRead.h"
-#include "view/BsaveFile.h"
-#include "view/ScreenLayout.h"
 #include "view/ViewScreenFile.h"
 
 namespace {
 
-const char* ScreenExtension(int screen) {
-    switch (screen) {
-        case 5: return ".S05";
-        case 6: return ".S60";
-        case 7: return ".S70";
-        case 8: return ".S08";
-        case 10: return ".S10";
-        default: return ".S12";
-    }
-}
+const char* ScreenExtension(int screen) { return Facts(*ModeFromNumber(screen)).extension; }
 
 // A screen file: header FE, start 0, end = size - 1, then the VRAM bytes.
 std::vector<uint8_t> ScreenFile(const std::vector<uint8_t>& vram) {
@@ -40,7 +28,7 @@ PngPicture ViewAndRead(const std::filesystem::path& path, int scale = 2, int scr
     ViewRequest request;
     request.path = path.string();
     request.scale = scale;
-    request.screen = screen;
+    if (screen != 0) request.screen = ModeFromNumber(screen);
     const ViewResult result = ViewScreenFile(request);
     EXPECT_EQ(result.message, "") << path;
     PngPicture picture;
@@ -87,12 +75,13 @@ class ViewerRoundTrip : public ConversionTest, public ::testing::WithParamInterf
 // writer, the preview and the viewer agree on every pixel.
 TEST_P(ViewerRoundTrip, ViewedScreenFileIsThePreview) {
     const RoundTripCase c = GetParam();
-    g_nScreen = c.screen;
-    g_bInterlace = c.interlace;
-    g_bMidColor = 1;
+    m_options.mode = *ModeFromNumber(c.screen);
+    m_options.interlace = c.interlace;
+    m_options.midColor = true;
     ASSERT_EQ(ConvertPicture(testbmp::PhotoLikeBmp(c.w, c.h, 7)), "");
-    ASSERT_EQ(WriteScreenFiles(0), "");
-    ASSERT_EQ(WriteTestBitmap(0), "");
+    const std::string source = (m_dir / "pic.bmp").string();
+    ASSERT_EQ(WriteScreenFiles(source, *m_result), "");
+    ASSERT_EQ(WriteTestBitmap(source, *m_result), "");
 
     const std::vector<uint8_t> bmp = testbmp::ReadFile(m_dir / "TEST_pic.bmp");
     const int bmpW = static_cast<int>(testbmp::GetLe32(bmp, 18));
@@ -137,7 +126,10 @@ TEST(Viewer, ModeComesFromTheFileName) {
         {"a.S71", 7},      {"a.Sc7", 7},  {"a.S08", 8}, {"a.SC8", 8}, {"a.s10", 10}, {"a.SCA", 10},
         {"dir/a.S12", 12}, {"a.scc", 12}, {"a.bmp", 0}, {"a.S09", 0}, {"S05", 0},    {"a.S05x", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScreenFromFileName(c.name), c.screen) << c.name;
+    for (const auto& c : cases) {
+        const std::optional<ScreenMode> mode = ModeFromFileName(c.name);
+        EXPECT_EQ(mode ? Facts(*mode).number : 0, c.screen) << c.name;
+    }
 }
 
 TEST(Viewer, BadHeadersAreRefusedAndTrailingBytesAccepted) {
@@ -157,7 +149,7 @@ TEST(Viewer, BadHeadersAreRefusedAndTrailingBytesAccepted) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> vram;
-        const std::string text = ParseBsave(c.bytes.data(), c.bytes.size(), vram);
+        const std::string text = ParseBsave(c.bytes, vram);
         if (*c.says == '\0') {
             EXPECT_EQ(text, "");
             EXPECT_EQ(vram, (std::vector<uint8_t>{1, 2}));

@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/ScreenFiles.h"
-#include "batch/WorkArea.h"
-#include "platform/CFile.h"
+#include "core/Messages.h"
+#include "support/QuietHost.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -40,40 +36,32 @@ Folder Contents(const fs::path& dir) {
     return folder;
 }
 
-class QuietHost : public CBatchHost {
-   public:
-    explicit QuietHost(bool testBitmap) : m_testBitmap(testBitmap) {}
-    void DrawPreview() override {}
-    bool IsNoTestBitmapChecked() override { return !m_testBitmap; }
-    void PumpWaitingMessages() override {}
-    void ShowRunMessage(const CString& text) override { shown.push_back(text.Str()); }
-    std::vector<std::string> shown;
+enum class Fault { UnwritableFolder, FullDisk, FailingClose };
 
-   private:
-    bool m_testBitmap;
-};
-
-// Lists the sources in dir and runs a batch over them.
-CString RunOver(const fs::path& dir, const std::vector<std::string>& sources, QuietHost& host) {
-    g_nFiles = static_cast<int>(sources.size());
-    for (int i = 0; i < g_nFiles; ++i) g_fileNames[i] = CString((dir / sources[static_cast<size_t>(i)]).string());
-    return RunBatch(host);
+// A SCREEN 8 run that shows nothing, with or without test bitmaps.
+QuietHost Host(bool testBitmap) {
+    QuietHost host;
+    host.options.mode = ScreenMode::Screen8;
+    host.testBitmap = testBitmap;
+    return host;
 }
 
 class WriteFaults : public ::testing::Test {
    protected:
-    void SetUp() override {
-        ResetOptions();
-        g_fileFaults = {};
-        WorkAlloc(0);
+    // Runs a batch over the sources in dir, the planned faults striking its files.
+    std::string RunOver(const fs::path& dir, const std::vector<std::string>& sources, QuietHost& host) {
+        std::vector<std::string> files;
+        for (const std::string& source : sources) files.push_back((dir / source).string());
+        BatchRun run(m_engine);
+        run.faults = &m_faults;
+        return run.Run(files, host);
     }
-    void TearDown() override {
-        g_fileFaults = {};
-        ResetOptions();
-    }
-};
+    // Plans the fault for the write of the given number (0: the next one).
+    void PlanFault(Fault fault, int write);
 
-enum class Fault { UnwritableFolder, FullDisk, FailingClose };
+    FileFaults m_faults;
+    Engine m_engine;
+};
 
 const char* FaultName(Fault fault) {
     switch (fault) {
@@ -84,13 +72,12 @@ const char* FaultName(Fault fault) {
     return "";
 }
 
-// Plans the fault for the write of the given number (0: the next one).
-void PlanFault(Fault fault, int write) {
-    g_fileFaults = {};
+void WriteFaults::PlanFault(Fault fault, int write) {
+    m_faults = {};
     switch (fault) {
-        case Fault::UnwritableFolder: g_fileFaults.failOpenForWrite = write; break;
-        case Fault::FullDisk: g_fileFaults.shortWrite = write; break;
-        case Fault::FailingClose: g_fileFaults.failClose = write; break;
+        case Fault::UnwritableFolder: m_faults.failOpenForWrite = write; break;
+        case Fault::FullDisk: m_faults.shortWrite = write; break;
+        case Fault::FailingClose: m_faults.failClose = write; break;
     }
 }
 
@@ -105,14 +92,13 @@ TEST_F(WriteFaults, BatchKeepsEarlierFilesAndOldFilesOfTheSameName) {
     const std::vector<std::string> sources = {"a.bmp", "b.bmp", "c.bmp"};
     const std::vector<std::string> writes = {"a.S08", "TEST_a.bmp", "b.S08", "TEST_b.bmp", "c.S08", "TEST_c.bmp"};
     const Folder old = {{"b.S08", std::vector<uint8_t>(300, 0x5A)}, {"TEST_b.bmp", std::vector<uint8_t>(77, 0xA5)}};
-    g_nScreen = 8;
 
     // What a run without faults writes, to compare the kept files with.
     ScratchDir clean;
     for (size_t i = 0; i < sources.size(); ++i) {
         WriteFile(clean / sources[i], testbmp::PhotoLikeBmp(16, 8 + 4 * static_cast<int>(i), static_cast<unsigned>(i)));
     }
-    QuietHost cleanHost(true);
+    QuietHost cleanHost = Host(true);
     ASSERT_EQ(RunOver(clean.path(), sources, cleanHost), msg::kFinished);
     const Folder written = Contents(clean.path());
 
@@ -131,17 +117,16 @@ TEST_F(WriteFaults, BatchKeepsEarlierFilesAndOldFilesOfTheSameName) {
             }
             for (size_t j = 0; j < k; ++j) expected[writes[j]] = written.at(writes[j]);
 
-            QuietHost host(true);
+            QuietHost host = Host(true);
             PlanFault(fault, static_cast<int>(k));
             EXPECT_EQ(RunOver(dir.path(), sources, host), msg::kCannotCreate);
-            EXPECT_EQ(host.shown, std::vector<std::string>{msg::kCannotCreate});
+            EXPECT_EQ(host.message, msg::kCannotCreate);
             EXPECT_EQ(Contents(dir.path()), expected);
-            EXPECT_EQ(g_nWorkBlocks, 0);
         }
     }
 }
 
-// SCREEN 6 and 7 interlace pairs, written straight from a filled work area.
+// SCREEN 6 and 7 interlace pairs, written straight from a conversion filled by hand.
 // A fault on the first file means the second is not attempted; a fault on the
 // second keeps the finished first file and never a half-written second.
 TEST_F(WriteFaults, InterlacePairKeepsTheFirstFileAndNeverAHalfSecond) {
@@ -152,23 +137,13 @@ TEST_F(WriteFaults, InterlacePairKeepsTheFirstFileAndNeverAHalfSecond) {
         size_t fileSize;
     } pairs[] = {{6, "pic.S60", "pic.S61", 30351}, {7, "pic.S70", "pic.S71", 64167}};
 
-    for (int i = 0; i < kIndexPlaneBytes; ++i) g_indexPlane[i] = static_cast<uint8_t>((i * 7 + i / 512) % 4);
-    for (int c = 0; c < 16; ++c) {
-        g_palette[c][0] = c % 8;
-        g_palette[c][1] = (c + 3) % 8;
-        g_palette[c][2] = 7 - c % 8;
-    }
-    std::memset(g_outBmp, 0, kBmpHeaderBytes);
-    WriteLe32(g_outBmp + 18, 512);
-    WriteLe32(g_outBmp + 22, 424);
-    g_bInterlace = 1;
-    g_nFiles = 1;
-
     for (const Pair& pair : pairs) {
-        g_nScreen = pair.screen;
+        Conversion conversion = StartConversion(*ModeFromNumber(pair.screen), true, Picture(512, 424));
+        for (size_t i = 0; i < conversion.plane.size(); ++i)
+            conversion.plane[i] = static_cast<uint8_t>((i * 7 + i / 512) % 4);
+        for (int c = 0; c < 16; ++c) conversion.palette[c] = {c % 8, (c + 3) % 8, 7 - c % 8};
         ScratchDir clean;
-        g_fileNames[0] = CString((clean / "pic.bmp").string());
-        ASSERT_EQ(WriteScreenFiles(0), "");
+        ASSERT_EQ(WriteScreenFiles((clean / "pic.bmp").string(), conversion), "");
         const Folder written = Contents(clean.path());
         ASSERT_EQ(written.at(pair.first).size(), pair.fileSize);
         ASSERT_EQ(written.at(pair.second).size(), pair.fileSize);
@@ -189,9 +164,8 @@ TEST_F(WriteFaults, InterlacePairKeepsTheFirstFileAndNeverAHalfSecond) {
                     }
                     if (failing == 1) expected[pair.first] = written.at(pair.first);
 
-                    g_fileNames[0] = CString((dir / "pic.bmp").string());
                     PlanFault(fault, failing);
-                    EXPECT_EQ(WriteScreenFiles(0), msg::kCannotCreate);
+                    EXPECT_EQ(WriteScreenFiles((dir / "pic.bmp").string(), conversion, &m_faults), msg::kCannotCreate);
                     EXPECT_EQ(Contents(dir.path()), expected);
                 }
             }
@@ -208,8 +182,7 @@ TEST_F(WriteFaults, TargetsThatCannotBeCreated) {
     // The second picture's screen file name is taken by a folder with a file in it.
     fs::create_directory(dir / "b.S08");
     WriteFile(dir / "b.S08" / "inside", {1, 2, 3});
-    g_nScreen = 8;
-    QuietHost host(false);
+    QuietHost host = Host(false);
     EXPECT_EQ(RunOver(dir.path(), {"a.bmp", "b.bmp"}, host), msg::kCannotCreate);
     Folder folder = Contents(dir.path());
     EXPECT_EQ(folder.size(), 4u);  // a.bmp, b.bmp, a.S08, the folder
@@ -218,7 +191,7 @@ TEST_F(WriteFaults, TargetsThatCannotBeCreated) {
 
     // A folder part of the path that is a file.
     const uint8_t data[] = {7};
-    EXPECT_EQ(WriteWholeFile((dir / "a.bmp" / "x.S08").string(), data, 1), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "a.bmp" / "x.S08").string(), data), msg::kCannotCreate);
     EXPECT_EQ(ReadFile(dir / "a.bmp"), picture);
 }
 
@@ -229,7 +202,6 @@ TEST_F(WriteFaults, RealShortWriteLeavesTheOldTestBitmap) {
     WriteFile(dir / "wide.bmp", testbmp::PhotoLikeBmp(64, 8));
     const std::vector<uint8_t> oldTest(500, 0x33);
     WriteFile(dir / "TEST_wide.bmp", oldTest);
-    g_nScreen = 8;
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -237,8 +209,8 @@ TEST_F(WriteFaults, RealShortWriteLeavesTheOldTestBitmap) {
     small.rlim_cur = 4096;
     const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QuietHost host(true);
-    const CString text = RunOver(dir.path(), {"wide.bmp"}, host);
+    QuietHost host = Host(true);
+    const std::string text = RunOver(dir.path(), {"wide.bmp"}, host);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
@@ -254,8 +226,7 @@ TEST_F(WriteFaults, LongestNameIsStillWritten) {
     ScratchDir dir;
     const std::string name = std::string(251, 'n') + ".bmp";  // 255 bytes, the usual longest name
     WriteFile(dir / name, testbmp::PhotoLikeBmp(16, 8));
-    g_nScreen = 8;
-    QuietHost host(false);
+    QuietHost host = Host(false);
     EXPECT_EQ(RunOver(dir.path(), {name}, host), msg::kFinished);
     EXPECT_EQ(ReadFile(dir / (std::string(251, 'n') + ".S08")).size(), 256u * 8 + 7);
     EXPECT_EQ(Contents(dir.path()).size(), 2u);

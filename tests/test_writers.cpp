@@ -1,13 +1,11 @@
-// Screen files and the test bitmap, written from a work area filled by hand.
+// Screen files and the test bitmap, written from a conversion filled by hand.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "batch/Options.h"
-#include "batch/ScreenFiles.h"
-#include "batch/TestBitmap.h"
-#include "batch/WorkArea.h"
+#include "batch/BatchRun.h"
+#include "core/LittleEndian.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::ReadFile;
@@ -16,25 +14,22 @@ namespace {
 
 class Writers : public ::testing::Test {
    protected:
-    void SetUp() override {
-        ResetOptions();
-        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
-        std::memset(g_palette, 0, sizeof g_palette);
-        std::memset(g_outBmp, 0, sizeof g_outBmp);
-        g_fileNames[0] = (m_dir / "Title.BMP").string();
+    // An empty conversion of a w x h picture, with the header the input
+    // stage keeps: the source's, picture size in it.
+    Conversion Start(int screen, bool interlace, int w, int h, int infoHeaderSize = 40) {
+        Picture picture(w, h);
+        uint8_t* header = picture.sourceHeader.data();
+        header[0] = 'B';
+        header[1] = 'M';
+        WriteLe32(header + 10, 54);
+        WriteLe32(header + 14, static_cast<uint32_t>(infoHeaderSize));
+        WriteLe32(header + 18, static_cast<uint32_t>(w));
+        WriteLe32(header + 22, static_cast<uint32_t>(h));
+        WriteLe16(header + 26, 1);
+        WriteLe16(header + 28, 24);
+        return StartConversion(*ModeFromNumber(screen), interlace, picture);
     }
-    void TearDown() override { ResetOptions(); }
-    // The header the input stage keeps: the source's, picture size in it.
-    void SetPicture(int w, int h, int infoHeaderSize = 40) {
-        g_outBmp[0] = 'B';
-        g_outBmp[1] = 'M';
-        WriteLe32(g_outBmp + 10, 54);
-        WriteLe32(g_outBmp + 14, static_cast<uint32_t>(infoHeaderSize));
-        WriteLe32(g_outBmp + 18, static_cast<uint32_t>(w));
-        WriteLe32(g_outBmp + 22, static_cast<uint32_t>(h));
-        WriteLe16(g_outBmp + 26, 1);
-        WriteLe16(g_outBmp + 28, 24);
-    }
+    std::string Source() const { return (m_dir / "Title.BMP").string(); }
     std::vector<uint8_t> Output(const std::string& name) { return ReadFile(m_dir / name); }
     bool Exists(const std::string& name) { return std::filesystem::exists(m_dir / name); }
     testbmp::ScratchDir m_dir;
@@ -59,28 +54,26 @@ TEST_F(Writers, ByteModesStoreHLinesAndDropTheLastByteOf256) {
         {10, 64, 8, "Title.S10", 2055, {0xFE, 0, 0, 0xFF, 0x07, 0, 0}},
     };
     for (const auto& c : cases) {
-        g_nScreen = c.screen;
-        SetPicture(c.w, c.h);
-        for (int i = 0; i < 256 * 256; ++i) g_indexPlane[i] = static_cast<uint8_t>(i * 7 + 1);
-        ASSERT_EQ(WriteScreenFiles(0), "");
+        Conversion conversion = Start(c.screen, false, c.w, c.h);
+        for (size_t i = 0; i < conversion.plane.size(); ++i) conversion.plane[i] = static_cast<uint8_t>(i * 7 + 1);
+        ASSERT_EQ(WriteScreenFiles(Source(), conversion), "");
         const std::vector<uint8_t> file = Output(c.name);
         ASSERT_EQ(file.size(), c.size) << c.name;
         EXPECT_EQ(Header(file), c.header) << c.name;
-        EXPECT_EQ(file[7 + 300], g_indexPlane[300]);
-        EXPECT_EQ(file.back(), g_indexPlane[file.size() - 8]);
+        EXPECT_EQ(file[7 + 300], conversion.plane[300]);
+        EXPECT_EQ(file.back(), conversion.plane[file.size() - 8]);
     }
 }
 
 TEST_F(Writers, Screen5PacksTwoPixelsAByteAndThePalette) {
-    g_nScreen = 5;
-    g_bInterlace = 0;  // SCREEN 5 has one file whatever the option says
-    SetPicture(100, 50);
-    g_indexPlane[0] = 1;
-    g_indexPlane[1] = 15;
-    g_indexPlane[512 * 211 + 255] = 3;
-    g_indexPlane[512 * 212] = 9;  // below the screen: never written
-    g_palette[2][0] = 7, g_palette[2][1] = 3, g_palette[2][2] = 1;
-    ASSERT_EQ(WriteScreenFiles(0), "");
+    // SCREEN 5 has one file whatever the option says.
+    Conversion conversion = Start(5, true, 256, 212);
+    conversion.PlaneRow(0)[0] = 1;
+    conversion.PlaneRow(0)[1] = 15;
+    conversion.PlaneRow(211)[255] = 3;
+    conversion.palette[2] = {7, 3, 1};
+    ASSERT_EQ(WriteScreenFiles(Source(), conversion), "");
+    EXPECT_FALSE(Exists("Title.S06"));
     const std::vector<uint8_t> file = Output("Title.S05");
     ASSERT_EQ(file.size(), 30375u);
     EXPECT_EQ(Header(file), std::vector<uint8_t>({0xFE, 0, 0, 0x9F, 0x76, 0, 0}));
@@ -93,28 +86,28 @@ TEST_F(Writers, Screen5PacksTwoPixelsAByteAndThePalette) {
 
 TEST_F(Writers, InterlacePairsSplitEvenAndOddRows) {
     const struct {
-        int screen, interlace;
+        int screen;
+        bool interlace;
         const char *first, *second;
         size_t size;
         unsigned endAddress, paletteAddress;
     } cases[] = {
-        {6, 1, "Title.S60", "Title.S61", 30351, 0x7687, 0x7680},
-        {6, 0, "Title.S60", nullptr, 30351, 0x7687, 0x7680},
-        {7, 1, "Title.S70", "Title.S71", 64167, 0xFA9F, 0xFA80},
-        {7, 0, "Title.S70", nullptr, 64167, 0xFA9F, 0xFA80},
+        {6, true, "Title.S60", "Title.S61", 30351, 0x7687, 0x7680},
+        {6, false, "Title.S60", nullptr, 30351, 0x7687, 0x7680},
+        {7, true, "Title.S70", "Title.S71", 64167, 0xFA9F, 0xFA80},
+        {7, false, "Title.S70", nullptr, 64167, 0xFA9F, 0xFA80},
     };
     for (const auto& c : cases) {
         for (const char* ext : {".S60", ".S61", ".S70", ".S71"})
             std::filesystem::remove(m_dir / (std::string("Title") + ext));
-        g_nScreen = c.screen;
-        g_bInterlace = c.interlace;
-        SetPicture(512, 424);
-        std::memset(g_indexPlane, 0, sizeof g_indexPlane);
+        // 424 plane rows either way: 424 lines, or 212 lines shown twice.
+        Conversion conversion = Start(c.screen, c.interlace, 512, c.interlace ? 424 : 212);
+        ASSERT_EQ(conversion.planeRows, 424);
         const uint8_t even[] = {3, 0, 1, 2}, odd[] = {1, 1, 1, 1};
-        std::memcpy(g_indexPlane + 512 * 2, even, 4);
-        std::memcpy(g_indexPlane + 512 * 3, odd, 4);
-        g_palette[3][0] = 7, g_palette[3][2] = 7, g_palette[3][1] = 5;
-        ASSERT_EQ(WriteScreenFiles(0), "");
+        std::memcpy(conversion.PlaneRow(2), even, 4);
+        std::memcpy(conversion.PlaneRow(3), odd, 4);
+        conversion.palette[3] = {7, 5, 7};
+        ASSERT_EQ(WriteScreenFiles(Source(), conversion), "");
         const std::vector<uint8_t> first = Output(c.first);
         ASSERT_EQ(first.size(), c.size);
         EXPECT_EQ(first[3] | first[4] << 8, static_cast<int>(c.endAddress));
@@ -135,21 +128,24 @@ TEST_F(Writers, InterlacePairsSplitEvenAndOddRows) {
 
 TEST_F(Writers, TestBitmapCoversThePreviewAreaOfEachMode) {
     const struct {
-        int screen, interlace, w, h, outW, outH;
+        int screen;
+        bool interlace;
+        int w, h, outW, outH;
         size_t size;
     } cases[] = {
-        {7, 0, 512, 212, 512, 424, 651318}, {7, 1, 512, 424, 512, 424, 651318},  {7, 1, 200, 100, 200, 100, 60054},
-        {5, 0, 256, 212, 512, 424, 651318}, {5, 1, 100, 50, 200, 100, 60054},    {6, 0, 100, 50, 100, 100, 30054},
-        {8, 1, 256, 256, 512, 424, 651318}, {12, 1, 256, 212, 512, 424, 651318},
+        {7, false, 512, 212, 512, 424, 651318}, {7, true, 512, 424, 512, 424, 651318},
+        {7, true, 200, 100, 200, 100, 60054},   {5, false, 256, 212, 512, 424, 651318},
+        {5, true, 100, 50, 200, 100, 60054},    {6, false, 100, 50, 100, 100, 30054},
+        {8, true, 256, 256, 512, 424, 651318},  {12, true, 256, 212, 512, 424, 651318},
     };
     for (const auto& c : cases) {
-        g_nScreen = c.screen;
-        g_bInterlace = c.interlace;
         // The source carried a longer information header and a wrong size field.
-        SetPicture(c.w, c.h, 124);
-        WriteLe32(g_outBmp + 2, 12345);
-        for (int row = 0; row < kWorkRows; ++row) g_previewBmp[row * kPreviewRowBytes] = static_cast<uint8_t>(row);
-        ASSERT_EQ(WriteTestBitmap(0), "");
+        Conversion conversion = Start(c.screen, c.interlace, c.w, c.h, 124);
+        WriteLe32(conversion.sourceHeader.data() + 2, 12345);
+        ASSERT_EQ(conversion.previewWidth, c.outW);
+        ASSERT_EQ(conversion.previewHeight, c.outH);
+        for (int row = 0; row < c.outH; ++row) conversion.preview[row * c.outW * 3] = static_cast<uint8_t>(row);
+        ASSERT_EQ(WriteTestBitmap(Source(), conversion), "");
         const std::vector<uint8_t> file = Output("TEST_Title.bmp");
         ASSERT_EQ(file.size(), c.size) << c.screen << " " << c.w << "x" << c.h;
         EXPECT_EQ(testbmp::GetLe32(file, 2), c.size);

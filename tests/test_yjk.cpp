@@ -6,11 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/Converters.h"
+#include "core/Messages.h"
 #include "support/ConversionTest.h"
 #include "support/TestBitmaps.h"
 
@@ -20,17 +16,10 @@ namespace {
 
 class Yjk : public ConversionTest {
    protected:
-    CString Convert(int screen, int midColor, const std::vector<uint8_t>& bmp) {
-        g_nScreen = screen;
-        g_bMidColor = midColor;
-        const CString text = ConvertPicture(bmp);
-        WorkAlloc(0);
-        return text;
-    }
-    // Preview pixel (row, column) as red, green, blue.
-    static Rgb PreviewAt(int row, int column) {
-        const uint8_t* px = g_previewBmp + row * kPreviewRowBytes + column * 3;
-        return {px[2], px[1], px[0]};
+    std::string Convert(int screen, int midColor, const std::vector<uint8_t>& bmp) {
+        m_options.mode = *ModeFromNumber(screen);
+        m_options.midColor = midColor;
+        return ConvertPicture(bmp);
     }
 };
 
@@ -77,10 +66,10 @@ TEST_F(Yjk, FlatColoursGiveTheirGroupBytes) {
         ASSERT_EQ(Convert(c.screen, c.midColor, testbmp::FlatBmp(16, 8, c.colour)), "");
         for (int y = 0; y < 8; ++y) {
             const uint8_t* want = y & 1 ? c.oddRow : c.evenRow;
-            for (int x = 0; x < 16; ++x) ASSERT_EQ(g_indexPlane[256 * y + x], want[x & 3]) << "row " << y << " x " << x;
-            EXPECT_EQ(g_indexPlane[256 * y + 16], 0) << "right of the picture";
+            for (int x = 0; x < 16; ++x) ASSERT_EQ(Plane(y, x), want[x & 3]) << "row " << y << " x " << x;
+            EXPECT_EQ(Plane(y, 16), 0) << "right of the picture";
         }
-        EXPECT_EQ(g_indexPlane[256 * 8], 0) << "below the picture";
+        EXPECT_EQ(m_result->planeRows, 8) << "below the picture";
     }
 }
 
@@ -88,7 +77,7 @@ TEST_F(Yjk, Screen10LuminancesAreAlwaysEven) {
     for (int midColor : {0, 1}) {
         ASSERT_EQ(Convert(10, midColor, testbmp::PhotoLikeBmp(64, 24, 7)), "");
         for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 64; ++x) ASSERT_EQ(g_indexPlane[256 * y + x] & 8, 0) << y << "," << x;
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(Plane(y, x) & 8, 0) << y << "," << x;
     }
 }
 
@@ -102,8 +91,8 @@ TEST_F(Yjk, PreviewIsReadBackFromTheBytes) {
             EXPECT_EQ(px.g, 123);
             EXPECT_EQ(px.b, 131);
         }
-    EXPECT_EQ(PreviewAt(0, 32).r, 0) << "right of the picture";
-    EXPECT_EQ(PreviewAt(16, 0).r, 0) << "below the picture";
+    EXPECT_EQ(m_result->previewWidth, 32) << "the picture's area";
+    EXPECT_EQ(m_result->previewHeight, 16) << "the picture's area";
 
     // Blue: J = K = -32 clamps red and green to 0 and blue to 31.
     ASSERT_EQ(Convert(12, 0, testbmp::FlatBmp(16, 8, {0, 0, 255})), "");
@@ -128,11 +117,12 @@ TEST_F(Yjk, PreviewIsReadBackFromTheBytes) {
 
 TEST_F(Yjk, TallPictureFillsAll256RowsButOnly212PreviewLines) {
     ASSERT_EQ(Convert(12, 0, testbmp::FlatBmp(16, 256, {255, 255, 255})), "");
-    EXPECT_EQ(g_indexPlane[0], 0xF8);
-    EXPECT_EQ(g_indexPlane[256 * 255 + 15], 0xF8);
-    EXPECT_EQ(g_indexPlane[256 * 256], 0);
+    EXPECT_EQ(Plane(0, 0), 0xF8);
+    EXPECT_EQ(Plane(255, 15), 0xF8);
+    EXPECT_EQ(m_result->planeRows, 256);
     EXPECT_EQ(PreviewAt(423, 31).r, 255);  // line 211
-    EXPECT_EQ(PreviewAt(423, 32).r, 0);
+    EXPECT_EQ(m_result->previewHeight, 424);
+    EXPECT_EQ(m_result->previewWidth, 32);
 }
 
 TEST_F(Yjk, RefusalsAndAcceptedExtraBytes) {
@@ -169,9 +159,7 @@ TEST_F(Yjk, RefusalsAndAcceptedExtraBytes) {
     for (const auto& r : refusals) {
         ASSERT_EQ(Convert(12, 0, testbmp::FlatBmp(16, 8, {255, 255, 255})), "");
         EXPECT_EQ(Convert(10, 0, r.bmp), r.message) << r.name;
-        EXPECT_EQ(g_indexPlane[0], 0) << r.name;
-        EXPECT_EQ(g_previewBmp[0], 0) << r.name;
-        EXPECT_EQ(g_outBmp[0], 0) << r.name;
+        EXPECT_FALSE(m_result) << r.name;
     }
 }
 

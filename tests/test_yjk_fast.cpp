@@ -4,28 +4,25 @@
 // one and several worker threads; and no box bound above its candidates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "batch/FileIO.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
-#include "convert/Converters.h"
-#include "convert/ProcessorFeatures.h"
-#include "convert/YjkBoxes.h"
-#include "convert/YjkKernels.h"
-#include "convert/YjkSearch.h"
-#include "convert/YjkTables.h"
+#include "convert/Convert.h"
+#include "convert/engine/ProcessorFeatures.h"
+#include "convert/yjk/YjkBoxes.h"
+#include "convert/yjk/YjkKernels.h"
+#include "image/BmpDecode.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::Rgb;
 
 namespace {
 
-struct Picture {
+struct TestPicture {
     std::string name;
     int w, h;
     std::vector<uint8_t> bmp;
@@ -36,8 +33,8 @@ Rgb Clamped(int r, int g, int b) {
     return {c(r), c(g), c(b)};
 }
 
-std::vector<Picture> Pictures() {
-    std::vector<Picture> list;
+std::vector<TestPicture> Pictures() {
+    std::vector<TestPicture> list;
     auto add = [&](const std::string& name, int w, int h, const std::function<Rgb(int, int)>& pixel) {
         list.push_back({name, w, h, testbmp::MakeBmp(w, h, pixel)});
     };
@@ -68,67 +65,40 @@ std::vector<Picture> Pictures() {
     return list;
 }
 
-class YjkFast : public ::testing::Test {
-   protected:
-    void TearDown() override {
-        WorkAlloc(0);
-        ResetOptions();
-        g_bYjkPlainSearch = 0;
-        g_nYjkVectorBits = 256;
-        g_nYjkThreads = 0;
-    }
-    testbmp::ScratchDir m_dir;
-};
-
 }  // namespace
 
-TEST_F(YjkFast, SameBytesAsThePlainSearch) {
-    static uint8_t fast[kIndexPlaneBytes];
-    for (const Picture& picture : Pictures()) {
-        testbmp::WriteFile(m_dir / "pic.bmp", picture.bmp);
-        g_fileNames[0] = (m_dir / "pic.bmp").string();
-        for (int screen : {12, 10}) {
-            for (int midColor : {0, 1}) {
-                g_nScreen = screen;
-                g_bMidColor = midColor;
-                // Every way of running the fast search, then the plain search on
-                // the same tables, which the conversion leaves in place.
-                const struct { int vectorBits, threads; } ways[] = {{256, 1}, {256, 3}, {0, 1}, {0, 2}};
-                std::vector<std::vector<uint8_t>> results;
+TEST(YjkFast, SameBytesAsThePlainSearch) {
+    for (const TestPicture& test : Pictures()) {
+        const Picture picture = DecodeBmp(test.bmp, InputLimits(ScreenMode::Screen12, false)).picture;
+        for (ScreenMode mode : {ScreenMode::Screen12, ScreenMode::Screen10}) {
+            for (bool midColor : {false, true}) {
+                ConvertOptions options;
+                options.mode = mode;
+                options.midColor = midColor;
+                Engine plain;
+                plain.plainSearch = true;
+                const Conversion expected = Convert(options, picture, plain);
+                // Every way of running the fast search.
+                const struct {
+                    VectorLevel vectors;
+                    int threads;
+                } ways[] = {
+                    {VectorLevel::Best, 1}, {VectorLevel::Best, 3}, {VectorLevel::Plain, 1}, {VectorLevel::Plain, 2}};
                 for (const auto& way : ways) {
-                    g_nYjkVectorBits = way.vectorBits;
-                    g_nYjkThreads = way.threads;
-                    ASSERT_EQ(ConvertS10S12(0), "") << picture.name;
-                    WorkAlloc(0);
-                    results.emplace_back(g_indexPlane, g_indexPlane + kIndexPlaneBytes);
-                }
-                SearchGroupsPlain(picture.w, picture.h);
-                for (size_t i = 0; i < results.size(); ++i) {
-                    std::memcpy(fast, results[i].data(), sizeof fast);
-                    for (int y = 0; y < picture.h; ++y)
-                        for (int x = 0; x < picture.w; ++x)
-                            ASSERT_EQ(fast[256 * y + x], g_indexPlane[256 * y + x])
-                                << picture.name << ", screen " << screen << ", mid " << midColor << ", way " << i
-                                << ", at " << x << "," << y;
+                    Engine fast;
+                    fast.vectors = way.vectors;
+                    fast.threads = way.threads;
+                    const Conversion result = Convert(options, picture, fast);
+                    for (int y = 0; y < test.h; ++y)
+                        for (int x = 0; x < test.w; ++x)
+                            ASSERT_EQ(result.PlaneAt(y, x), expected.PlaneAt(y, x))
+                                << test.name << ", screen " << Facts(mode).number << ", mid " << midColor
+                                << ", threads " << way.threads << ", at " << x << "," << y;
+                    EXPECT_EQ(result.preview, expected.preview) << test.name;
                 }
             }
         }
     }
-}
-
-TEST_F(YjkFast, PlainSwitchRunsTheWholeConversionThePlainWay) {
-    testbmp::WriteFile(m_dir / "pic.bmp", testbmp::PhotoLikeBmp(32, 10, 5));
-    g_fileNames[0] = (m_dir / "pic.bmp").string();
-    g_nScreen = 12;
-    g_bMidColor = 1;
-    ASSERT_EQ(ConvertS10S12(0), "");
-    const std::vector<uint8_t> fastPlane(g_indexPlane, g_indexPlane + kIndexPlaneBytes);
-    const std::vector<uint8_t> fastPreview(g_previewBmp, g_previewBmp + kPreviewBytes);
-    WorkAlloc(0);
-    g_bYjkPlainSearch = 1;
-    ASSERT_EQ(ConvertS10S12(0), "");
-    EXPECT_TRUE(std::equal(fastPlane.begin(), fastPlane.end(), g_indexPlane));
-    EXPECT_TRUE(std::equal(fastPreview.begin(), fastPreview.end(), g_previewBmp));
 }
 
 // A box's bound may never exceed the total of any of its candidates, or the
@@ -137,10 +107,11 @@ TEST_F(YjkFast, PlainSwitchRunsTheWholeConversionThePlainWay) {
 TEST(YjkBounds, NeverAboveAnyCandidateOfTheBox) {
     std::mt19937 random(77);
     for (int mask : {31, 30}) {
-        BuildYjkTables(mask);
-        BuildYjkBoxRanges(mask);
+        const YjkTables& tables = YjkTablesFor(mask);
+        const YjkBoxRanges* boxes = YjkBoxRangesFor(mask);
         for (int trial = 0; trial < 120; ++trial) {
             YjkGroup g;
+            g.tables = &tables;
             for (int k = 0; k < 4; ++k) {
                 // Half the groups near one colour, as in a photograph, half anything.
                 for (int c = 0; c < 3; ++c)
@@ -171,11 +142,13 @@ TEST(YjkBounds, NeverAboveAnyCandidateOfTheBox) {
                         EvaluateYjkCandidatesPlain(g, one, best);
                         least = std::min(least, best.total);
                     }
-                const YjkBoxRanges& box = g_yjkBoxRanges[YjkBoxIndex(ja0, ka0, side)];
+                const YjkBoxRanges& box = boxes[YjkBoxIndex(ja0, ka0, side)];
                 EXPECT_LE(BoundYjkBoxPlain(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
+#if defined(__x86_64__)
                 if (ProcessorHasAvx2()) {
                     EXPECT_LE(BoundYjkBoxAvx2(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
                 }
+#endif
             }
         }
     }

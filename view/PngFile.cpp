@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "batch/FileIO.h"
-#include "batch/Messages.h"
+#include "core/Messages.h"
+#include "files/FileIO.h"
 
 std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
     png_image image;
@@ -31,10 +31,11 @@ std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
         png_image_free(&image);
         return "could not encode the PNG picture: " + why;
     }
-    if (path == "-") return WriteStandardOutput(png.data(), size).Str();
-    const CString text = WriteWholeFile(CString(path), png.data(), size);
-    if (text.IsEmpty()) return std::string();
+    const std::span<const uint8_t> bytes(png.data(), size);
+    if (path == "-") return WriteStandardOutput(bytes);
+    const std::string text = WriteWholeFile(path, bytes);
+    if (text.empty()) return std::string();
     if (text == msg::kCannotCreate) return "could not write " + path;
     // A device or a pipe named with -o, /dev/stdout among them.
-    return text.Str() + " (" + msg::kUseDashForStandardOutput + ")";
+    return text + " (" + msg::kUseDashForStandardOutput + ")";
 }

@@ -1,12 +1,26 @@
 // Screen pixels to colours: palette colour numbers, SCREEN 8 bytes, YJK groups.
 #include "view/ScreenDecode.h"
 
-#include "convert/ScreenColors.h"
+#include "core/ScreenColors.h"
 
-const PaletteLevels kDefaultMsx2Palette = {
-    {0, 0, 0}, {0, 0, 0}, {1, 6, 1}, {3, 7, 3}, {1, 1, 7}, {2, 3, 7}, {5, 1, 1}, {2, 6, 7},
-    {7, 1, 1}, {7, 3, 3}, {6, 6, 1}, {6, 6, 4}, {1, 4, 1}, {6, 2, 5}, {5, 5, 5}, {7, 7, 7},
-};
+const PaletteLevels kDefaultMsx2Palette = {{
+    {0, 0, 0},
+    {0, 0, 0},
+    {1, 6, 1},
+    {3, 7, 3},
+    {1, 1, 7},
+    {2, 3, 7},
+    {5, 1, 1},
+    {2, 6, 7},
+    {7, 1, 1},
+    {7, 3, 3},
+    {6, 6, 1},
+    {6, 6, 4},
+    {1, 4, 1},
+    {6, 2, 5},
+    {5, 5, 5},
+    {7, 7, 7},
+}};
 
 namespace {
 
@@ -19,19 +33,19 @@ void PutPixel(ViewPicture& picture, int line, int column, int red, int green, in
     at[2] = static_cast<uint8_t>(blue);
 }
 
-void PutSlot(ViewPicture& picture, int line, int column, const PaletteLevels levels, int slot) {
+void PutSlot(ViewPicture& picture, int line, int column, const PaletteLevels& levels, int slot) {
     PutPixel(picture, line, column, LevelTo8Bit(levels[slot][0]), LevelTo8Bit(levels[slot][1]),
              LevelTo8Bit(levels[slot][2]));
 }
 
 // Colour numbers packed into bytes, the leftmost pixel in the high bits.
-void DecodePaletteLine(const ScreenLayout& layout, const std::vector<uint8_t>& vram, int pageLine,
-                       const PaletteLevels levels, ViewPicture& picture, int line) {
-    const int bits = 8 / layout.pixelsPerByte;
+void DecodePaletteLine(const ModeFacts& mode, const std::vector<uint8_t>& vram, int pageLine,
+                       const PaletteLevels& levels, ViewPicture& picture, int line) {
+    const int bits = 8 / mode.pixelsPerByte;
     const int mask = (1 << bits) - 1;
-    for (int x = 0; x < layout.width; ++x) {
-        const uint8_t byte = ByteAt(vram, static_cast<size_t>(pageLine) * layout.lineBytes + x / layout.pixelsPerByte);
-        const int shift = 8 - bits * (x % layout.pixelsPerByte + 1);
+    for (int x = 0; x < mode.lineWidth; ++x) {
+        const uint8_t byte = ByteAt(vram, static_cast<size_t>(pageLine) * mode.lineBytes + x / mode.pixelsPerByte);
+        const int shift = 8 - bits * (x % mode.pixelsPerByte + 1);
         PutSlot(picture, line, x, levels, byte >> shift & mask);
     }
 }
@@ -46,8 +60,8 @@ void DecodeScreen8Line(const std::vector<uint8_t>& vram, int pageLine, ViewPictu
 
 // Groups of four pixels sharing J and K. In SCREEN 10 a byte with bit 3 set
 // is no YJK pixel but the palette slot in its high four bits.
-bool DecodeYjkLine(const ScreenLayout& layout, const std::vector<uint8_t>& vram, int pageLine,
-                   const PaletteLevels levels, ViewPicture& picture, int line) {
+bool DecodeYjkLine(const ModeFacts& mode, const std::vector<uint8_t>& vram, int pageLine, const PaletteLevels& levels,
+                   ViewPicture& picture, int line) {
     bool usedPalette = false;
     for (int x = 0; x < 256; x += 4) {
         uint8_t bytes[4];
@@ -55,7 +69,7 @@ bool DecodeYjkLine(const ScreenLayout& layout, const std::vector<uint8_t>& vram,
         const int k = YjkChroma(bytes[0], bytes[1]);
         const int j = YjkChroma(bytes[2], bytes[3]);
         for (int i = 0; i < 4; ++i) {
-            if (layout.paletteSlots != 0 && (bytes[i] & 8) != 0) {
+            if (mode.paletteSlots != 0 && (bytes[i] & 8) != 0) {
                 PutSlot(picture, line, x + i, levels, bytes[i] >> 4);
                 usedPalette = true;
                 continue;
@@ -70,12 +84,12 @@ bool DecodeYjkLine(const ScreenLayout& layout, const std::vector<uint8_t>& vram,
 
 }  // namespace
 
-bool ReadPaletteTable(const ScreenLayout& layout, const std::vector<uint8_t>& vram, PaletteLevels levels) {
-    const size_t end = static_cast<size_t>(layout.paletteAddress) + 2 * static_cast<size_t>(layout.paletteSlots);
-    if (layout.paletteSlots == 0 || vram.size() < end) return false;
-    for (int slot = 0; slot < layout.paletteSlots; ++slot) {
-        const uint8_t redBlue = vram[static_cast<size_t>(layout.paletteAddress) + 2 * slot];
-        const uint8_t green = vram[static_cast<size_t>(layout.paletteAddress) + 2 * slot + 1];
+bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
+    const size_t end = static_cast<size_t>(mode.paletteAddress) + 2 * static_cast<size_t>(mode.paletteSlots);
+    if (mode.paletteSlots == 0 || vram.size() < end) return false;
+    for (int slot = 0; slot < mode.paletteSlots; ++slot) {
+        const uint8_t redBlue = vram[static_cast<size_t>(mode.paletteAddress) + 2 * slot];
+        const uint8_t green = vram[static_cast<size_t>(mode.paletteAddress) + 2 * slot + 1];
         levels[slot][0] = redBlue >> 4 & 7;
         levels[slot][1] = green & 7;
         levels[slot][2] = redBlue & 7;
@@ -83,14 +97,14 @@ bool ReadPaletteTable(const ScreenLayout& layout, const std::vector<uint8_t>& vr
     return true;
 }
 
-bool DecodeScreen(const ScreenLayout& layout, const std::vector<uint8_t>* pages, int pageCount,
-                  const PaletteLevels levels, ViewPicture& picture) {
-    int pageLines = layout.maxLines;
-    if (layout.pixelsPerByte == 1) {
+bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,
+                  ViewPicture& picture) {
+    int pageLines = mode.pageLines;
+    if (mode.pixelsPerByte == 1) {
         const size_t reached = (pages[0].size() + 255) / 256;
-        pageLines = reached < static_cast<size_t>(layout.maxLines) ? static_cast<int>(reached) : layout.maxLines;
+        pageLines = reached < static_cast<size_t>(mode.pageLines) ? static_cast<int>(reached) : mode.pageLines;
     }
-    picture.width = layout.width;
+    picture.width = mode.lineWidth;
     picture.height = pageLines * pageCount;
     picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
 
@@ -98,12 +112,12 @@ bool DecodeScreen(const ScreenLayout& layout, const std::vector<uint8_t>* pages,
     for (int page = 0; page < pageCount; ++page) {
         for (int y = 0; y < pageLines; ++y) {
             const int line = y * pageCount + page;
-            if (layout.screen == 8) {
+            if (mode.family == ModeFamily::Screen8) {
                 DecodeScreen8Line(pages[page], y, picture, line);
-            } else if (layout.pixelsPerByte == 1) {
-                usedPalette |= DecodeYjkLine(layout, pages[page], y, levels, picture, line);
+            } else if (mode.pixelsPerByte == 1) {
+                usedPalette |= DecodeYjkLine(mode, pages[page], y, levels, picture, line);
             } else {
-                DecodePaletteLine(layout, pages[page], y, levels, picture, line);
+                DecodePaletteLine(mode, pages[page], y, levels, picture, line);
                 usedPalette = true;
             }
         }

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/ScreenLayout.h"
+#include "core/ScreenColors.h"
+#include "core/ScreenMode.h"
 
 // Red, green, blue bytes a pixel, rows from the top, no gaps.
 struct ViewPicture {
@@ -14,24 +15,21 @@ struct ViewPicture {
     std::vector<uint8_t> rgb;
 };
 
-// Red, green and blue levels (0..7) of the 16 palette slots.
-using PaletteLevels = int[16][3];
-
 // The palette an MSX2 starts with, for files that carry none.
 extern const PaletteLevels kDefaultMsx2Palette;
 
 // Takes the palette table of the mode from VRAM (first byte red x 16 + blue,
 // second byte green, a slot) into the slots its pixels can name. False,
 // leaving levels alone, when the data stops before the table's end.
-bool ReadPaletteTable(const ScreenLayout& layout, const std::vector<uint8_t>& vram, PaletteLevels levels);
+bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels);
 
 // Decodes one page, or both pages of an interlace pair (the first page holds
 // the even lines, the second the odd ones), one picture pixel a pixel. The
 // palette modes show their full 212 lines; SCREEN 8, 10 and 12 the lines the
 // data reaches, at most 256. VRAM bytes the data does not reach are 0. Returns
 // whether any pixel took its colour from the palette.
-bool DecodeScreen(const ScreenLayout& layout, const std::vector<uint8_t>* pages, int pageCount,
-                  const PaletteLevels levels, ViewPicture& picture);
+bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,
+                  ViewPicture& picture);
 
 // Every pixel repeated across columns times and down rows times.
 ViewPicture ScalePicture(const ViewPicture& picture, int columns, int rows);

@@ -4,21 +4,25 @@
 #include <filesystem>
 #include <vector>
 
-#include "view/BsaveFile.h"
+#include "files/FileIO.h"
+#include "screenfile/Bsave.h"
 #include "view/PngFile.h"
 #include "view/ScreenDecode.h"
-#include "view/ScreenLayout.h"
+#include "view/ScreenNames.h"
 
-namespace {
-
-// Picture pixels become preview pixels: SCREEN 5, 8, 10 and 12 doubled both
-// ways, one SCREEN 6 or 7 page doubled down, an interlaced pair as it is.
-void PreviewScale(int screen, int pageCount, int& columns, int& rows) {
-    columns = screen == 6 || screen == 7 ? 1 : 2;
-    rows = pageCount == 2 ? 1 : 2;
+std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram) {
+    vram.clear();
+    std::vector<uint8_t> bytes;
+    switch (ReadFileBytes(path, kBsaveHeaderBytes + kVramBytes, false, bytes)) {
+        case ReadStatus::Read: break;
+        case ReadStatus::NotFound: return "no such file";
+        case ReadStatus::CannotOpen: return "cannot open the file";
+        case ReadStatus::TooLarge:
+        case ReadStatus::NoMemory:
+        case ReadStatus::Short: return "could not read the whole file";
+    }
+    return ParseBsave(bytes, vram);
 }
-
-}  // namespace
 
 std::string PngPathFor(const std::string& path, const std::string& folder) {
     const size_t nameStart = path.rfind('/') + 1;  // 0 when the path has no folder part
@@ -31,19 +35,20 @@ std::string PngPathFor(const std::string& path, const std::string& folder) {
 
 ViewPlan PlanView(const ViewRequest& request) {
     ViewPlan plan;
-    plan.screen = request.screen != 0 ? request.screen : ScreenFromFileName(request.path);
-    if (LayoutForScreen(plan.screen) == nullptr) {
+    const std::optional<ScreenMode> mode = request.screen ? request.screen : ModeFromFileName(request.path);
+    if (!mode) {
         plan.message =
             "not a screen file name this viewer knows (.S05, .S60, .S61, .S70, .S71, .S08, .S10, "
             ".S12, .SC5, .SC6, .SC7, .SC8, .SCA, .SCC): give the mode with -s N";
         return plan;
     }
+    plan.screen = *mode;
     plan.pages[0] = request.path;
     plan.pageCount = 1;
     std::string partner;
     bool isSecondPage = false;
     std::error_code error;
-    if ((plan.screen == 6 || plan.screen == 7) && InterlacePartner(request.path, partner, isSecondPage) &&
+    if (Facts(plan.screen).usesInterlace && InterlacePartner(request.path, partner, isSecondPage) &&
         std::filesystem::is_regular_file(partner, error)) {
         plan.pages[isSecondPage ? 0 : 1] = partner;
         plan.pages[isSecondPage ? 1 : 0] = request.path;
@@ -56,8 +61,7 @@ ViewPlan PlanView(const ViewRequest& request) {
 ViewResult CarryOutView(const ViewPlan& plan, int scale) {
     ViewResult result;
     result.output = plan.output;
-    const ScreenLayout* layout = LayoutForScreen(plan.screen);
-    if (!plan.message.empty() || layout == nullptr) {
+    if (!plan.message.empty()) {
         result.message = plan.message;
         return result;
     }
@@ -72,22 +76,21 @@ ViewResult CarryOutView(const ViewPlan& plan, int scale) {
 
     // Both pages of a pair carry the same palette; either will do. Slots a
     // file's table leaves out (SCREEN 6 stores four) keep the MSX2 colours.
-    PaletteLevels levels;
-    for (int slot = 0; slot < 16; ++slot) {
-        for (int c = 0; c < 3; ++c) levels[slot][c] = kDefaultMsx2Palette[slot][c];
-    }
+    const ModeFacts& facts = Facts(plan.screen);
+    PaletteLevels levels = kDefaultMsx2Palette;
     bool ownPalette = false;
     for (int page = 0; page < plan.pageCount && !ownPalette; ++page) {
-        ownPalette = ReadPaletteTable(*layout, pages[page], levels);
+        ownPalette = ReadPaletteTable(facts, pages[page], levels);
     }
 
     ViewPicture picture;
-    const bool usedPalette = DecodeScreen(*layout, pages, plan.pageCount, levels, picture);
+    const bool usedPalette = DecodeScreen(facts, pages, plan.pageCount, levels, picture);
     result.defaultPalette = usedPalette && !ownPalette;
+    // Picture pixels become preview pixels as the converters' previews draw
+    // them; an interlaced pair is one page scaled with interlace.
     if (scale == 2) {
-        int columns, rows;
-        PreviewScale(plan.screen, plan.pageCount, columns, rows);
-        picture = ScalePicture(picture, columns, rows);
+        const int rows = plan.pageCount == 2 ? facts.previewRowsInterlaced : facts.previewRows;
+        picture = ScalePicture(picture, facts.previewColumns, rows);
     }
     result.message = WritePngFile(plan.output, picture);
     return result;

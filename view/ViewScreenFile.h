@@ -2,14 +2,19 @@
 // decode it with its palette, scale it as the preview does and write a PNG.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/ScreenMode.h"
 
 struct ViewRequest {
     std::string path;
-    int screen = 0;      // 0: the mode the file's name stands for
-    int scale = 2;       // 2: as the preview shows it; 1: one pixel a screen pixel
-    std::string output;  // the PNG's path, "-" for standard output; empty: named after the file
-    std::string folder;  // the PNG's folder when output is empty; empty: beside the file
+    std::optional<ScreenMode> screen;  // none: the mode the file's name stands for
+    int scale = 2;                     // 2: as the preview shows it; 1: one pixel a screen pixel
+    std::string output;                // the PNG's path, "-" for standard output; empty: named after the file
+    std::string folder;                // the PNG's folder when output is empty; empty: beside the file
 };
 
 struct ViewResult {
@@ -21,7 +26,7 @@ struct ViewResult {
 // What viewing a file will read and write, known before anything is decoded.
 struct ViewPlan {
     std::string message;  // empty when the file can be viewed
-    int screen = 0;
+    ScreenMode screen = ScreenMode::Screen5;
     std::string pages[2];  // the first page (even lines), then the second of an interlace pair
     int pageCount = 0;
     std::string output;
@@ -33,6 +38,10 @@ ViewPlan PlanView(const ViewRequest& request);
 
 // Reads, decodes and writes what the plan says, at scale 1 or 2.
 ViewResult CarryOutView(const ViewPlan& plan, int scale);
+
+// Reads the screen file path (at most a header and all of VRAM; whatever
+// follows is never looked at) and checks it; an empty text, else what is wrong.
+std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram);
 
 // PlanView, then CarryOutView.
 ViewResult ViewScreenFile(const ViewRequest& request);

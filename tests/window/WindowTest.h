@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,13 +22,16 @@
 #include "app/PixmillApp.h"
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
-#include "batch/Options.h"
-#include "batch/WorkArea.h"
 #include "platform/window/QtBridge.h"
 #include "platform/window/Window.h"
 #include "support/TestBitmaps.h"
 
 namespace wintest {
+
+// The dialog's preview image: 424 rows of 512 pixels, three bytes each.
+constexpr int kWorkRows = kPreviewMaxHeight;
+constexpr int kWorkCols = kPreviewMaxWidth;
+constexpr int kPreviewRowBytes = kWorkCols * 3;
 
 struct Box {
     HWND owner;
@@ -52,15 +56,9 @@ inline std::vector<std::string> BoxTexts() {
     return texts;
 }
 
-// The program as it starts: initial options, idle, empty list, black preview,
-// no captured box, no quit waiting.
+// The program as it starts (each dialog holds its own options, list and
+// preview): no captured box, no quit waiting.
 inline void ResetProgram() {
-    ResetOptions();
-    g_bBusy = 0;
-    g_bStop = 0;
-    g_nFiles = 0;
-    for (int i = 0; i < 64; ++i) g_fileNames[i].Empty();
-    ClearPreview();
     Boxes().clear();
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
@@ -138,11 +136,11 @@ inline bool AllPixels(const QImage& image, QRgb colour) {
     return true;
 }
 
-// Fills g_previewBmp with a byte no conversion leaves everywhere, so that
-// a preview run shows as a changed buffer.
-inline void MarkPreview() { std::memset(g_previewBmp, 0x55, sizeof g_previewBmp); }
-inline bool PreviewMarked() {
-    for (uint8_t byte : g_previewBmp) {
+// Fills the dialog's preview image with a byte no conversion leaves
+// everywhere, so that a preview run shows as a changed image.
+inline void MarkPreview(CPixmillDlg& dlg) { std::fill(dlg.PreviewImage().begin(), dlg.PreviewImage().end(), 0x55); }
+inline bool PreviewMarked(CPixmillDlg& dlg) {
+    for (uint8_t byte : dlg.PreviewImage()) {
         if (byte != 0x55) return false;
     }
     return true;

@@ -2,7 +2,7 @@
 // request of "終了" and the close box, the pump between files, the test
 // bitmap choice read for each file, and what the preview shows afterwards.
 #include "WindowTest.h"
-#include "batch/Messages.h"
+#include "core/Messages.h"
 
 using namespace wintest;
 
@@ -39,7 +39,7 @@ class DialogBatchTest : public QObject {
         QCOMPARE(Boxes()[0].caption, std::string("pixmill"));
         QCOMPARE(Boxes()[0].type, MB_OK);
         QVERIFY(Boxes()[0].owner == dlg.GetSafeHwnd());
-        QCOMPARE(g_bBusy, 0);
+        QCOMPARE(dlg.Busy(), false);
     }
 
     void allFilesConvertedAndWritten() {
@@ -50,7 +50,7 @@ class DialogBatchTest : public QObject {
         QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
         for (const char* name : {"red.S08", "green.S08", "blue.S08"}) QVERIFY(Exists(pictures.Output(name)));
         QVERIFY(!Exists(pictures.Output("TEST_red.bmp")));
-        QCOMPARE(g_bBusy, 0);
+        QCOMPARE(dlg.Busy(), false);
     }
 
     // The run ends at the first error, with the converter's text and nothing
@@ -66,7 +66,7 @@ class DialogBatchTest : public QObject {
         QVERIFY(Exists(pictures.Output("red.S08")));
         QVERIFY(!Exists(pictures.Output("narrow.S08")));
         QVERIFY(!Exists(pictures.Output("blue.S08")));
-        QCOMPARE(g_bBusy, 0);
+        QCOMPARE(dlg.Busy(), false);
     }
 
     // "終了" and the close box during a run end the dialog; the run finishes the
@@ -91,7 +91,7 @@ class DialogBatchTest : public QObject {
             } else {
                 Click(dlg, IDC_EXIT);
             }
-            stopDuringRun = g_bStop;
+            stopDuringRun = dlg.StopRequested();
         });
         Click(dlg, IDC_CONVERT);
         QCOMPARE(stopDuringRun, 1);
@@ -100,8 +100,8 @@ class DialogBatchTest : public QObject {
         QVERIFY(!dlg.ContinueModal());
         QVERIFY(Exists(pictures.Output("red.S08")));
         QVERIFY(!Exists(pictures.Output("green.S08")));
-        QCOMPARE(g_bStop, 0);
-        QCOMPARE(g_bBusy, 0);
+        QCOMPARE(dlg.StopRequested(), false);
+        QCOMPARE(dlg.Busy(), false);
     }
 
     // A click on "変換" while a run pumps messages is refused without a message.
@@ -111,7 +111,7 @@ class DialogBatchTest : public QObject {
         Open(dlg, {pictures.red, pictures.green});
         int busyAtSecondClick = -1;
         Post(dlg.GetSafeHwnd(), [&] {
-            busyAtSecondClick = g_bBusy;
+            busyAtSecondClick = dlg.Busy();
             Click(dlg, IDC_CONVERT);
         });
         Click(dlg, IDC_CONVERT);
@@ -140,13 +140,13 @@ class DialogBatchTest : public QObject {
         Open(dlg, {pictures.red, pictures.blue});
         int busyAtDrop = -1;
         Post(dlg.GetSafeHwnd(), [&] {
-            busyAtDrop = g_bBusy;
+            busyAtDrop = dlg.Busy();
             DropPaths(dlg, {pictures.green});
         });
         Click(dlg, IDC_CONVERT);
         QCOMPARE(busyAtDrop, 1);
         QCOMPARE(ListItems(dlg), (std::vector<std::string>{pictures.red, pictures.blue}));
-        QCOMPARE(g_nFiles, 2);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
         QVERIFY(!Exists(pictures.Output("green.S08")));
         QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
     }

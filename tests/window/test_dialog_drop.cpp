@@ -1,7 +1,7 @@
 // Dropping files: the list replaced as a whole, the preview of file 0, the
 // 100,000-file limit, and the drop handle's answers.
 #include "WindowTest.h"
-#include "batch/Messages.h"
+#include "core/Messages.h"
 
 using namespace wintest;
 
@@ -18,13 +18,13 @@ class DialogDropTest : public QObject {
         std::vector<std::string> twenty;
         for (int i = 0; i < 20; ++i) twenty.push_back((dir / ("old" + std::to_string(i) + ".bmp")).string());
         DropPaths(dlg, twenty);
-        QCOMPARE(g_nFiles, 20);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 20);
         const std::vector<std::string> three = {(dir / "写真 1.bmp").string(), (dir / "b.BMP").string(),
                                                 (dir / "a.bmp").string()};
         DropPaths(dlg, three);
-        QCOMPARE(g_nFiles, 3);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 3);
         QCOMPARE(ListItems(dlg), three);
-        for (int i = 0; i < 3; ++i) QCOMPARE(g_fileNames[i].Str(), three[static_cast<size_t>(i)]);
+        for (int i = 0; i < 3; ++i) QCOMPARE(dlg.Files()[static_cast<size_t>(i)], three[static_cast<size_t>(i)]);
         QVERIFY(Boxes().empty());
     }
 
@@ -41,7 +41,7 @@ class DialogDropTest : public QObject {
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
         DropPaths(dlg, {notes, red});
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
-        QCOMPARE(g_nFiles, 2);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
         QVERIFY(Boxes().empty());
     }
 
@@ -58,7 +58,7 @@ class DialogDropTest : public QObject {
         DropPaths(dlg, {red, blue});
         for (UINT count : {100000u, 100001u}) {
             Boxes().clear();
-            MarkPreview();
+            MarkPreview(dlg);
             CountedDrop drop(count);
             DropHandle(dlg, drop);
             QCOMPARE(Boxes().size(), size_t(1));
@@ -67,9 +67,9 @@ class DialogDropTest : public QObject {
             QCOMPARE(Boxes()[0].type, MB_OK);
             QVERIFY(Boxes()[0].owner == dlg.GetSafeHwnd());
             QVERIFY(ListItems(dlg).empty());
-            QCOMPARE(g_nFiles, 0);
-            QCOMPARE(g_fileNames[0].Str(), red);
-            QVERIFY(PreviewMarked());
+            QCOMPARE(static_cast<int>(dlg.Files().size()), 0);
+            QCOMPARE(dlg.PreviewSource(), red);
+            QVERIFY(PreviewMarked(dlg));
         }
         Boxes().clear();
         Click(dlg, IDC_MID_COLOR_ON);
@@ -82,9 +82,9 @@ class DialogDropTest : public QObject {
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         CountedDrop drop(99999);
         DropHandle(dlg, drop);
-        QCOMPARE(g_nFiles, 99999);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 99999);
         QCOMPARE(static_cast<int>(ListItems(dlg).size()), 99999);
-        QCOMPARE(g_fileNames[99998].Str(), std::string("/nowhere/picture99998.bmp"));
+        QCOMPARE(dlg.Files()[99998], std::string("/nowhere/picture99998.bmp"));
         QVERIFY(Boxes().empty());
     }
 
@@ -101,7 +101,7 @@ class DialogDropTest : public QObject {
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &drop);
         QCOMPARE(ListItems(dlg), std::vector<std::string>{"/tmp/kept.bmp"});
-        QCOMPARE(g_nFiles, 1);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 1);
     }
 
     void dragQueryFile() {

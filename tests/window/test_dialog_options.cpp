@@ -47,40 +47,48 @@ class DialogOptionsTest : public QObject {
     // Each button stores its value and converts file 0 again (here there is
     // none, so the preview turns black); the BMP output pair only keeps its state.
     void buttonsStoreTheirValueAndPreview() {
+        // The option a button sets, as a number, read from the dialog's model.
+        using Value = int (*)(const ConvertOptions&);
+        const Value interlace = [](const ConvertOptions& o) { return int(o.interlace); };
+        const Value forceWhite = [](const ConvertOptions& o) { return int(o.forceWhite); };
+        const Value midColor = [](const ConvertOptions& o) { return int(o.midColor); };
+        const Value tile = [](const ConvertOptions& o) { return int(o.tile); };
+        const Value black0 = [](const ConvertOptions& o) { return int(o.color0Black); };
+        const Value method = [](const ConvertOptions& o) { return static_cast<int>(o.method); };
         struct Row {
             int id;
-            int* value;
+            Value value;
             int expected;
         };
         const Row rows[] = {
-            {IDC_INTERLACE_OFF, &g_bInterlace, 0},
-            {IDC_INTERLACE_ON, &g_bInterlace, 1},
-            {IDC_FORCE_WHITE_YES, &g_bForceWhite, 1},
-            {IDC_FORCE_WHITE_NO, &g_bForceWhite, 0},
-            {IDC_MID_COLOR_ON, &g_bMidColor, 1},
-            {IDC_MID_COLOR_OFF, &g_bMidColor, 0},
-            {IDC_TILE_ON, &g_bTile, 1},
-            {IDC_TILE_OFF, &g_bTile, 0},
-            {IDC_BLACK0_NO, &g_bColor0Black, 0},
-            {IDC_BLACK0_YES, &g_bColor0Black, 1},
-            {IDC_METHOD_B, &g_nPaletteMethod, 1},
-            {IDC_METHOD_C, &g_nPaletteMethod, 2},
-            {IDC_METHOD_D, &g_nPaletteMethod, 3},
-            {IDC_METHOD_A, &g_nPaletteMethod, 0},
+            {IDC_INTERLACE_OFF, interlace, 0},
+            {IDC_INTERLACE_ON, interlace, 1},
+            {IDC_FORCE_WHITE_YES, forceWhite, 1},
+            {IDC_FORCE_WHITE_NO, forceWhite, 0},
+            {IDC_MID_COLOR_ON, midColor, 1},
+            {IDC_MID_COLOR_OFF, midColor, 0},
+            {IDC_TILE_ON, tile, 1},
+            {IDC_TILE_OFF, tile, 0},
+            {IDC_BLACK0_NO, black0, 0},
+            {IDC_BLACK0_YES, black0, 1},
+            {IDC_METHOD_B, method, 1},
+            {IDC_METHOD_C, method, 2},
+            {IDC_METHOD_D, method, 3},
+            {IDC_METHOD_A, method, 0},
         };
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         for (const Row& row : rows) {
-            MarkPreview();
+            MarkPreview(dlg);
             Click(dlg, row.id);
-            QVERIFY2(*row.value == row.expected, std::to_string(row.id).c_str());
-            QVERIFY2(!PreviewMarked(), std::to_string(row.id).c_str());
+            QVERIFY2(row.value(dlg.Options()) == row.expected, std::to_string(row.id).c_str());
+            QVERIFY2(!PreviewMarked(dlg), std::to_string(row.id).c_str());
             QVERIFY(Button(dlg, row.id)->isChecked());
         }
         for (int id : {IDC_BMP_OUT_YES, IDC_BMP_OUT_NO}) {
-            MarkPreview();
+            MarkPreview(dlg);
             Click(dlg, id);
-            QVERIFY(PreviewMarked());
+            QVERIFY(PreviewMarked(dlg));
             QVERIFY(Button(dlg, id)->isChecked());
         }
         QVERIFY(Boxes().empty());
@@ -109,18 +117,18 @@ class DialogOptionsTest : public QObject {
         QFETCH(bool, interlace);
         QFETCH(bool, palette);
         QFETCH(QString, count);
-        g_nColors = 10;
-        g_nColors6 = 3;
         CPixmillDlg dlg;
+        dlg.Options().colors = 10;
+        dlg.Options().colors6 = 3;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         ChooseFromList(dlg, 10);  // "12"
         Click(dlg, IDC_SCREEN8);
-        QCOMPARE(g_nColors, 12);
-        g_nColors = 10;
-        MarkPreview();
+        QCOMPARE(dlg.Options().colors, 12);
+        dlg.Options().colors = 10;
+        MarkPreview(dlg);
         Click(dlg, button);
-        QCOMPARE(g_nScreen, screen);
-        QVERIFY(!PreviewMarked());
+        QCOMPARE(Facts(dlg.Options().mode).number, screen);
+        QVERIFY(!PreviewMarked(dlg));
         for (int id = IDC_FILE_LIST; id <= IDC_SCREEN12; ++id) {
             const bool expected = In(kInterlaceIds, id) ? interlace : In(kPaletteIds, id) ? palette : true;
             QVERIFY2(dlg.GetDlgItem(id)->IsWindowEnabled() == expected, std::to_string(id).c_str());
@@ -135,10 +143,10 @@ class DialogOptionsTest : public QObject {
         Click(dlg, IDC_SCREEN8);
         Click(dlg, IDC_INTERLACE_OFF);
         Click(dlg, IDC_METHOD_D);
-        QCOMPARE(g_bInterlace, 1);
-        QCOMPARE(g_nPaletteMethod, 0);
+        QCOMPARE(dlg.Options().interlace, true);
+        QCOMPARE(dlg.Options().method, PaletteMethod::A);
         Click(dlg, IDC_MID_COLOR_ON);
-        QCOMPARE(g_bMidColor, 1);
+        QCOMPARE(dlg.Options().midColor, true);
     }
 
     // SCREEN 6 has four palette slots: a larger count from the list shows "4".
@@ -147,20 +155,20 @@ class DialogOptionsTest : public QObject {
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         Click(dlg, IDC_SCREEN6);
         QCOMPARE(ComboText(dlg), QString("4"));
-        MarkPreview();
+        MarkPreview(dlg);
         ChooseFromList(dlg, 8);  // "10"
         QCOMPARE(ComboText(dlg), QString("4"));
         QCOMPARE(Combo(dlg)->currentIndex(), 2);
-        QCOMPARE(g_nColors6, 4);
-        QCOMPARE(g_nColors, 16);
-        QVERIFY(!PreviewMarked());
+        QCOMPARE(dlg.Options().colors6, 4);
+        QCOMPARE(dlg.Options().colors, 16);
+        QVERIFY(!PreviewMarked(dlg));
         ChooseFromList(dlg, 1);  // "3"
-        QCOMPARE(g_nColors6, 3);
+        QCOMPARE(dlg.Options().colors6, 3);
         Click(dlg, IDC_SCREEN7);
         QCOMPARE(ComboText(dlg), QString("16"));
         ChooseFromList(dlg, 3);  // "5"
-        QCOMPARE(g_nColors, 5);
-        QCOMPARE(g_nColors6, 3);
+        QCOMPARE(dlg.Options().colors, 5);
+        QCOMPARE(dlg.Options().colors6, 3);
     }
 
     void typedCount_data() {
@@ -192,12 +200,12 @@ class DialogOptionsTest : public QObject {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         Click(dlg, button);
-        MarkPreview();
+        MarkPreview(dlg);
         Type(dlg, typed);
         QVERIFY(!Combo(dlg)->lineEdit()->hasFocus());
-        QCOMPARE(g_nColors, colors);
-        QCOMPARE(g_nColors6, colors6);
-        QCOMPARE(!PreviewMarked(), previewed);
+        QCOMPARE(dlg.Options().colors, colors);
+        QCOMPARE(dlg.Options().colors6, colors6);
+        QCOMPARE(!PreviewMarked(dlg), previewed);
         QCOMPARE(ComboText(dlg), typed);
         QVERIFY(Boxes().empty());
     }

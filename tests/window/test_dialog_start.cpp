@@ -50,8 +50,8 @@ class DialogStartTest : public QObject {
             QVERIFY2(dlg.GetDlgItem(id)->IsWindowEnabled(), std::to_string(id).c_str());
         }
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
-        QCOMPARE(g_nScreen, 7);
-        QCOMPARE(g_nFiles, 0);
+        QCOMPARE(Facts(dlg.Options().mode).number, 7);
+        QCOMPARE(static_cast<int>(dlg.Files().size()), 0);
         QVERIFY(dlg.GetIcon(TRUE) != nullptr);
         QVERIFY(dlg.GetIcon(FALSE) != nullptr);
         QVERIFY(Boxes().empty());
@@ -187,7 +187,7 @@ class DialogStartTest : public QObject {
         Deadline(&scope, dlg);
         QCOMPARE(static_cast<int>(dlg.DoModal()), result);
         QVERIFY(dlg.GetSafeHwnd() == nullptr);
-        QCOMPARE(g_bStop, 0);
+        QCOMPARE(dlg.StopRequested(), false);
         QVERIFY(Boxes().empty());
     }
 

@@ -145,13 +145,13 @@ class PreviewPaintingTest : public QObject {
         // Blue rises across, green marks the upper half, red the first row.
         for (int row = 0; row < kWorkRows; ++row) {
             for (int col = 0; col < kWorkCols; ++col) {
-                uint8_t* pixel = g_previewBmp + row * kPreviewRowBytes + 3 * col;
+                uint8_t* pixel = dlg.PreviewImage().data() + row * kPreviewRowBytes + 3 * col;
                 pixel[0] = static_cast<uint8_t>(col / 2);
                 pixel[1] = static_cast<uint8_t>(row < 212 ? 200 : 0);
                 pixel[2] = static_cast<uint8_t>(row == 0 ? 255 : 0);
             }
         }
-        DrawPreview(dlg.GetDlgItem(IDC_PREVIEW));
+        DrawPreview(dlg.GetDlgItem(IDC_PREVIEW), dlg.PreviewImage());
         const QImage shown = ShownPreview(dlg);
         const int width = shown.width();
         const int height = shown.height();

@@ -1,0 +1,80 @@
+# The conversion core's layers as static libraries, bottom to top; each
+# links only the layers below it. Included by the project and by the fuzz
+# build, which compiles the same sources with its own instrumentation.
+# PIXMILL_ROOT: the source tree (defaults to the project's).
+if(NOT PIXMILL_ROOT)
+  set(PIXMILL_ROOT ${CMAKE_SOURCE_DIR})
+endif()
+find_package(Threads REQUIRED)
+
+# The processor decides whether the AVX2 kernels are built at all.
+set(PIXMILL_X86_64 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(PIXMILL_X86_64 ON)
+endif()
+
+# core: the model, pure values without I/O.
+add_library(pixmill_core STATIC
+  ${PIXMILL_ROOT}/core/Conversion.cpp
+  ${PIXMILL_ROOT}/core/ScreenColors.cpp
+  ${PIXMILL_ROOT}/core/ScreenMode.cpp)
+target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
+
+# image: picture input, bytes to a Picture.
+add_library(pixmill_image STATIC ${PIXMILL_ROOT}/image/BmpDecode.cpp)
+target_link_libraries(pixmill_image PUBLIC pixmill_core)
+
+# convert: the converters, their engine and their kernels.
+set(PIXMILL_CONVERT_SOURCES
+  ${PIXMILL_ROOT}/convert/Convert.cpp
+  ${PIXMILL_ROOT}/convert/Screen8.cpp
+  ${PIXMILL_ROOT}/convert/Weights.cpp
+  ${PIXMILL_ROOT}/convert/engine/Engine.cpp
+  ${PIXMILL_ROOT}/convert/engine/ProcessorFeatures.cpp
+  ${PIXMILL_ROOT}/convert/palette/CodeTables.cpp
+  ${PIXMILL_ROOT}/convert/palette/ColorAssignment.cpp
+  ${PIXMILL_ROOT}/convert/palette/DisplayPalette.cpp
+  ${PIXMILL_ROOT}/convert/palette/MixedPaletteSearch.cpp
+  ${PIXMILL_ROOT}/convert/palette/MixedPaletteSearchFast.cpp
+  ${PIXMILL_ROOT}/convert/palette/MixingPairs.cpp
+  ${PIXMILL_ROOT}/convert/palette/MixingPatterns.cpp
+  ${PIXMILL_ROOT}/convert/palette/NearestGrid.cpp
+  ${PIXMILL_ROOT}/convert/palette/PaletteModes.cpp
+  ${PIXMILL_ROOT}/convert/palette/PalettePreview.cpp
+  ${PIXMILL_ROOT}/convert/palette/PaletteSearch.cpp
+  ${PIXMILL_ROOT}/convert/palette/PaletteSearchFast.cpp
+  ${PIXMILL_ROOT}/convert/palette/SlotCandidates.cpp
+  ${PIXMILL_ROOT}/convert/palette/TileStage.cpp
+  ${PIXMILL_ROOT}/convert/palette/TileStageFast.cpp
+  ${PIXMILL_ROOT}/convert/palette/UsedCodes.cpp
+  ${PIXMILL_ROOT}/convert/yjk/ScreenYjk.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkKernelsPlain.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkSearchFast.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkSearchPlain.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkTables.cpp)
+if(PIXMILL_X86_64)
+  list(APPEND PIXMILL_CONVERT_SOURCES ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx2.cpp)
+endif()
+add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
+target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)
+
+# screenfile: file bytes from a Conversion and back, no disk.
+add_library(pixmill_screenfile STATIC
+  ${PIXMILL_ROOT}/screenfile/Bsave.cpp
+  ${PIXMILL_ROOT}/screenfile/ScreenFiles.cpp
+  ${PIXMILL_ROOT}/screenfile/TestBitmap.cpp)
+target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
+
+# files: the disk, over the platform's file stand-in.
+add_library(pixmill_files STATIC
+  ${PIXMILL_ROOT}/platform/CFile.cpp
+  ${PIXMILL_ROOT}/files/FileIO.cpp
+  ${PIXMILL_ROOT}/files/RunFiles.cpp
+  ${PIXMILL_ROOT}/files/SourcePath.cpp
+  ${PIXMILL_ROOT}/files/TemporaryFile.cpp)
+target_link_libraries(pixmill_files PUBLIC pixmill_core)
+
+# batch: the run over a file list, for every front end.
+add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp)
+target_link_libraries(pixmill_batch PUBLIC pixmill_convert pixmill_image pixmill_screenfile pixmill_files)

@@ -1,0 +1,54 @@
+// Stage sequence of the palette modes: up to 16 palette colours in SCREEN 5
+// (256 x 212) and SCREEN 7 (up to 512 x 424 interlaced over two pages), up to
+// 4 in SCREEN 6, whose palette is chosen with the mixes of its colours in view.
+#include "convert/palette/PaletteModes.h"
+
+#include "convert/Weights.h"
+#include "convert/palette/CodeTables.h"
+#include "convert/palette/ColorAssignment.h"
+#include "convert/palette/DisplayPalette.h"
+#include "convert/palette/MixedPaletteSearch.h"
+#include "convert/palette/MixingPairs.h"
+#include "convert/palette/MixingPatterns.h"
+#include "convert/palette/PalettePreview.h"
+#include "convert/palette/PaletteSearch.h"
+#include "convert/palette/TileStage.h"
+
+Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
+    const ScreenMode mode = options.mode;
+    // SCREEN 5 has no interlaced form here: every stage takes its interlaced
+    // branch (4-row tiles, one plane row a line) whatever the option says.
+    const bool interlace = mode == ScreenMode::Screen5 || options.interlace;
+    const int n = options.ColorCount();
+    const int spanLimit = PairSpanLimit(n);
+    Conversion result = StartConversion(mode, options.interlace, picture);
+
+    // Only the final assignment reads the carry weights: the fast run works
+    // them out beside the palette and tile stages, which never touch them.
+    std::vector<int> carryWeights;
+    const bool avx2 = engine.UseAvx2();
+    const bool beside = !engine.plainSearch && engine.ThreadCount() > 1;
+    StageBeside weights(beside, [&] { carryWeights = BuildCarryWeights(picture, options.midColor, avx2); });
+    const TilePatterns patterns = BuildPatterns(interlace);
+
+    const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
+    result.palette = mode == ScreenMode::Screen6
+                         ? CreateMixedPalette(codes, n, options.color0Black, options.forceWhite, engine)
+                         : CreatePalette(codes, n, options.color0Black, options.forceWhite, engine);
+
+    DisplayPalette display;
+    BuildDisplayPalette(result.palette, display);
+    int pairs[16][16];
+    BuildMixingPairs(display, n, pairs);
+    TilePlane tiles(picture.Width(), picture.Height());
+    BuildTiles({picture, patterns, n, spanLimit, options.tile, interlace, display, pairs}, engine, tiles);
+
+    weights.Wait();
+    AssignPaletteColors({picture, carryWeights, tiles, n, interlace, display}, engine, result);
+    if (mode == ScreenMode::Screen5) {
+        DrawDoubledPreview(display, result);
+    } else {
+        DrawOneToOnePreview(interlace, display, result);
+    }
+    return result;
+}

@@ -1,0 +1,12 @@
+// SCREEN 5, 6 and 7: the stage sequence of the palette modes: carry weights,
+// patterns, palette, mixing pairs, tiles, colour assignment and preview, run
+// with the colour count and interlace form the mode gives.
+#pragma once
+
+#include "convert/engine/Engine.h"
+#include "core/Conversion.h"
+#include "core/ConvertOptions.h"
+#include "core/Picture.h"
+
+// The picture must lie within the mode's limits.
+Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& picture, const Engine& engine);

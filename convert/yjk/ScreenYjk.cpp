@@ -1,0 +1,44 @@
+// The YJK converter prepares the tables, runs the group search and draws the
+// preview back from the bytes it wrote.
+#include "convert/yjk/ScreenYjk.h"
+
+#include <algorithm>
+
+#include "convert/yjk/YjkSearch.h"
+#include "convert/yjk/YjkTables.h"
+#include "core/ScreenColors.h"
+
+namespace {
+
+void DrawYjkPreview(Conversion& result) {
+    const int previewLines = std::min(result.height, Facts(result.mode).previewLines);
+    for (int y = 0; y < previewLines; ++y) {
+        for (int x = 0; x < result.width; x += 4) {
+            const uint8_t* bytes = result.PlaneRow(y) + x;
+            const int k = YjkChroma(bytes[0], bytes[1]);
+            const int j = YjkChroma(bytes[2], bytes[3]);
+            for (int i = 0; i < 4; ++i) {
+                int red, green, blue;
+                YjkColour8Bit(bytes[i] >> 3, j, k, red, green, blue);
+                result.PutDoubledPreviewPixel(y, x + i, static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                              static_cast<uint8_t>(blue));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
+    Conversion result = StartConversion(options.mode, false, picture);
+    const YjkTables& tables = YjkTablesFor(options.mode == ScreenMode::Screen10 ? 30 : 31);
+    const ScaledYjkPicture scaled = ScaleYjkPicture(picture, engine);
+    const YjkJob job = {tables, scaled, options.midColor};
+    if (engine.plainSearch) {
+        SearchGroupsPlain(job, result);
+    } else {
+        SearchGroupsFast(job, engine, result);
+    }
+    DrawYjkPreview(result);
+    return result;
+}

@@ -1,0 +1,187 @@
+// The fast YJK group search: branch and bound over square boxes of (J, K)
+// pairs. A box whose lower bound already exceeds the best total cannot hold
+// the winner, so whole regions of the 4096 pairs are never evaluated; the
+// boxes that remain are split down to 2 x 2 leaves, whose candidates are run
+// exactly as the plain search runs them. The winner is the candidate of
+// smallest total, the lowest-numbered among equals, which is exactly what the
+// plain search's order, abandon rule and strict replace rule amount to, so
+// the order in which boxes are visited changes the time, never the bytes.
+// Rows are shared among worker threads; every group is independent.
+#include <algorithm>
+#include <climits>
+
+#include "convert/yjk/YjkKernels.h"
+#include "convert/yjk/YjkSearch.h"
+
+namespace {
+
+struct Kernels {
+    long long (*bound)(const YjkGroup&, const YjkBoxRanges&, long long);
+    void (*evaluate)(const YjkGroup&, const YjkCandidates&, YjkBest&);
+    int lanes;  // candidates evaluated at once
+};
+
+Kernels ChooseKernels(const Engine& engine) {
+#if defined(__x86_64__)
+    if (engine.UseAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8};
+#else
+    (void)engine;
+#endif
+    return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1};
+}
+
+struct Search {
+    const YjkGroup& g;
+    const Kernels& kernels;
+    const YjkBoxRanges* boxes;
+    YjkBest best;
+    int done[2][2];         // the two leaves evaluated first (ja0, ka0)
+    YjkCandidates pending;  // leaves' candidates not yet evaluated
+};
+
+struct Box {
+    long long bound;
+    int ja0, ka0;
+};
+
+// Bounds stop early once past the best: such a box is dropped whatever its exact bound.
+Box BoundBox(const Search& search, int ja0, int ka0, int side) {
+    return {search.kernels.bound(search.g, search.boxes[YjkBoxIndex(ja0, ka0, side)], search.best.total), ja0, ka0};
+}
+
+// Even an equal total would lose to the best's lower number: a box's lowest
+// candidate number is at its first corner.
+bool Beaten(long long bound, int ja0, int ka0, const YjkBest& best) {
+    return bound > best.total || (bound == best.total && YjkCandidateNumber(ja0, ka0) > best.n);
+}
+
+// Boxes in ascending bound, so the likeliest winners come first and lower the best.
+void SortBoxes(Box* boxes, int count) {
+    for (int i = 1; i < count; ++i) {
+        const Box b = boxes[i];
+        int at = i;
+        for (; at > 0 && boxes[at - 1].bound > b.bound; --at) boxes[at] = boxes[at - 1];
+        boxes[at] = b;
+    }
+}
+
+// Evaluates the pending candidates, padded to whole vectors.
+void Flush(Search& search) {
+    YjkCandidates& batch = search.pending;
+    if (batch.count == 0) return;
+    const int last = batch.count - 1;
+    for (; batch.count % search.kernels.lanes != 0; ++batch.count) {
+        batch.j[batch.count] = batch.j[last];
+        batch.k[batch.count] = batch.k[last];
+        batch.n[batch.count] = batch.n[last];
+    }
+    search.kernels.evaluate(search.g, batch, search.best);
+    batch.count = 0;
+}
+
+void AddLeaf(Search& search, int ja0, int ka0) {
+    YjkCandidates& batch = search.pending;
+    for (int ja = ja0; ja < ja0 + kYjkLeafSide; ++ja) {
+        for (int ka = ka0; ka < ka0 + kYjkLeafSide; ++ka) {
+            batch.j[batch.count] = ja - 32;
+            batch.k[batch.count] = ka - 32;
+            batch.n[batch.count] = YjkCandidateNumber(ja, ka);
+            ++batch.count;
+        }
+    }
+}
+
+void Explore(Search& search, const Box& box, int side) {
+    if (side == kYjkLeafSide) {
+        for (const int* done : search.done)
+            if (box.ja0 == done[0] && box.ka0 == done[1]) return;
+        AddLeaf(search, box.ja0, box.ka0);
+        // Two leaves fill a vector, and the best they may bring comes soon enough.
+        if (search.pending.count >= 8) Flush(search);
+        return;
+    }
+    const int half = side / 2;
+    Box children[4];
+    for (int i = 0; i < 4; ++i)
+        children[i] = BoundBox(search, box.ja0 + (i >> 1) * half, box.ka0 + (i & 1) * half, half);
+    SortBoxes(children, 4);
+    for (const Box& child : children) {
+        if (!Beaten(child.bound, child.ja0, child.ka0, search.best)) Explore(search, child, half);
+    }
+}
+
+// The pair whose line of colours runs through the group's mean colour
+// (5-bit units: Y = (4 blue + 2 red + green) / 8, J = red - Y, K = green - Y),
+// as box coordinates.
+void MeanColourPair(const YjkGroup& g, int& ja, int& ka) {
+    int sum[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 3; ++c) sum[c] += g.colour[k][c];
+    // sum / 32 is the mean on the 5-bit scale.
+    const int y = (4 * sum[2] + 2 * sum[0] + sum[1] + 128) / 256;
+    ja = std::clamp((sum[0] + 16) / 32 - y + 32, 0, 63);
+    ka = std::clamp((sum[1] + 16) / 32 - y + 32, 0, 63);
+}
+
+// The group's best candidate; starts from the leaves around the hint (the
+// winner of the neighbouring group) and around the pair of the group's mean
+// colour, one of which usually holds the winner or comes close, so that most
+// boxes fall at their first bound.
+int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* boxes, int hint, uint8_t* out) {
+    const YjkTables& tables = *g.tables;
+    constexpr int kCorner = ~(kYjkLeafSide - 1);
+    int meanJa, meanKa;
+    MeanColourPair(g, meanJa, meanKa);
+    Search search = {g,
+                     kernels,
+                     boxes,
+                     {INT_MAX, INT_MAX, {0, 0, 0, 0}},
+                     {{(tables.candidateJ[hint] + 32) & kCorner, (tables.candidateK[hint] + 32) & kCorner},
+                      {meanJa & kCorner, meanKa & kCorner}},
+                     {}};
+    AddLeaf(search, search.done[0][0], search.done[0][1]);
+    if (search.done[1][0] != search.done[0][0] || search.done[1][1] != search.done[0][1])
+        AddLeaf(search, search.done[1][0], search.done[1][1]);
+    Flush(search);
+
+    Box top[16];
+    for (int i = 0; i < 16; ++i) top[i] = BoundBox(search, i / 4 * kYjkTopSide, i % 4 * kYjkTopSide, kYjkTopSide);
+    SortBoxes(top, 16);
+    for (const Box& box : top) {
+        if (!Beaten(box.bound, box.ja0, box.ka0, search.best)) Explore(search, box, kYjkTopSide);
+    }
+    Flush(search);
+    PackYjkGroup(search.best.luma, tables.candidateJ[search.best.n], tables.candidateK[search.best.n], out);
+    return search.best.n;
+}
+
+void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRanges* boxes, Conversion& result) {
+    static constexpr int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+    const int w = job.scaled.width;
+    YjkGroup g;
+    g.tables = &job.tables;
+    g.mask = job.tables.mask;
+    g.carry = job.carry;
+    for (int s = 0; s < 4; ++s) g.order[s] = kOrder[y & 1][s];
+    int hint = 36;  // J = K = 0
+    for (int x = 0; x < w; x += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const int* scaled = job.scaled.At(y, x + k);
+            g.colour[k][0] = scaled[2];
+            g.colour[k][1] = scaled[1];
+            g.colour[k][2] = scaled[0];
+            g.share[k] = 255 - scaled[3];
+            g.weight[k] = job.scaled.WeightAt(y, x + k);
+        }
+        PrepareYjkPairs(g);
+        hint = SearchGroup(g, kernels, boxes, hint, result.PlaneRow(y) + x);
+    }
+}
+
+}  // namespace
+
+void SearchGroupsFast(const YjkJob& job, const Engine& engine, Conversion& result) {
+    const Kernels kernels = ChooseKernels(engine);
+    const YjkBoxRanges* boxes = YjkBoxRangesFor(job.tables.mask);
+    ForEachYjkRow(job.scaled.height, engine, [&](int y) { SearchRow(job, y, kernels, boxes, result); });
+}

@@ -1,0 +1,84 @@
+// Building the YJK tables: the candidate tables depend only on the luminance
+// mask and are built once; the scaled picture is made for every conversion.
+#include "convert/yjk/YjkTables.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "convert/Weights.h"
+#include "core/ScreenColors.h"
+
+namespace {
+
+std::unique_ptr<YjkTables> MakeYjkTables(int lumaMask) {
+    std::unique_ptr<YjkTables> tables(new YjkTables);
+    tables->mask = lumaMask;
+    // Low three bits of J + 32, then of K + 32, then the high bits of J + 32,
+    // high bits of K + 32 innermost: a coarse 8 x 8 grid of pairs comes first.
+    for (int n = 0; n < kYjkCandidates; ++n) {
+        const int jl = n >> 9 & 7, kl = n >> 6 & 7, jh = n >> 3 & 7, kh = n & 7;
+        const int j = 8 * jh + jl - 32;
+        const int k = 8 * kh + kl - 32;
+        tables->candidateJ[n] = j;
+        tables->candidateK[n] = k;
+        for (int t = 0; t < kYjkEntries; ++t) {
+            int red, green, blue;
+            YjkToRgb(t & lumaMask, j, k, red, green, blue);
+            tables->entry[n][t][0] = red * 8;
+            tables->entry[n][t][1] = green * 8;
+            tables->entry[n][t][2] = blue * 8;
+        }
+    }
+    return tables;
+}
+
+// 0..255 onto 0..248, rounded to nearest.
+constexpr auto kYjkRescale = [] {
+    std::array<int, 256> rescale{};
+    for (int i = 0; i < 256; ++i) rescale[i] = static_cast<int>(i * 248.0 / 255.0 + 0.5);
+    return rescale;
+}();
+
+}  // namespace
+
+const YjkTables& YjkTablesFor(int lumaMask) {
+    if (lumaMask == 30) {
+        static const std::unique_ptr<YjkTables> even = MakeYjkTables(30);
+        return *even;
+    }
+    static const std::unique_ptr<YjkTables> every = MakeYjkTables(31);
+    return *every;
+}
+
+void ForEachYjkRow(int h, const Engine& engine, const std::function<void(int y)>& work) {
+    const int parts = std::clamp(engine.ThreadCount(), 1, std::max(h, 1));
+    std::atomic<int> nextRow{0};
+    Engine::ParallelFor(parts, [&](int) {
+        for (int y = nextRow++; y < h; y = nextRow++) work(y);
+    });
+}
+
+ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine) {
+    const int w = picture.Width(), h = picture.Height();
+    ScaledYjkPicture result;
+    result.width = w;
+    result.height = h;
+    result.scaled.resize(static_cast<size_t>(w) * h * 4);
+    result.weight.resize(static_cast<size_t>(w) * h);
+    const bool avx2 = engine.UseAvx2();
+    ForEachYjkRow(h, engine, [&](int y) {
+        std::vector<int> contrast(static_cast<size_t>(w));
+        ContrastRow(picture, y, contrast.data(), avx2);
+        for (int x = 0; x < w; ++x) {
+            int* scaled = result.scaled.data() + (static_cast<size_t>(y) * w + x) * 4;
+            const int* rgb = picture.At(y, x);
+            scaled[0] = kYjkRescale[rgb[2]];
+            scaled[1] = kYjkRescale[rgb[1]];
+            scaled[2] = kYjkRescale[rgb[0]];
+            scaled[3] = contrast[x];
+            result.weight[static_cast<size_t>(y) * w + x] = 319 - contrast[x];
+        }
+    });
+    return result;
+}

@@ -1,0 +1,65 @@
+// The YJK colour model and the tables the SCREEN 10/12 group search works
+// from: the constant tables of a luminance mask (the colours of every (J, K)
+// candidate at every luminance, the candidate order), the weighted squares
+// and the rescaled picture of one conversion.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "convert/engine/Engine.h"
+#include "core/Picture.h"
+
+constexpr int kYjkCandidates = 4096;  // every (J, K) pair
+constexpr int kYjkEntries = 32;       // luminances 0..31
+constexpr int kYjkSquareBias = 256;   // index of difference 0 in a weighted square row
+
+// Per channel red, green, blue: d * d * (3, 4, 2) at [d + 256], d = -256..255.
+inline constexpr auto kYjkSquare = [] {
+    std::array<std::array<int, 512>, 3> square{};
+    constexpr int kChannelWeight[3] = {3, 4, 2};
+    for (int c = 0; c < 3; ++c) {
+        for (int d = -256; d < 256; ++d) square[c][d + kYjkSquareBias] = d * d * kChannelWeight[c];
+    }
+    return square;
+}();
+
+// Weighted colour error of a colour against a target, both red, green, blue on the 0..248 scale.
+inline int YjkError(const int* target, const int* colour) {
+    return kYjkSquare[0][target[0] - colour[0] + kYjkSquareBias] +
+           kYjkSquare[1][target[1] - colour[1] + kYjkSquareBias] +
+           kYjkSquare[2][target[2] - colour[2] + kYjkSquareBias];
+}
+
+// The tables of one luminance mask: 30 for SCREEN 10 (even luminances only),
+// 31 for SCREEN 12.
+struct YjkTables {
+    int mask;
+    // Candidate n, entry t: red, green, blue (0..248) of luminance t AND the mask.
+    int entry[kYjkCandidates][kYjkEntries][3];
+    // J and K (-32..31) of candidate n in search order.
+    int candidateJ[kYjkCandidates];
+    int candidateK[kYjkCandidates];
+};
+
+// The tables of a mask, built once on first use and shared by every conversion.
+const YjkTables& YjkTablesFor(int lumaMask);
+
+// A picture as the group search reads it: per pixel the rescaled blue,
+// green, red (0..248) and the contrast value, and the error weight
+// 319 - contrast.
+struct ScaledYjkPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<int> scaled;  // 4 a pixel, row by row
+    std::vector<int> weight;  // 1 a pixel
+    const int* At(int y, int x) const { return scaled.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    int WeightAt(int y, int x) const { return weight[static_cast<size_t>(y) * width + x]; }
+};
+
+// Rescales the picture and works out its weights, rows shared among the engine's threads.
+ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine);
+
+// Runs work(y) for y = 0..h-1 on the engine's threads, each row handed out
+// once, whole; returns when every row is done.
+void ForEachYjkRow(int h, const Engine& engine, const std::function<void(int y)>& work);

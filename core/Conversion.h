@@ -1,0 +1,62 @@
+// The result of one conversion: what the screen files, the test bitmap and
+// the preview are made from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/Picture.h"
+#include "core/ScreenColors.h"
+#include "core/ScreenMode.h"
+
+struct Conversion {
+    ScreenMode mode = ScreenMode::Screen7;
+    bool interlace = false;  // SCREEN 6 and 7 pictures over two pages
+    int width = 0;           // picture size
+    int height = 0;
+
+    // Result plane: colour numbers of the palette modes (SCREEN 6 and 7
+    // without interlace: each picture line in two rows), VRAM bytes of
+    // SCREEN 8, 10 and 12; planeStride bytes a row, planeRows rows.
+    int planeStride = 0;
+    int planeRows = 0;
+    std::vector<uint8_t> plane;
+
+    // Palette levels of the 16 slots (SCREEN 5, 6 and 7).
+    PaletteLevels palette{};
+
+    // The picture's area of the preview: previewWidth x previewHeight
+    // pixels, bytes blue, green, red, row 0 at the top.
+    int previewWidth = 0;
+    int previewHeight = 0;
+    std::vector<uint8_t> preview;
+
+    std::array<uint8_t, kBmpHeaderBytes> sourceHeader{};
+
+    uint8_t PlaneAt(int row, int column) const { return plane[static_cast<size_t>(row) * planeStride + column]; }
+    uint8_t* PlaneRow(int row) { return plane.data() + static_cast<size_t>(row) * planeStride; }
+    const uint8_t* PlaneRow(int row) const { return plane.data() + static_cast<size_t>(row) * planeStride; }
+
+    // One preview pixel, stored blue, green, red.
+    void PutPreviewPixel(int row, int column, int red, int green, int blue) {
+        uint8_t* at = preview.data() + (static_cast<size_t>(row) * previewWidth + column) * 3;
+        at[0] = static_cast<uint8_t>(blue);
+        at[1] = static_cast<uint8_t>(green);
+        at[2] = static_cast<uint8_t>(red);
+    }
+    // Picture pixel (y, x) of a mode drawn at twice its size: a 2 x 2 block.
+    void PutDoubledPreviewPixel(int y, int x, int red, int green, int blue) {
+        for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) PutPreviewPixel(2 * y + dy, 2 * x + dx, red, green, blue);
+        }
+    }
+};
+
+// Largest preview: what the window shows.
+constexpr int kPreviewMaxWidth = 512;
+constexpr int kPreviewMaxHeight = 424;
+
+// An empty conversion of a w x h picture: zeroed plane and black preview of
+// the sizes the mode gives.
+Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& picture);

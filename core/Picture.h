@@ -1,0 +1,48 @@
+// A source picture as the converters read it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Bytes of a bitmap file header, kept for the test bitmap.
+constexpr int kBmpHeaderBytes = 54;
+
+class Picture {
+   public:
+    // Tile blocks reach down to this many lines: the rows below the last
+    // line, up to a multiple of it, are kept black.
+    static constexpr int kRowPadding = 4;
+
+    Picture() = default;
+    // A black picture of w x h pixels.
+    Picture(int w, int h) : m_width(w), m_height(h), m_pixels(static_cast<size_t>(w) * PaddedRows(h) * 4, 0) {}
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // Pixel (y, x) as red, green, blue and a spare, 0..255; row 0 is the top
+    // line. Lines up to the padding below the picture may be read (black).
+    const int* At(int y, int x) const { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
+    int* At(int y, int x) { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
+    // Line y: 4 ints a pixel, pixels side by side.
+    const int* Row(int y) const { return At(y, 0); }
+
+    void Set(int y, int x, int red, int green, int blue) {
+        int* p = At(y, x);
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
+
+    // The source file's header as the test bitmap keeps it (data offset 54).
+    std::array<uint8_t, kBmpHeaderBytes> sourceHeader{};
+
+    static int PaddedRows(int h) { return (h + kRowPadding - 1) / kRowPadding * kRowPadding; }
+
+   private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<int> m_pixels;
+};

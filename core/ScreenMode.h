@@ -1,0 +1,83 @@
+// The screen modes and the one table of what each of them is: picture
+// limits, video memory layout, file names, preview scale, colour counts and
+// the options it uses. Converters, writers, the viewer, the command line and
+// the window ask it rather than keep facts of their own.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+enum class ScreenMode { Screen5, Screen6, Screen7, Screen8, Screen10, Screen12 };
+
+inline constexpr std::array<ScreenMode, 6> kScreenModes = {ScreenMode::Screen5,  ScreenMode::Screen6,
+                                                           ScreenMode::Screen7,  ScreenMode::Screen8,
+                                                           ScreenMode::Screen10, ScreenMode::Screen12};
+
+// How the pixels of a mode are chosen: palette slots, the fixed colours of
+// SCREEN 8, or YJK groups of four pixels sharing their chrominance.
+enum class ModeFamily { Palette, Screen8, Yjk };
+
+// What the input stage accepts for a mode.
+struct SourceLimits {
+    int maxWidth;    // 256 or 512
+    int maxHeight;   // 212, 256 or 424
+    bool exactSize;  // the file must end exactly where its pixel data ends
+};
+
+struct ModeFacts {
+    ScreenMode mode;
+    int number;  // as MSX BASIC names it: 5, 6, 7, 8, 10 or 12
+    ModeFamily family;
+
+    // Pictures the mode takes.
+    int maxWidth;
+    int maxHeight;            // one page
+    int maxHeightInterlaced;  // over two pages (equal to maxHeight without interlace)
+    bool exactSize;
+
+    // Video memory: one page of the mode.
+    int lineWidth;       // pixels a line
+    int lineBytes;       // bytes a line
+    int pixelsPerByte;   // 2, 4 or 1
+    int pageLines;       // lines a page shows at most
+    int paletteAddress;  // where the palette table lies
+    int paletteSlots;    // slots the pixels can name (0: none)
+    int writtenSlots;    // slots the screen files carry (0: no palette table)
+    int endAddress;      // end address of the palette modes' files; 0: from the picture's lines
+
+    // File names.
+    const char* extension;        // first page
+    const char* secondExtension;  // second page of an interlaced picture, or null
+    const char* otherExtension;   // the name other MSX tools give such files
+
+    // Preview: picture pixels to preview pixels.
+    int previewColumns;
+    int previewRows;            // without interlace
+    int previewRowsInterlaced;  // with it
+    int previewLines;           // picture lines drawn at most (0: all)
+
+    // Colours.
+    int minColors, maxColors, defaultColors;  // palette slots in use; 0 for the fixed-colour modes
+
+    // Options the mode uses.
+    bool usesInterlace;
+    bool usesPaletteOptions;
+};
+
+// The facts of a mode.
+const ModeFacts& Facts(ScreenMode mode);
+
+// The mode of a number (5, 6, 7, 8, 10, 12), or none.
+std::optional<ScreenMode> ModeFromNumber(int number);
+
+// The mode a file name's extension stands for, in any letter case: ours and
+// the names other MSX tools use; none for any other name.
+std::optional<ScreenMode> ModeFromFileName(const std::string& path);
+
+// The input limits of a mode; interlace decides the height of SCREEN 6 and 7.
+SourceLimits InputLimits(ScreenMode mode, bool interlace);
+
+// The end address of a byte-a-pixel screen file of h lines: a 256-line
+// picture loses its very last byte so that the address stays within 16 bits.
+int BytePerPixelEndAddress(int lines);

@@ -1,0 +1,100 @@
+// Whole-file I/O over CFile.
+#include "files/FileIO.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <new>
+
+#include "core/Messages.h"
+#include "files/TemporaryFile.h"
+
+ReadStatus ReadFileBytes(const std::string& path, size_t limit, bool refuseLonger, std::vector<uint8_t>& bytes,
+                         FileFaults* faults) {
+    bytes.clear();
+    CFile file(faults);
+    CFileException error;
+    if (!file.Open(path.c_str(), CFile::modeRead, &error)) {
+        return error.m_cause == CFileException::fileNotFound ? ReadStatus::NotFound : ReadStatus::CannotOpen;
+    }
+    const uint64_t length = file.GetLength();
+    if (length > limit && refuseLonger) return ReadStatus::TooLarge;
+    const size_t wanted = length < limit ? static_cast<size_t>(length) : limit;
+    try {
+        bytes.resize(wanted);
+    } catch (const std::bad_alloc&) {
+        return ReadStatus::NoMemory;
+    }
+    const size_t got = file.Read(bytes.data(), wanted);
+    file.Close();
+    if (got != wanted) {
+        bytes.resize(got);
+        return ReadStatus::Short;
+    }
+    return ReadStatus::Read;
+}
+
+std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults) {
+    // The length is kept as an int wherever it is measured: a file that does
+    // not fit one cannot be held.
+    switch (ReadFileBytes(path, INT_MAX, true, bytes, faults)) {
+        // An empty file gets no block to be read into.
+        case ReadStatus::Read: return bytes.empty() ? msg::kNoMemory : std::string();
+        case ReadStatus::NotFound: return msg::kFileNotFound;
+        case ReadStatus::CannotOpen: return msg::kCannotOpen;
+        case ReadStatus::TooLarge:
+        case ReadStatus::NoMemory: return msg::kNoMemory;
+        case ReadStatus::Short: break;
+    }
+    return msg::kReadError;
+}
+
+std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileFaults* faults) {
+    const std::string& target = path;
+    struct stat entry {};
+    FileOwnership replaced{};
+    bool replacing = false;
+    if (::lstat(target.c_str(), &entry) == 0) {
+        if (S_ISDIR(entry.st_mode)) return msg::kCannotCreate;
+        if (S_ISLNK(entry.st_mode)) {
+            // The link itself is replaced, as a rename over it does; the file
+            // it leads to is never written. A link to a device, a pipe or a
+            // folder (/dev/stdout) is left alone as that target would be.
+            struct stat linked {};
+            if (::stat(target.c_str(), &linked) == 0 && !S_ISREG(linked.st_mode)) {
+                return msg::Fill(msg::kNotRegularFile, target);
+            }
+        } else if (!S_ISREG(entry.st_mode)) {
+            return msg::Fill(msg::kNotRegularFile, target);
+        } else {
+            // A file that may not be written stays as it is, as it would when
+            // it were opened for writing in place.
+            if (::access(target.c_str(), W_OK) != 0) return msg::kCannotCreate;
+            replaced = {entry.st_uid, entry.st_gid, static_cast<unsigned>(entry.st_mode) & 0777};
+            replacing = true;
+        }
+    } else if (errno != ENOENT) {
+        return msg::kCannotCreate;
+    }
+    TemporaryFile file(faults);
+    if (!file.Create(target) || !file.Write(bytes.data(), bytes.size()) ||
+        !file.PutInPlace(target, replacing ? &replaced : nullptr)) {
+        return msg::kCannotCreate;
+    }
+    return std::string();
+}
+
+std::string WriteStandardOutput(std::span<const uint8_t> bytes) {
+    const uint8_t* at = bytes.data();
+    const size_t count = bytes.size();
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(STDOUT_FILENO, at + done, count - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return msg::kStandardOutputError;
+        done += static_cast<size_t>(put);
+    }
+    return std::string();
+}
