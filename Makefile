@@ -3,12 +3,14 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+ARM64_BUILD ?= build-arm64
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 3600
 SAMPLE_DIR ?= $(BUILD)/sample
 
-.PHONY: run test deps build build-asan bench fuzz sample format clean
+.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench fuzz sample format clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +22,27 @@ build: deps
 build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXMILL_SANITIZE=ON -DPIXMILL_WINDOW=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The core and its tests under ThreadSanitizer (no window).
+build-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXMILL_TSAN=ON -DPIXMILL_WINDOW=OFF \
+	  -DPIXMILL_BENCH=OFF -DPIXMILL_CORE_TESTS_ONLY=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+
+# The tests whose conversions run on several threads, two conversions at once among them.
+TSAN_TESTS = Concurrent|YjkFast|SixteenFast\.(TilesAndAssignment|Screen[567]SmallPictures)
+test-tsan: build-tsan
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The core, the command line and the core tests cross-built for 64-bit ARM and
+# run under qemu-user-static, the conformance cases with them.
+build-arm64: deps
+	cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DPIXMILL_WINDOW=OFF -DPIXMILL_BENCH=OFF
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+test-arm64: build-arm64
+	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 
 # Converts a sample picture with the command line and says where the output is.
 sample: build
@@ -41,6 +64,8 @@ run: build
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-tsan
+	$(MAKE) --no-print-directory test-arm64
 	@if [[ -x fuzz/run.sh ]]; then fuzz/run.sh $(FUZZ_SECONDS); fi
 
 bench: build
@@ -53,4 +78,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(ARM64_BUILD) build-fuzz

@@ -11,10 +11,13 @@ packages=(
   fonts-ipafont-gothic                             # Japanese captions
   xvfb xauth                                       # running the window without a display
   imagemagick                                      # sample pictures
+  g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
+# 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
+arm64_packages=(libpng-dev:arm64 zlib1g-dev:arm64)
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${arm64_packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -28,5 +31,8 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
