@@ -7,6 +7,17 @@
 #include "convert/Weights.h"
 #include "files/FileIO.h"
 #include "image/BmpDecode.h"
+#include "platform/MemoryReuse.h"
+
+// The benchmarks run the conversions as the programs do, freed memory kept for the next.
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 static void BM_InputStage256x256(benchmark::State& state) {
     const std::string path = benchpic::PicturePath(benchpic::kPhotoLike, 256, 256);

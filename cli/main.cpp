@@ -10,6 +10,7 @@
 #include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
 #include "core/Messages.h"
+#include "platform/MemoryReuse.h"
 
 #ifndef PIXMILL_VERSION
 #define PIXMILL_VERSION "0.0.0"
@@ -75,6 +76,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     CatchStopSignals();
     // A closed pipe on standard output is then a write error like any other.
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,13 +1,37 @@
 // A source picture as the converters read it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // Bytes of a bitmap file header, kept for the test bitmap.
 constexpr int kBmpHeaderBytes = 54;
+
+// Leaves the ints of a new vector as they are (pixels about to be written
+// anyway) instead of zeroing them first.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class Picture {
    public:
@@ -18,6 +42,13 @@ class Picture {
     Picture() = default;
     // A black picture of w x h pixels.
     Picture(int w, int h) : m_width(w), m_height(h), m_pixels(static_cast<size_t>(w) * PaddedRows(h) * 4, 0) {}
+
+    // A picture of w x h pixels whose lines the caller writes whole, every
+    // pixel's four ints; the padding rows below them are black.
+    struct Unwritten {};
+    Picture(int w, int h, Unwritten) : m_width(w), m_height(h), m_pixels(static_cast<size_t>(w) * PaddedRows(h) * 4) {
+        std::fill(m_pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(w) * h * 4), m_pixels.end(), 0);
+    }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -44,5 +75,5 @@ class Picture {
    private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<int> m_pixels;
+    std::vector<int, DefaultInitAllocator<int>> m_pixels;
 };

@@ -46,11 +46,17 @@ std::string CheckBmpHeader(std::span<const uint8_t> bytes, const SourceLimits& l
 Picture LoadBmpPixels(std::span<const uint8_t> bytes, const BmpHeader& header) {
     const int w = header.width;
     const int h = header.height;
-    Picture picture(w, h);
+    Picture picture(w, h, Picture::Unwritten{});
     const size_t rowBytes = static_cast<size_t>(w) * 3;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = bytes.data() + header.dataOffset + static_cast<size_t>(h - 1 - y) * rowBytes;
-        for (int x = 0; x < w; ++x) picture.Set(y, x, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        for (int x = 0; x < w; ++x) {
+            int* pixel = picture.At(y, x);
+            pixel[0] = row[3 * x + 2];
+            pixel[1] = row[3 * x + 1];
+            pixel[2] = row[3 * x];
+            pixel[3] = 0;
+        }
     }
     std::copy_n(bytes.begin(), kBmpHeaderBytes, picture.sourceHeader.begin());
     WriteLe32(picture.sourceHeader.data() + 10, kBmpHeaderBytes);
