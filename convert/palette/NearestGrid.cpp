@@ -16,8 +16,10 @@ namespace {
 constexpr int kFarLevel = 1 << 13;
 
 // Squared distances from every colour to the nearest point of the box lo..hi,
-// and the least squared distance of any colour to its farthest point.
-#if defined(__x86_64__)
+// and the least squared distance of any colour to its farthest point. The
+// processor's clone is chosen while the program loads, before a thread
+// sanitizer is ready to watch it: that build keeps the plain one.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 int MeasureBox(const NearestGrid& grid, const int lo[3],
