@@ -76,20 +76,23 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
     const int h = picture.Height();
     Conversion result = StartConversion(ScreenMode::Screen8, false, picture);
     const Screen8Tables& tables = Tables();
-    const std::vector<int> carryWeights = BuildCarryWeights(picture, options.midColor, engine.UseAvx2());
+    // Without intermediate colours nothing is carried: no weights to work out.
+    const std::vector<int> carryWeights =
+        options.midColor ? BuildCarryWeights(picture, true, engine.UseAvx2()) : std::vector<int>();
 
     for (int y = 0; y < h; ++y) {
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(y);
-        const int* weights = carryWeights.data() + static_cast<size_t>(y) * w;
+        const int* weights = carryWeights.empty() ? nullptr : carryWeights.data() + static_cast<size_t>(y) * w;
+        const int* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
             const int a = x + parity;
             const int b = x + (1 - parity);
-            const int* pa = picture.At(y, a);
-            const int* pb = picture.At(y, b);
+            const int* pa = line + 4 * a;
+            const int* pb = line + 4 * b;
             const int ca = NearestScreen8Color(tables, pa[0], pa[1], pa[2]);
             const Rgb& ea = tables.colour[ca];
-            const int weight = weights[a];
+            const int weight = weights != nullptr ? weights[a] : 0;
             const int cb =
                 NearestScreen8Color(tables, pb[0] + (pa[0] - ea.r) * weight / 256,
                                     pb[1] + (pa[1] - ea.g) * weight / 256, pb[2] + (pa[2] - ea.b) * weight / 256);
@@ -99,10 +102,13 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
     }
 
     const int previewLines = std::min(h, Facts(ScreenMode::Screen8).previewLines);
+    const size_t rowBytes = static_cast<size_t>(result.previewWidth) * 3;
     for (int y = 0; y < previewLines; ++y) {
+        const uint8_t* row = result.PlaneRow(y);
+        uint8_t* top = result.PreviewRow(2 * y);
         for (int x = 0; x < w; ++x) {
-            const Rgb& e = tables.colour[result.PlaneAt(y, x)];
-            result.PutDoubledPreviewPixel(y, x, e.r, e.g, e.b);
+            const Rgb& e = tables.colour[row[x]];
+            PutDoubledPreviewPixel(top, rowBytes, x, e.r, e.g, e.b);
         }
     }
     return result;

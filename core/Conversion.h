@@ -38,20 +38,25 @@ struct Conversion {
     uint8_t* PlaneRow(int row) { return plane.data() + static_cast<size_t>(row) * planeStride; }
     const uint8_t* PlaneRow(int row) const { return plane.data() + static_cast<size_t>(row) * planeStride; }
 
-    // One preview pixel, stored blue, green, red.
-    void PutPreviewPixel(int row, int column, int red, int green, int blue) {
-        uint8_t* at = preview.data() + (static_cast<size_t>(row) * previewWidth + column) * 3;
-        at[0] = static_cast<uint8_t>(blue);
-        at[1] = static_cast<uint8_t>(green);
-        at[2] = static_cast<uint8_t>(red);
-    }
-    // Picture pixel (y, x) of a mode drawn at twice its size: a 2 x 2 block.
-    void PutDoubledPreviewPixel(int y, int x, int red, int green, int blue) {
-        for (int dy = 0; dy < 2; ++dy) {
-            for (int dx = 0; dx < 2; ++dx) PutPreviewPixel(2 * y + dy, 2 * x + dx, red, green, blue);
-        }
-    }
+    // The first byte of preview row `row`; rows are previewWidth * 3 bytes.
+    uint8_t* PreviewRow(int row) { return preview.data() + static_cast<size_t>(row) * previewWidth * 3; }
 };
+
+// Preview pixels, stored blue, green, red: one at column x of a preview row,
+// or picture pixel x as a 2 x 2 block starting at column 2x of row top and
+// of the row below it (rowBytes further on).
+inline void PutPreviewPixel(uint8_t* row, int x, int red, int green, int blue) {
+    uint8_t* at = row + 3 * static_cast<size_t>(x);
+    at[0] = static_cast<uint8_t>(blue);
+    at[1] = static_cast<uint8_t>(green);
+    at[2] = static_cast<uint8_t>(red);
+}
+inline void PutDoubledPreviewPixel(uint8_t* top, size_t rowBytes, int x, int red, int green, int blue) {
+    for (uint8_t* row : {top, top + rowBytes}) {
+        PutPreviewPixel(row, 2 * x, red, green, blue);
+        PutPreviewPixel(row, 2 * x + 1, red, green, blue);
+    }
+}
 
 // Largest preview: what the window shows.
 constexpr int kPreviewMaxWidth = 512;

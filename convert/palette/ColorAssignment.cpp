@@ -63,11 +63,12 @@ void WalkPixelPairs(const AssignmentJob& job, int y0, int y1, const PaletteLookU
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const int* weights = job.carryWeights.data() + static_cast<size_t>(y) * w;
         const int* tiles = job.tiles.Row(y);
+        const int* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
             const int first = x + parity;
             const int second = x + 1 - parity;
-            const int* p1 = picture.At(y, first);
-            const int* p2 = picture.At(y, second);
+            const int* p1 = line + 4 * first;
+            const int* p2 = line + 4 * second;
             int c1 = NearestOf(lookUp, p1[0], p1[1], p1[2]);
             const int weight = weights[second];
             int target[3];

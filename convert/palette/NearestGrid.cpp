@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kUsualChunks = 512;
+
 // Far outside every cube yet small enough that its squared distance to any
 // target fits 31 bits.
 constexpr int kFarLevel = 1 << 13;
@@ -135,6 +137,8 @@ void StartNearestGrid(NearestGrid& grid, int shift, bool avx2) {
     std::fill_n(grid.cellChunks, kGridCells, -1);
     std::fill_n(grid.cellOnly, kGridCells, -1);
     grid.chunks.clear();
+    // Room for the lists a picture usually needs, so they seldom move while they grow.
+    grid.chunks.reserve(kUsualChunks);
 }
 
 int AddGridColor(NearestGrid& grid, int red, int green, int blue) {

@@ -2,22 +2,27 @@
 #include "convert/palette/PalettePreview.h"
 
 void DrawDoubledPreview(const DisplayPalette display, Conversion& result) {
+    const int w = result.width;
+    const size_t rowBytes = static_cast<size_t>(result.previewWidth) * 3;
     for (int u = 0; u < result.height; ++u) {
         const uint8_t* row = result.PlaneRow(u);
-        for (int x = 0; x < result.width; ++x) {
+        uint8_t* top = result.PreviewRow(2 * u);
+        for (int x = 0; x < w; ++x) {
             const int* rgb = display[row[x]];
-            result.PutDoubledPreviewPixel(u, x, rgb[0], rgb[1], rgb[2]);
+            PutDoubledPreviewPixel(top, rowBytes, x, rgb[0], rgb[1], rgb[2]);
         }
     }
 }
 
 void DrawOneToOnePreview(bool interlace, const DisplayPalette display, Conversion& result) {
     const int rows = interlace ? result.height : 2 * result.height;
+    const int w = result.width;
     for (int u = 0; u < rows; ++u) {
         const uint8_t* row = result.PlaneRow(u);
-        for (int x = 0; x < result.width; ++x) {
+        uint8_t* out = result.PreviewRow(u);
+        for (int x = 0; x < w; ++x) {
             const int* rgb = display[row[x]];
-            result.PutPreviewPixel(u, x, rgb[0], rgb[1], rgb[2]);
+            PutPreviewPixel(out, x, rgb[0], rgb[1], rgb[2]);
         }
     }
 }

@@ -41,17 +41,21 @@ TileMix NearestTileMix(const int target[3], int divisor, int n, int spanLimit, i
 }
 
 void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch search, void* context, TilePlane& plane) {
-    const Picture& picture = job.picture;
-    const int w = picture.Width();
+    const int w = job.picture.Width();
     const int rows = TileBlockRows(job.interlace);
     const int cells = 4 * rows;
+    // Pixels and orders through local pointers: the stores below cannot be
+    // taken for changes to the picture's or the plane's own fields.
+    const int* const pixels = job.picture.Row(0);
+    int* const orders = &plane.At(0, 0);
+    const auto pixelAt = [pixels, w](int yy, int xx) { return pixels + (static_cast<size_t>(yy) * w + xx) * 4; };
     for (int y = yStart; y < yEnd; y += rows) {
         for (int x = 0; x < w; x += 4) {
             int average[3];
             for (int c = 0; c < 3; ++c) {
                 int sum = 0;
                 for (int i = 0; i < rows; ++i) {
-                    for (int j = 0; j < 4; ++j) sum += picture.At(y + i, x + j)[c];
+                    for (int j = 0; j < 4; ++j) sum += pixelAt(y + i, x + j)[c];
                 }
                 average[c] = sum / cells;
             }
@@ -60,7 +64,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
             for (int i = 0; i < rows; ++i) {
                 for (int j = 0; j < 4; ++j) {
                     for (int c = 0; c < 3; ++c) {
-                        if (std::abs(picture.At(y + i, x + j)[c] - average[c]) <= kFlatSpread) ++nearAverage;
+                        if (std::abs(pixelAt(y + i, x + j)[c] - average[c]) <= kFlatSpread) ++nearAverage;
                     }
                 }
             }
@@ -76,7 +80,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
                 for (int p = 0; p < 2; ++p) {
                     int sum[3];
                     for (int c = 0; c < 3; ++c) {
-                        sum[c] = picture.At(y + i, x + 2 * p)[c] + picture.At(y + i, x + 2 * p + 1)[c];
+                        sum[c] = pixelAt(y + i, x + 2 * p)[c] + pixelAt(y + i, x + 2 * p + 1)[c];
                     }
                     pairMix[i][p] = search(context, sum, false);
                 }
@@ -86,12 +90,12 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
                 for (int j = 0; j < 4; ++j) {
                     const TileMix& mix = pairMix[i][j / 2];
                     const int color = job.patterns.cell[mix.ratio][i][j] ? mix.second : mix.first;
-                    const int* pixel = picture.At(y + i, x + j);
+                    const int* pixel = pixelAt(y + i, x + j);
                     bool close = true;
                     for (int c = 0; c < 3; ++c) {
                         if (std::abs(pixel[c] - average[c]) > kTileSpread) close = false;
                     }
-                    plane.At(y + i, x + j) = close ? kTileOrder + color : 0;
+                    orders[static_cast<size_t>(y + i) * w + x + j] = close ? kTileOrder + color : 0;
                 }
             }
         }

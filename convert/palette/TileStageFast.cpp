@@ -50,9 +50,9 @@ void FillMixTable(TileMixTable& table, int shift, bool avx2, const int colors[][
         keys[i] = color << 12 | static_cast<uint64_t>(i);
     }
     std::sort(keys.begin(), keys.end());
-    std::vector<bool> first(static_cast<size_t>(count), false);
+    std::vector<unsigned char> first(static_cast<size_t>(count), 0);
     for (int k = 0; k < count; ++k) {
-        if (k == 0 || keys[k] >> 12 != keys[k - 1] >> 12) first[keys[k] & 4095] = true;
+        if (k == 0 || keys[k] >> 12 != keys[k - 1] >> 12) first[keys[k] & 4095] = 1;
     }
     StartNearestGrid(table.grid, shift, avx2);
     for (int i = 0; i < count; ++i) {

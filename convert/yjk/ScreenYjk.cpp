@@ -12,16 +12,20 @@ namespace {
 
 void DrawYjkPreview(Conversion& result) {
     const int previewLines = std::min(result.height, Facts(result.mode).previewLines);
+    const size_t rowBytes = static_cast<size_t>(result.previewWidth) * 3;
+    const int w = result.width;
     for (int y = 0; y < previewLines; ++y) {
-        for (int x = 0; x < result.width; x += 4) {
-            const uint8_t* bytes = result.PlaneRow(y) + x;
+        const uint8_t* row = result.PlaneRow(y);
+        uint8_t* top = result.PreviewRow(2 * y);
+        for (int x = 0; x < w; x += 4) {
+            const uint8_t* bytes = row + x;
             const int k = YjkChroma(bytes[0], bytes[1]);
             const int j = YjkChroma(bytes[2], bytes[3]);
             for (int i = 0; i < 4; ++i) {
                 int red, green, blue;
                 YjkColour8Bit(bytes[i] >> 3, j, k, red, green, blue);
-                result.PutDoubledPreviewPixel(y, x + i, static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                                              static_cast<uint8_t>(blue));
+                PutDoubledPreviewPixel(top, rowBytes, x + i, static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                       static_cast<uint8_t>(blue));
             }
         }
     }
