@@ -26,7 +26,10 @@ void CButton::SetCheck(int nCheck) {
 int CListBox::AddString(LPCSTR text) {
     auto* list = qobject_cast<QListWidget*>(m_hWnd);
     if (!list) return LB_ERR;
-    list->addItem(ToQString(text));
+    auto* item = new QListWidgetItem(ToQString(text));
+    // The whole text on the pointer, however the list shortens it.
+    item->setToolTip(item->text());
+    list->addItem(item);
     return list->count() - 1;
 }
 
@@ -80,4 +83,19 @@ int CComboBox::GetLBText(int nIndex, CString& text) const {
     if (!combo || nIndex < 0 || nIndex >= combo->count()) return CB_ERR;
     text = FromQString(combo->itemText(nIndex));
     return text.GetLength();
+}
+
+BOOL CToolTipCtrl::Create(CWnd* pParentWnd) {
+    m_pParentWnd = pParentWnd;
+    return pParentWnd && pParentWnd->GetSafeHwnd() ? TRUE : FALSE;
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCSTR text) {
+    if (!m_pParentWnd || !pWnd || !pWnd->GetSafeHwnd()) return FALSE;
+    pWnd->GetSafeHwnd()->setToolTip(ToQString(text));
+    return TRUE;
+}
+
+void CToolTipCtrl::GetText(CString& text, CWnd* pWnd) const {
+    text = pWnd && pWnd->GetSafeHwnd() ? FromQString(pWnd->GetSafeHwnd()->toolTip()) : CString();
 }

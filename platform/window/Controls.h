@@ -1,5 +1,5 @@
 // The controls the dialog code talks to: buttons with a check state, the list
-// box and the drop-down combo box.
+// box, the drop-down combo box and the tool tips of a window's controls.
 #pragma once
 
 #include "platform/CString.h"
@@ -31,4 +31,17 @@ class CComboBox : public CWnd {
     // outside the list.
     int SetCurSel(int nSelect);
     int GetLBText(int nIndex, CString& text) const;
+};
+
+// The tool tips of a window: a line of text shown while the pointer rests on
+// a control.
+class CToolTipCtrl {
+   public:
+    BOOL Create(CWnd* pParentWnd);
+    // Gives the control its tip; an empty text takes it away.
+    BOOL AddTool(CWnd* pWnd, LPCSTR text);
+    void GetText(CString& text, CWnd* pWnd) const;
+
+   private:
+    CWnd* m_pParentWnd = nullptr;
 };

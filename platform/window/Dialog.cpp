@@ -51,6 +51,13 @@ BOOL CDialog::CreateFromResource() {
     }
     m_nModalResult = -1;
     m_bContinueModal = true;
+    if (resource->resizable) {
+        // The dialog says how small the user may make it.
+        MINMAXINFO limits = {};
+        limits.ptMinTrackSize = POINT{window->width(), window->height()};
+        SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        window->setMinimumSize(limits.ptMinTrackSize.x, limits.ptMinTrackSize.y);
+    }
     SendMessage(WM_INITDIALOG);
     return TRUE;
 }
@@ -87,6 +94,8 @@ void CDialog::EndDialog(int nResult) {
 }
 
 BOOL CDialog::DestroyWindow() {
+    if (!m_hWnd) return FALSE;
+    SendMessage(WM_DESTROY);
     HWND window = Detach();
     if (!window) return FALSE;
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "platform/window/Dialog.h"
@@ -35,11 +36,28 @@ QRect PixelRect(const ControlResource& control, int baseUnitX, int baseUnitY) {
     return QRect(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
 }
 
+// Items no wider than the list, so that a long text is elided instead of cut.
+class ListItemDelegate : public QStyledItemDelegate {
+   public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(parent())) {
+            hint.setWidth(std::min(hint.width(), view->viewport()->width()));
+        }
+        return hint;
+    }
+};
+
 QWidget* MakeListBox(QWidget* parent) {
     auto* list = new QListWidget(parent);
+    list->setItemDelegate(new ListItemDelegate(list));
+    list->setResizeMode(QListView::Adjust);
     list->setFrameShape(QFrame::StyledPanel);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long path loses its middle, so the file name at its end stays in view.
+    list->setTextElideMode(Qt::ElideMiddle);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
     return list;
@@ -83,6 +101,15 @@ QWidget* MakeDropDownCombo(QWidget* parent, const ControlResource& control, cons
     return combo;
 }
 
+QWidget* MakeDropDownList(QWidget* parent, const ControlResource& control, const QRect& place) {
+    auto* combo = new QComboBox(parent);
+    for (int i = 0; i < control.nItems; ++i) combo->addItem(ToQString(control.items[i]));
+    combo->setCurrentIndex(-1);
+    combo->setGeometry(place.x(), place.y(), place.width(), combo->sizeHint().height());
+    QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { NotifyParent(combo, CBN_SELCHANGE); });
+    return combo;
+}
+
 }  // namespace
 
 QFont DialogFont(const DialogResource& resource) {
@@ -105,14 +132,18 @@ void DialogBaseUnits(const QFont& font, int& baseUnitX, int& baseUnitY) {
 DialogWindow* BuildDialogWindow(const DialogResource& resource, int& baseUnitX, int& baseUnitY) {
     auto* window = new DialogWindow;
     window->setWindowTitle(ToQString(resource.caption));
-    // Title bar with a close box only; the frame does not resize.
+    // Title bar with a close box only; a sizing frame when the resource asks for one.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint);
     const QFont font = DialogFont(resource);
     window->setFont(font);
     DialogBaseUnits(font, baseUnitX, baseUnitY);
     const RECT client = DialogUnitsToPixels(RECT{0, 0, resource.cx, resource.cy}, baseUnitX, baseUnitY);
-    window->setFixedSize(client.right, client.bottom);
+    if (resource.resizable) {
+        window->resize(client.right, client.bottom);
+    } else {
+        window->setFixedSize(client.right, client.bottom);
+    }
 
     QButtonGroup* radioGroup = nullptr;
     for (int i = 0; i < resource.nControls; ++i) {
@@ -128,6 +159,7 @@ DialogWindow* BuildDialogWindow(const DialogResource& resource, int& baseUnitX, 
             case ControlKind::GroupBox: widget = new GroupFrame(caption, window); break;
             case ControlKind::AutoRadioButton: widget = MakeRadioButton(window, caption); break;
             case ControlKind::DropDownCombo: widget = MakeDropDownCombo(window, control, place); break;
+            case ControlKind::DropDownList: widget = MakeDropDownList(window, control, place); break;
         }
         if (control.kind == ControlKind::AutoRadioButton) {
             if (control.groupStart || !radioGroup) {
@@ -138,7 +170,9 @@ DialogWindow* BuildDialogWindow(const DialogResource& resource, int& baseUnitX, 
         } else {
             radioGroup = nullptr;
         }
-        if (control.kind != ControlKind::DropDownCombo) widget->setGeometry(place);
+        if (control.kind != ControlKind::DropDownCombo && control.kind != ControlKind::DropDownList) {
+            widget->setGeometry(place);
+        }
         SetControlId(widget, control.id);
     }
     return window;

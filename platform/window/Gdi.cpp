@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kIconSize = 32;
+// Room a window manager's title bar and sizing frame commonly take; the
+// window's own is known only once it is shown.
+constexpr int kCaptionHeight = 32;
+constexpr int kFrameWidth = 4;
 
 QImage IconFromResource(const IconResource& icon) {
     QImage image(icon.width, icon.height, QImage::Format_ARGB32);
@@ -87,6 +91,9 @@ int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXICON:
         case SM_CYICON: return kIconSize;
+        case SM_CYCAPTION: return kCaptionHeight;
+        case SM_CXFRAME:
+        case SM_CYFRAME: return kFrameWidth;
         default: return 0;
     }
 }

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <QUrl>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,16 @@ void DialogWindow::paintEvent(QPaintEvent*) {
     m_painting = true;
     wnd->SendMessage(WM_PAINT);
     m_painting = false;
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    CWnd* wnd = CWnd::FromHandlePermanent(this);
+    if (!wnd) return;
+    const QSize size = event->size();
+    wnd->SendMessage(WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(std::clamp(size.width(), 0, 0xFFFF)),
+                                static_cast<WORD>(std::clamp(size.height(), 0, 0xFFFF))));
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

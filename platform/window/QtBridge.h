@@ -42,6 +42,7 @@ class DialogWindow : public QWidget {
 
    protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -99,6 +100,9 @@ void DialogBaseUnits(const QFont& font, int& baseUnitX, int& baseUnitY);
 // Builds the window of a dialog resource with all its controls, laid out in
 // pixels from the font's base units. The caller owns the window.
 DialogWindow* BuildDialogWindow(const DialogResource& resource, int& baseUnitX, int& baseUnitY);
+
+// How wide a message box is made so that its title bar shows the whole caption.
+int MessageBoxMinimumWidth(const QFont& font, const QString& caption);
 
 // The key press being pre-translated, for DispatchMessageA; null otherwise.
 const QKeyEvent* CurrentKeyEvent();

@@ -15,6 +15,7 @@ enum class ControlKind {
     GroupBox,         // a captioned frame drawn around sibling controls
     AutoRadioButton,  // checks itself when clicked, unchecking the rest of its group
     DropDownCombo,    // an edit box with a drop-down list and a vertical scroll bar
+    DropDownList,     // a drop-down list to choose from, nothing typed
 };
 
 // One control of a dialog: position and size in dialog units.
@@ -36,6 +37,7 @@ struct DialogResource {
     short cx, cy;
     const ControlResource* controls;
     int nControls;
+    bool resizable = false;  // a sizing frame: the dialog places its controls on WM_SIZE
 };
 
 // An icon as rows of characters; each character is looked up in legend and
@@ -48,7 +50,15 @@ struct IconResource {
     const uint32_t* colors;
 };
 
+// One entry of a string table: a text the program shows, by number. A
+// control's tool tip has the control's id as its number.
+struct StringResource {
+    UINT id;
+    const char* text;
+};
+
 // The program's resources, linked in like a compiled resource script;
 // null when there is none with that id.
 const DialogResource* FindDialogResource(UINT id);
 const IconResource* FindIconResource(UINT id);
+const char* FindStringResource(UINT id);

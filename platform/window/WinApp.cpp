@@ -4,6 +4,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QKeyEvent>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include "platform/window/Gdi.h"
 #include "platform/window/QtBridge.h"
@@ -40,6 +42,47 @@ int CWinApp::Run() {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIconA(nullptr, MAKEINTRESOURCEA(nIDResource)); }
+
+namespace {
+
+QString ProfileKey(LPCSTR section, LPCSTR entry) { return ToQString(section) + '/' + ToQString(entry); }
+
+}  // namespace
+
+CString CWinApp::GetProfilePath() const {
+    if (!m_profileFile.IsEmpty()) return m_profileFile;
+    const QString name = ToQString(m_pszAppName && *m_pszAppName ? m_pszAppName : "app");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return CString((folder + '/' + name + '/' + name + ".ini").toUtf8().toStdString());
+}
+
+int CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int nDefault) const {
+    const QSettings settings(ToQString(GetProfilePath().GetString()), QSettings::IniFormat);
+    bool ok = false;
+    const int value = settings.value(ProfileKey(section, entry)).toInt(&ok);
+    return ok ? value : nDefault;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCSTR section, LPCSTR entry, int nValue) {
+    QSettings settings(ToQString(GetProfilePath().GetString()), QSettings::IniFormat);
+    settings.setValue(ProfileKey(section, entry), nValue);
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR lpszDefault) const {
+    const QSettings settings(ToQString(GetProfilePath().GetString()), QSettings::IniFormat);
+    const QVariant value = settings.value(ProfileKey(section, entry));
+    if (!value.isValid()) return CString(lpszDefault ? lpszDefault : "");
+    return CString(value.toString().toUtf8().toStdString());
+}
+
+BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
+    QSettings settings(ToQString(GetProfilePath().GetString()), QSettings::IniFormat);
+    settings.setValue(ProfileKey(section, entry), ToQString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
 
 CWinApp* AfxGetApp() { return g_app; }
 

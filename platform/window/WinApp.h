@@ -7,6 +7,7 @@
 // finds none. A posted quit is a flag the pump hands out after Qt's events.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/window/WinTypes.h"
 
 class CWnd;
@@ -28,8 +29,18 @@ class CWinApp {
     int Run();
     HICON LoadIcon(UINT nIDResource) const;
 
+    // Settings kept between runs, as entries of sections in an INI file:
+    // m_profileFile, or <user config folder>/<app name>/<app name>.ini while
+    // that is empty. A missing or unreadable entry reads as the default.
+    int GetProfileInt(LPCSTR section, LPCSTR entry, int nDefault) const;
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int nValue);
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR lpszDefault = nullptr) const;
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+    CString GetProfilePath() const;
+
     CWnd* m_pMainWnd = nullptr;
     LPCSTR m_pszAppName;
+    CString m_profileFile;
 };
 
 CWinApp* AfxGetApp();

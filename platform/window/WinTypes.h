@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QWidget;
+class QScreen;
 class CDropFiles;
 struct DeviceContext;
 struct IconImage;
@@ -31,10 +32,14 @@ using HDC = DeviceContext*;  // where drawing goes
 using HICON = IconImage*;    // an icon resource, loaded
 using HCURSOR = HICON;
 using HINSTANCE = void*;
+using HMONITOR = QScreen*;  // a screen
 
 constexpr WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return static_cast<WPARAM>(low) | static_cast<WPARAM>(high) << 16; }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<uint32_t>(low) | static_cast<uint32_t>(high) << 16);
+}
 
 // Resource names: small integers stand in for pointers, as on the original platform.
 inline LPCSTR MAKEINTRESOURCEA(UINT id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
@@ -42,10 +47,13 @@ inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<uintptr_t>(na
 
 // Messages
 constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ICONERASEBKGND = 0x0027;
+constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -57,6 +65,9 @@ constexpr UINT WM_DROPFILES = 0x0233;
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_EDITCHANGE = 5;
+
+// WM_SIZE: how the window was sized (wParam); the new client size is in lParam
+constexpr WPARAM SIZE_RESTORED = 0;
 
 // Dialog results and command ids
 constexpr int IDOK = 1;
@@ -81,8 +92,22 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
 // System metrics
+constexpr int SM_CYCAPTION = 4;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+
+// ShowWindow
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+// GetWindow
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+
+// MonitorFromWindow
+constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
 
 // WM_SETICON
 constexpr WPARAM ICON_SMALL = 0;
@@ -107,6 +132,28 @@ struct RECT {
     LONG top;
     LONG right;
     LONG bottom;
+};
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
+// WM_GETMINMAXINFO: the smallest client size the user may drag the window to.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
+// A screen's whole area and its work area (without panels), in the desktop's coordinates.
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
 };
 
 struct MSG {

@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/window/DropFiles.h"
@@ -141,11 +145,14 @@ void CWnd::GetWindowText(CString& text) const {
 void CWnd::GetClientRect(RECT* rect) const {
     if (!rect) return;
     *rect = RECT{0, 0, 0, 0};
-    if (m_hWnd) {
-        rect->right = m_hWnd->width();
-        rect->bottom = m_hWnd->height();
-    }
+    ::GetClientRect(m_hWnd, rect);
 }
+
+BOOL CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    return ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 
 void CWnd::Invalidate() {
     if (m_hWnd) m_hWnd->update();
@@ -226,13 +233,92 @@ void DragAcceptFiles(HWND hWnd, BOOL bAccept) {
     if (hWnd) hWnd->setAcceptDrops(bAccept != FALSE);
 }
 
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (!hWnd) return FALSE;
+    const QRect place(x, y, std::max(0, nWidth), std::max(0, nHeight));
+    if (hWnd->isWindow()) {
+        hWnd->move(place.topLeft());
+        hWnd->resize(place.size());
+    } else if (hWnd->geometry() != place) {
+        hWnd->setGeometry(place);
+    }
+    if (bRepaint) hWnd->update();
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, RECT* rect) {
+    if (!hWnd || !rect) return FALSE;
+    *rect = RECT{0, 0, hWnd->width(), hWnd->height()};
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+    if (!hWnd) return FALSE;
+    const BOOL wasVisible = hWnd->isVisible() ? TRUE : FALSE;
+    hWnd->setVisible(nCmdShow != SW_HIDE);
+    return wasVisible;
+}
+
+HWND GetWindow(HWND hWnd, UINT cmd) {
+    if (!hWnd) return nullptr;
+    // Message boxes and other windows owned by a window are not its controls.
+    const auto isControl = [](QObject* child) {
+        return child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow();
+    };
+    if (cmd == GW_CHILD) {
+        for (QObject* child : hWnd->children()) {
+            if (isControl(child)) return static_cast<QWidget*>(child);
+        }
+        return nullptr;
+    }
+    if (cmd != GW_HWNDNEXT || !hWnd->parentWidget()) return nullptr;
+    const QObjectList& siblings = hWnd->parentWidget()->children();
+    auto at = std::find(siblings.begin(), siblings.end(), hWnd);
+    if (at == siblings.end()) return nullptr;
+    for (++at; at != siblings.end(); ++at) {
+        if (isControl(*at)) return static_cast<QWidget*>(*at);
+    }
+    return nullptr;
+}
+
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD) {
+    QScreen* screen = hWnd ? hWnd->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+BOOL GetMonitorInfoA(HMONITOR hMonitor, MONITORINFO* info) {
+    if (!hMonitor || !info) return FALSE;
+    const auto toRect = [](const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
+    info->rcMonitor = toRect(hMonitor->geometry());
+    info->rcWork = toRect(hMonitor->availableGeometry());
+    info->dwFlags = hMonitor == QGuiApplication::primaryScreen() ? 1 : 0;
+    return TRUE;
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // The platform's title when the caller names none.
     if (!caption) caption = "Error";
     if (g_messageBoxHook) return g_messageBoxHook(owner, text, caption, type);
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, owner);
+    // QMessageBox sizes itself from its text alone; a spacer across its grid
+    // holds it wide enough for the title bar to show the whole title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = MessageBoxMinimumWidth(box.font(), ToQString(caption));
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     return IDOK;
+}
+
+int MessageBoxMinimumWidth(const QFont& font, const QString& caption) {
+    // The title in a bold face, with room for the window manager's buttons
+    // and frame on either side of it.
+    QFont title = font;
+    title.setBold(true);
+    constexpr int kTitleBarButtonsAndFrame = 160;
+    constexpr int kNarrowest = 240;
+    return std::max(kNarrowest, QFontMetrics(title).horizontalAdvance(caption) + kTitleBarButtonsAndFrame);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {

@@ -39,6 +39,11 @@ class CWnd {
     void SetWindowText(LPCSTR text);
     void GetWindowText(CString& text) const;
     void GetClientRect(RECT* rect) const;
+    // A control: its place in the parent's client area. A window: the
+    // position of its frame on the desktop and the size of its client area
+    // (the frame's own size is the window manager's).
+    BOOL MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    BOOL ShowWindow(int nCmdShow);
     void Invalidate();
 
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
@@ -81,6 +86,15 @@ class CWnd {
 // Win32 calls on window handles.
 BOOL IsIconic(HWND hWnd);
 void DragAcceptFiles(HWND hWnd, BOOL bAccept);
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+BOOL GetClientRect(HWND hWnd, RECT* rect);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+// GW_CHILD: the first control of a window; GW_HWNDNEXT: the control created
+// after this one. Controls come in the order they were created; null at the end.
+HWND GetWindow(HWND hWnd, UINT cmd);
+// The screen that shows most of the window, or the primary screen.
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR hMonitor, MONITORINFO* info);
 
 // A modal message box. Returns IDOK for a box with an OK button only.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
