@@ -9,6 +9,9 @@
 #include "batch/BatchRun.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
+    {WM_SIZE, 0, 0, nullptr, nullptr, nullptr, &CPixmillDlg::OnSize},
+    {WM_GETMINMAXINFO, 0, 0, nullptr, nullptr, nullptr, nullptr, &CPixmillDlg::OnGetMinMaxInfo},
+    {WM_DESTROY, 0, 0, &CPixmillDlg::OnDestroy},
     {WM_PAINT, 0, 0, &CPixmillDlg::OnPaint},
     {WM_QUERYDRAGICON, 0, 0, nullptr, nullptr, &CPixmillDlg::OnQueryDragIcon},
     {WM_DROPFILES, 0, 0, nullptr, &CPixmillDlg::OnDropFiles},
@@ -37,6 +40,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN12, &CPixmillDlg::OnScreen12},
     {WM_COMMAND, CBN_SELCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountSelChange},
     {WM_COMMAND, CBN_EDITCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
 };
 
 CPixmillDlg::CPixmillDlg(CWnd* pParent)
@@ -70,6 +74,7 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SCREEN8, m_screen8);
     DDX_Control(pDX, IDC_SCREEN10, m_screen10);
     DDX_Control(pDX, IDC_SCREEN12, m_screen12);
+    DDX_Control(pDX, IDC_ZOOM, m_zoom);
 }
 
 BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
@@ -98,6 +103,8 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
     m_preview = BlackPreview();
+    AddToolTips();
+    PlaceOnScreen();
     return TRUE;
 }
 
@@ -109,6 +116,8 @@ BOOL CPixmillDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         if (route.onEvent) (this->*route.onEvent)();
         if (route.onDrop) (this->*route.onDrop)(reinterpret_cast<HDROP>(wParam));
         if (route.onQueryIcon) *pResult = reinterpret_cast<LRESULT>((this->*route.onQueryIcon)());
+        if (route.onSize) (this->*route.onSize)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        if (route.onMinMax) (this->*route.onMinMax)(reinterpret_cast<MINMAXINFO*>(lParam));
         return TRUE;
     }
     return CDialog::OnWndMsg(message, wParam, lParam, pResult);

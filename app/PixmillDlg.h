@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Resource.h"
+#include "app/WindowLayout.h"
 #include "batch/BatchRun.h"
 #include "convert/engine/Engine.h"
 #include "core/Conversion.h"
@@ -49,6 +50,9 @@ class CPixmillDlg : public CDialog {
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // Window messages
+    void OnSize(UINT nType, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnDestroy();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnDropFiles(HDROP hDropInfo);
@@ -79,6 +83,8 @@ class CPixmillDlg : public CDialog {
     // Colour count combo box
     void OnColorCountSelChange();
     void OnColorCountEditChange();
+    // Preview zoom box
+    void OnZoomChange();
 
    private:
     // One row of the message map. A WM_COMMAND row names its control and
@@ -90,12 +96,20 @@ class CPixmillDlg : public CDialog {
         void (CPixmillDlg::*onEvent)() = nullptr;
         void (CPixmillDlg::*onDrop)(HDROP) = nullptr;
         HCURSOR (CPixmillDlg::*onQueryIcon)() = nullptr;
+        void (CPixmillDlg::*onSize)(UINT, int, int) = nullptr;
+        void (CPixmillDlg::*onMinMax)(MINMAXINFO*) = nullptr;
     };
     static const MessageRoute kMessageMap[];
 
     // Sets the mode, the controls it allows and the colour count shown.
     void ChangeScreenMode(ScreenMode mode);
     void SetColorCount(int n);
+    // Opens at the size kept from the last run, or at the size that fits the screen.
+    void PlaceOnScreen();
+    // Puts every control where the layout wants it for this client size and
+    // repaints the preview at its new zoom.
+    void ArrangeControls(int cx, int cy);
+    void AddToolTips();
 
     ConvertOptions m_options;
     std::vector<std::string> m_files;
@@ -130,4 +144,8 @@ class CPixmillDlg : public CDialog {
     CButton m_screen8;
     CButton m_screen10;
     CButton m_screen12;
+    CComboBox m_zoom;
+    CToolTipCtrl m_toolTips;
+    int m_zoomChoice = kZoomAuto;
+    WindowLayout m_layout;
 };

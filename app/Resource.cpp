@@ -1,5 +1,6 @@
 // The program's resources as data: dialog 102 with every control in dialog
-// units, and the application icon 128.
+// units, the string table of the window's texts (the tool tips) and the
+// application icon 128. Every caption and tip of the window is here.
 #include "app/Resource.h"
 
 #include "platform/window/Resources.h"
@@ -8,6 +9,9 @@ namespace {
 
 const char* const kColorCountItems[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
                                         "10", "11", "12", "13", "14", "15", "16"};
+
+// Zoom choices of the preview, in the order of kZoomChoices.
+const char* const kZoomItems[] = {"自動", "1/2倍", "1倍", "2倍", "3倍", "4倍"};
 
 using K = ControlKind;
 
@@ -51,6 +55,40 @@ const ControlResource kPixmillControls[] = {
     {IDC_STATIC, K::StaticText, "使用色数", false, 210, 500, 50, 8},
     {IDC_COLOR_COUNT, K::DropDownCombo, "", false, 210, 510, 48, 51, kColorCountItems,
      static_cast<int>(sizeof kColorCountItems / sizeof kColorCountItems[0])},
+    {IDC_STATIC, K::StaticText, "表示倍率", false, 180, 394, 36, 8},
+    {IDC_ZOOM, K::DropDownList, "", false, 218, 391, 46, 80, kZoomItems,
+     static_cast<int>(sizeof kZoomItems / sizeof kZoomItems[0])},
+};
+
+// One line each: what the control does.
+const StringResource kStrings[] = {
+    {IDC_FILE_LIST, "変換するファイルの一覧です"},
+    {IDC_CONVERT, "一覧のファイルをすべて変換し、元のファイルと同じフォルダに保存します"},
+    {IDC_EXIT, "pixmillを終了します（変換中は今のファイルを終えてから止めます）"},
+    {IDC_SCREEN5, "SCREEN 5：最大256×212ドット、512色中2〜16色（.S05）"},
+    {IDC_SCREEN6, "SCREEN 6：最大512×212ドット、512色中2〜4色（.S60、インターレースで.S61も）"},
+    {IDC_SCREEN7, "SCREEN 7：最大512×212ドット、512色中2〜16色（.S70、インターレースで.S71も）"},
+    {IDC_SCREEN8, "SCREEN 8：最大256×256ドット、固定の256色（.S08）"},
+    {IDC_SCREEN10, "SCREEN 10：最大256×256ドット、YJK方式で輝度は偶数段階のみ（.S10）"},
+    {IDC_SCREEN12, "SCREEN 12：最大256×256ドット、YJK方式で19268色（.S12）"},
+    {IDC_BMP_OUT_NO, "変換結果のBMPファイルは書き出しません"},
+    {IDC_BMP_OUT_YES, "変換結果をTEST_元の名前.bmpとしても書き出します"},
+    {IDC_INTERLACE_ON, "縦424ラインまでの画像を2ページに分けて変換します"},
+    {IDC_INTERLACE_OFF, "インターレースを使わず、縦212ラインまでで変換します"},
+    {IDC_FORCE_WHITE_NO, "白をパレットに強制しません"},
+    {IDC_FORCE_WHITE_YES, "パレットの1色を白に固定します"},
+    {IDC_MID_COLOR_OFF, "各画素をパレットの最も近い色で表します"},
+    {IDC_MID_COLOR_ON, "色の誤差を隣の画素へ持ち越し、パレットにない中間の色を表します"},
+    {IDC_METHOD_A, "色作成A：多く使われている色を優先してパレットを選びます"},
+    {IDC_METHOD_B, "色作成B：使用量の差を小さく見て、少ししか使われない色も拾います"},
+    {IDC_METHOD_C, "色作成C：AとBの中間の重みでパレットを選びます"},
+    {IDC_METHOD_D, "色作成D：Aの重みで、色の差を赤・緑・青の段階の差の和で測ります"},
+    {IDC_TILE_OFF, "平坦な部分も画素ごとに色を選びます"},
+    {IDC_TILE_ON, "平坦な部分を2色の規則的な模様（タイル）で表します"},
+    {IDC_BLACK0_YES, "パレットの0番を黒にします"},
+    {IDC_BLACK0_NO, "パレットの0番も画像の色に使います"},
+    {IDC_COLOR_COUNT, "パレットの色数です（SCREEN 5と7は2〜16、SCREEN 6は2〜4）"},
+    {IDC_ZOOM, "プレビューの表示倍率です（自動は窓に収まる最大の整数倍）"},
 };
 
 const DialogResource kPixmillDialog = {
@@ -61,6 +99,7 @@ const DialogResource kPixmillDialog = {
     550,
     kPixmillControls,
     static_cast<int>(sizeof kPixmillControls / sizeof kPixmillControls[0]),
+    true,
 };
 
 // A monitor showing colour bars.
@@ -88,3 +127,10 @@ const IconResource kMainIcon = {32, 32, kMainIconRows, "kdwycgmrb", kMainIconCol
 const DialogResource* FindDialogResource(UINT id) { return id == IDD_PIXMILL_DIALOG ? &kPixmillDialog : nullptr; }
 
 const IconResource* FindIconResource(UINT id) { return id == IDR_MAINFRAME ? &kMainIcon : nullptr; }
+
+const char* FindStringResource(UINT id) {
+    for (const StringResource& entry : kStrings) {
+        if (entry.id == id) return entry.text;
+    }
+    return nullptr;
+}

@@ -1,4 +1,5 @@
-// Resource numbers of the program: the main dialog, its controls and the icon.
+// Resource numbers of the program: the main dialog, its controls, the icon
+// and the texts of the string table (a control's tool tip has its id).
 #pragma once
 
 constexpr unsigned IDD_PIXMILL_DIALOG = 102;
@@ -31,3 +32,4 @@ constexpr int IDC_SCREEN7 = 1023;
 constexpr int IDC_SCREEN8 = 1024;
 constexpr int IDC_SCREEN10 = 1025;
 constexpr int IDC_SCREEN12 = 1026;
+constexpr int IDC_ZOOM = 1027;

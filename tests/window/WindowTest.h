@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -56,9 +58,18 @@ inline std::vector<std::string> BoxTexts() {
     return texts;
 }
 
+// The settings file of the test run, in a folder of its own; never the user's.
+inline void UseScratchSettings(CWinApp& app) {
+    static QTemporaryDir folder;
+    app.m_profileFile = CString((folder.path() + "/pixmill.ini").toStdString());
+}
+
 // The program as it starts (each dialog holds its own options, list and
-// preview): no captured box, no quit waiting.
+// preview): no captured box, no quit waiting, nothing kept from an earlier run.
 inline void ResetProgram() {
+    if (CWinApp* app = AfxGetApp(); app && !app->m_profileFile.IsEmpty()) {
+        std::remove(app->m_profileFile.GetString());
+    }
     Boxes().clear();
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
@@ -167,6 +178,7 @@ inline bool Exists(const std::string& path) { return std::filesystem::exists(pat
         }                                                     \
         CQtApplication qtApp(argc, argv);                     \
         CPixmillApp theApp;                                   \
+        wintest::UseScratchSettings(theApp);                  \
         SetMessageBoxHook(wintest::CaptureBox);               \
         TestClass test;                                       \
         return QTest::qExec(&test, argc, argv);               \

@@ -66,7 +66,10 @@ class DialogStartTest : public QObject {
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
+        // A sizing frame, down to the size at which every control still shows.
+        QVERIFY(window->minimumSize().width() <= Pixels(dlg, 0, 0, 351, 550).width());
+        QVERIFY(window->minimumSize().height() < Pixels(dlg, 0, 0, 351, 550).height());
+        QVERIFY(window->maximumSize().height() > window->size().height());
         QVERIFY(window->acceptDrops());
         // Every Japanese caption needs its glyphs in the dialog font or its fallback.
         const QFontMetrics metrics(window->font());
@@ -83,7 +86,11 @@ class DialogStartTest : public QObject {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         QCOMPARE(dlg.GetSafeHwnd()->size(), Pixels(dlg, 0, 0, 351, 550).size());
-        QCOMPARE(Control(dlg, IDC_PREVIEW)->geometry(), Pixels(dlg, 20, 70, 310, 298));
+        // The preview frame holds the 512 x 424 preview at one to one, centred
+        // in the frame's place.
+        const QRect room = Pixels(dlg, 20, 70, 310, 298);
+        const QPoint centred(room.x() + (room.width() - 512) / 2, room.y() + (room.height() - 424) / 2);
+        QCOMPARE(Control(dlg, IDC_PREVIEW)->geometry(), QRect(centred, QSize(512, 424)));
         QCOMPARE(Control(dlg, IDC_FILE_LIST)->geometry(), Pixels(dlg, 20, 20, 310, 40));
         QCOMPARE(Control(dlg, IDC_EXIT)->geometry(), Pixels(dlg, 280, 490, 50, 40));
         QCOMPARE(Control(dlg, IDC_METHOD_D)->geometry(), Pixels(dlg, 305, 465, 20, 10));

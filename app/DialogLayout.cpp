@@ -1,0 +1,127 @@
+// The main dialog on the desktop: its size and place when it opens, the
+// layout of its controls as the window is sized, the preview zoom, the tool
+// tips, and the window settings kept between runs.
+#include <algorithm>
+
+#include "app/PixmillDlg.h"
+#include "app/PreviewPainting.h"
+
+namespace {
+
+constexpr const char* kWindowSection = "Window";
+
+int ProfileInt(LPCSTR entry, int fallback) {
+    const CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileInt(kWindowSection, entry, fallback) : fallback;
+}
+
+void WriteProfileInt(LPCSTR entry, int value) {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kWindowSection, entry, value);
+}
+
+int ZoomIndexOf(int halves) {
+    const auto at = std::find(std::begin(kZoomChoices), std::end(kZoomChoices), halves);
+    return at == std::end(kZoomChoices) ? 0 : static_cast<int>(at - std::begin(kZoomChoices));
+}
+
+}  // namespace
+
+void CPixmillDlg::AddToolTips() {
+    m_toolTips.Create(this);
+    const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
+    for (int i = 0; resource && i < resource->nControls; ++i) {
+        const int id = resource->controls[i].id;
+        if (id == IDC_STATIC) continue;
+        if (const char* tip = FindStringResource(static_cast<UINT>(id))) m_toolTips.AddTool(GetDlgItem(id), tip);
+    }
+}
+
+void CPixmillDlg::PlaceOnScreen() {
+    m_zoomChoice = kZoomChoices[ZoomIndexOf(ProfileInt("Zoom", kZoomAuto))];
+    m_zoom.SetCurSel(ZoomIndexOf(m_zoomChoice));
+
+    const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
+    if (!resource) return;
+    RECT units = {0, 0, 4, 8};
+    MapDialogRect(&units);
+    MONITORINFO monitor = {sizeof(MONITORINFO), {}, {}, 0};
+    GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int frameX = 2 * GetSystemMetrics(SM_CXFRAME);
+    const int frameY = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom);
+    const SIZE room = {std::max(minimum.cx, work.right - work.left - frameX),
+                       std::max(minimum.cy, work.bottom - work.top - frameY)};
+
+    SIZE size = OpeningClientSize(*resource, units.right, units.bottom, room);
+    const int keptWidth = ProfileInt("Width", 0);
+    const int keptHeight = ProfileInt("Height", 0);
+    if (keptWidth > 0 && keptHeight > 0) {
+        // The size of the last run, as far as this screen has room for it.
+        size =
+            SIZE{std::clamp<LONG>(keptWidth, minimum.cx, room.cx), std::clamp<LONG>(keptHeight, minimum.cy, room.cy)};
+    }
+    const int x = work.left + std::max(0, (work.right - work.left - frameX - size.cx) / 2);
+    const int y = work.top + std::max(0, (work.bottom - work.top - frameY - size.cy) / 2);
+    MoveWindow(x, y, size.cx, size.cy, FALSE);
+    ArrangeControls(size.cx, size.cy);
+}
+
+void CPixmillDlg::ArrangeControls(int cx, int cy) {
+    const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
+    if (!resource || !m_hWnd) return;
+    RECT units = {0, 0, 4, 8};
+    MapDialogRect(&units);
+    LayoutInput input;
+    input.baseUnitX = units.right;
+    input.baseUnitY = units.bottom;
+    input.clientWidth = cx;
+    input.clientHeight = cy;
+    input.zoomChoice = m_zoomChoice;
+    m_layout = ArrangeWindow(*resource, input);
+    // Controls come in the order of the resource that made them.
+    HWND control = ::GetWindow(m_hWnd, GW_CHILD);
+    for (int i = 0; i < resource->nControls && control; ++i, control = ::GetWindow(control, GW_HWNDNEXT)) {
+        const RECT& at = m_layout.controls[static_cast<size_t>(i)];
+        int height = at.bottom - at.top;
+        const ControlKind kind = resource->controls[i].kind;
+        if (kind == ControlKind::DropDownCombo || kind == ControlKind::DropDownList) {
+            // A drop-down keeps the height of its field; its list opens below it.
+            RECT field;
+            ::GetClientRect(control, &field);
+            height = field.bottom;
+        }
+        ::MoveWindow(control, at.left, at.top, at.right - at.left, height, TRUE);
+    }
+    PaintPreview();
+}
+
+void CPixmillDlg::OnSize(UINT, int cx, int cy) { ArrangeControls(cx, cy); }
+
+void CPixmillDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+    const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
+    if (!info || !resource) return;
+    RECT units = {0, 0, 4, 8};
+    MapDialogRect(&units);
+    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom);
+    info->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+}
+
+void CPixmillDlg::OnDestroy() {
+    RECT client;
+    GetClientRect(&client);
+    if (client.right > 0 && client.bottom > 0) {
+        WriteProfileInt("Width", client.right);
+        WriteProfileInt("Height", client.bottom);
+    }
+}
+
+void CPixmillDlg::OnZoomChange() {
+    const int index = m_zoom.GetCurSel();
+    if (index < 0 || index >= static_cast<int>(std::size(kZoomChoices))) return;
+    m_zoomChoice = kZoomChoices[index];
+    WriteProfileInt("Zoom", m_zoomChoice);
+    RECT client;
+    GetClientRect(&client);
+    ArrangeControls(client.right, client.bottom);
+}
