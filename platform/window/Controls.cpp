@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/window/QtBridge.h"
 
@@ -33,8 +36,19 @@ int CListBox::AddString(LPCSTR text) {
     return list->count() - 1;
 }
 
+int CListBox::DeleteString(UINT nIndex) {
+    auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nIndex >= static_cast<UINT>(list->count())) return LB_ERR;
+    const QSignalBlocker quiet(list);
+    delete list->takeItem(static_cast<int>(nIndex));
+    return list->count();
+}
+
 void CListBox::ResetContent() {
-    if (auto* list = qobject_cast<QListWidget*>(m_hWnd)) list->clear();
+    auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list) return;
+    const QSignalBlocker quiet(list);
+    list->clear();
 }
 
 int CListBox::GetCount() const {
@@ -47,6 +61,78 @@ int CListBox::GetText(int nIndex, CString& text) const {
     if (!list || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
     text = FromQString(list->item(nIndex)->text());
     return text.GetLength();
+}
+
+int CListBox::GetSelCount() const {
+    const auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    return list ? static_cast<int>(list->selectionModel()->selectedRows().size()) : LB_ERR;
+}
+
+int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
+    const auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || !rgIndex || nMaxItems <= 0) return list ? 0 : LB_ERR;
+    std::vector<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    const int count = std::min(nMaxItems, static_cast<int>(rows.size()));
+    std::copy_n(rows.begin(), count, rgIndex);
+    return count;
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect) {
+    auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nIndex < -1 || nIndex >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);
+    if (nIndex == -1) {
+        if (bSelect) {
+            list->selectAll();
+        } else {
+            list->clearSelection();
+        }
+        return 0;
+    }
+    list->item(nIndex)->setSelected(bSelect != FALSE);
+    return 0;
+}
+
+int CListBox::SetCurSel(int nSelect) {
+    auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nSelect < -1 || nSelect >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);
+    list->clearSelection();
+    if (nSelect == -1) return LB_ERR;
+    list->setCurrentRow(nSelect, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(list->item(nSelect));
+    return nSelect;
+}
+
+int CListBox::GetCurSel() const {
+    const auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    return list && list->currentRow() >= 0 ? list->currentRow() : LB_ERR;
+}
+
+void CProgressCtrl::SetRange32(int nLower, int nUpper) {
+    if (auto* bar = qobject_cast<QProgressBar*>(m_hWnd)) bar->setRange(nLower, std::max(nLower, nUpper));
+}
+
+void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
+    const auto* bar = qobject_cast<QProgressBar*>(m_hWnd);
+    nLower = bar ? bar->minimum() : 0;
+    nUpper = bar ? bar->maximum() : 0;
+}
+
+int CProgressCtrl::SetPos(int nPos) {
+    auto* bar = qobject_cast<QProgressBar*>(m_hWnd);
+    if (!bar) return 0;
+    const int before = GetPos();
+    bar->setValue(std::clamp(nPos, bar->minimum(), bar->maximum()));
+    return before;
+}
+
+int CProgressCtrl::GetPos() const {
+    const auto* bar = qobject_cast<QProgressBar*>(m_hWnd);
+    // A bar not moved yet stands at its low end.
+    return bar ? std::max(bar->value(), bar->minimum()) : 0;
 }
 
 int CComboBox::AddString(LPCSTR text) {

@@ -11,14 +11,37 @@ class CButton : public CWnd {
     void SetCheck(int nCheck);
 };
 
+// A list box of extended selection. Only the user's own changes of the
+// selection notify the parent (LBN_SELCHANGE), not the program's.
 class CListBox : public CWnd {
    public:
     // Appends an item (the list is unsorted); returns its index.
     int AddString(LPCSTR text);
+    // Removes an item; returns the number left, LB_ERR when there is no such item.
+    int DeleteString(UINT nIndex);
     void ResetContent();
     int GetCount() const;
     // LB_ERR when there is no such item.
     int GetText(int nIndex, CString& text) const;
+    int GetSelCount() const;
+    // Fills rgIndex with up to nMaxItems selected indexes, in ascending order;
+    // returns how many.
+    int GetSelItems(int nMaxItems, int* rgIndex) const;
+    // Selects (or unselects) one item and keeps the others; -1 means every item.
+    int SetSel(int nIndex, BOOL bSelect = TRUE);
+    // Selects this item alone and scrolls it into view; -1 selects nothing.
+    int SetCurSel(int nSelect);
+    // The item with the focus, LB_ERR when there is none.
+    int GetCurSel() const;
+};
+
+class CProgressCtrl : public CWnd {
+   public:
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& nLower, int& nUpper) const;
+    // Returns the position before.
+    int SetPos(int nPos);
+    int GetPos() const;
 };
 
 class CComboBox : public CWnd {

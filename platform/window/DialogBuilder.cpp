@@ -2,12 +2,14 @@
 // its base units, dialog units to pixels, radio groups and the notifications
 // each control sends its dialog.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -60,6 +62,8 @@ QWidget* MakeListBox(QWidget* parent) {
     list->setTextElideMode(Qt::ElideMiddle);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list]() { NotifyParent(list, LBN_SELCHANGE); });
     return list;
 }
 
@@ -70,6 +74,20 @@ QWidget* MakePushButton(QWidget* parent, const QString& caption) {
     button->setDefault(false);
     QObject::connect(button, &QAbstractButton::clicked, button, [button]() { NotifyParent(button, BN_CLICKED); });
     return button;
+}
+
+QWidget* MakeCheckBox(QWidget* parent, const QString& caption) {
+    auto* check = new QCheckBox(caption, parent);
+    QObject::connect(check, &QAbstractButton::clicked, check, [check]() { NotifyParent(check, BN_CLICKED); });
+    return check;
+}
+
+QWidget* MakeProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
 }
 
 QWidget* MakeRadioButton(QWidget* parent, const QString& caption) {
@@ -160,6 +178,8 @@ DialogWindow* BuildDialogWindow(const DialogResource& resource, int& baseUnitX, 
             case ControlKind::AutoRadioButton: widget = MakeRadioButton(window, caption); break;
             case ControlKind::DropDownCombo: widget = MakeDropDownCombo(window, control, place); break;
             case ControlKind::DropDownList: widget = MakeDropDownList(window, control, place); break;
+            case ControlKind::AutoCheckBox: widget = MakeCheckBox(window, caption); break;
+            case ControlKind::ProgressBar: widget = MakeProgressBar(window); break;
         }
         if (control.kind == ControlKind::AutoRadioButton) {
             if (control.groupStart || !radioGroup) {

@@ -35,6 +35,33 @@ CDC::~CDC() { delete m_hDC; }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
 
+void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
+    if (!rect || !m_hDC || !m_hDC->painter || !m_hDC->painter->isActive()) return;
+    m_hDC->painter->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
+                             QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    if (!m_hDC) return 0;
+    const COLORREF before = m_hDC->textColor;
+    m_hDC->textColor = color;
+    return before;
+}
+
+int CDC::DrawText(LPCSTR text, RECT* rect, UINT nFormat) {
+    if (!rect || !m_hDC || !m_hDC->painter || !m_hDC->painter->isActive()) return 0;
+    QPainter& painter = *m_hDC->painter;
+    if (m_hDC->widget) painter.setFont(m_hDC->widget->font());
+    const COLORREF c = m_hDC->textColor;
+    painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    int flags = (nFormat & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= (nFormat & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
+    if (!(nFormat & DT_SINGLELINE)) flags |= Qt::TextWordWrap;
+    const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    painter.drawText(box, flags, ToQString(text));
+    return QFontMetrics(painter.font()).height();
+}
+
 CPaintDC::CPaintDC(CWnd* pWnd) {
     m_hDC = new DeviceContext;
     HWND hWnd = pWnd ? pWnd->m_hWnd : nullptr;

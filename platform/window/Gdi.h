@@ -16,6 +16,12 @@ class CDC {
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
     BOOL DrawIcon(int x, int y, HICON hIcon);
+    void FillSolidRect(const RECT* rect, COLORREF color);
+    // Returns the colour before.
+    COLORREF SetTextColor(COLORREF color);
+    // Writes one line of text in the window's font into the rectangle, with
+    // nFormat's DT_CENTER, DT_VCENTER and DT_SINGLELINE; returns its height.
+    int DrawText(LPCSTR text, RECT* rect, UINT nFormat);
 };
 
 // The device context of a window's paint message; drawing is possible only

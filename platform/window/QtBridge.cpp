@@ -31,6 +31,9 @@ WPARAM VirtualKeyOf(const QKeyEvent& key) {
         case Qt::Key_Escape: return VK_ESCAPE;
         case Qt::Key_Tab: return VK_TAB;
         case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Shift: return VK_SHIFT;
         default: break;
     }
     if ((code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z)) {
@@ -220,6 +223,16 @@ bool CQtApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 const QKeyEvent* CurrentKeyEvent() { return g_currentKey; }
+
+SHORT GetKeyState(int nVirtKey) {
+    // While a key press is pre-translated, the modifiers it came with.
+    const Qt::KeyboardModifiers held =
+        g_currentKey ? g_currentKey->modifiers() : QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifier modifier = Qt::NoModifier;
+    if (nVirtKey == static_cast<int>(VK_CONTROL)) modifier = Qt::ControlModifier;
+    if (nVirtKey == static_cast<int>(VK_SHIFT)) modifier = Qt::ShiftModifier;
+    return modifier != Qt::NoModifier && (held & modifier) ? static_cast<SHORT>(-0x8000) : 0;
+}
 
 void DeliverKeyPress(QWidget* target, const QKeyEvent& key) {
     QKeyEvent press(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),

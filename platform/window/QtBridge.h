@@ -16,6 +16,7 @@
 struct DeviceContext {
     QWidget* widget = nullptr;
     std::unique_ptr<QPainter> painter;  // null when nothing can be drawn
+    COLORREF textColor = 0;
 };
 
 struct IconImage {

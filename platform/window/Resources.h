@@ -8,7 +8,7 @@
 #include "platform/window/WinTypes.h"
 
 enum class ControlKind {
-    ListBox,     // bordered, vertical scroll bar, notifies, unsorted, no integral height
+    ListBox,     // bordered, vertical scroll bar, notifies, unsorted, extended selection, no integral height
     StaticText,  // a caption
     BlackFrame,  // a static frame in the window-frame colour, empty inside
     PushButton,
@@ -16,6 +16,8 @@ enum class ControlKind {
     AutoRadioButton,  // checks itself when clicked, unchecking the rest of its group
     DropDownCombo,    // an edit box with a drop-down list and a vertical scroll bar
     DropDownList,     // a drop-down list to choose from, nothing typed
+    AutoCheckBox,     // a check box that checks and unchecks itself when clicked
+    ProgressBar,      // a bar that fills from its low end to its position
 };
 
 // One control of a dialog: position and size in dialog units.

@@ -52,6 +52,8 @@ int AfxWinMain(int argc, char** argv);
 BOOL PeekMessageA(MSG* pMsg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 void PostQuitMessage(int exitCode);
 BOOL TranslateMessage(const MSG* pMsg);
+// Negative while the key (VK_CONTROL, VK_SHIFT) is held down.
+SHORT GetKeyState(int nVirtKey);
 // Delivers a key-down message to its window as a plain key press, past every
 // PreTranslateMessage.
 LRESULT DispatchMessageA(const MSG* pMsg);

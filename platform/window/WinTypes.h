@@ -23,6 +23,8 @@ using INT_PTR = intptr_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+using SHORT = int16_t;
+using COLORREF = DWORD;  // 0x00BBGGRR
 using LPSTR = char*;
 using LPCSTR = const char*;
 
@@ -61,8 +63,16 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_DROPFILES = 0x0233;
 
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return static_cast<COLORREF>(r) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(b) << 16;
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
 // Notification codes carried in the high word of a WM_COMMAND's wParam
 constexpr WORD BN_CLICKED = 0;
+constexpr WORD LBN_SELCHANGE = 1;  // the user changed a list box's selection
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_EDITCHANGE = 5;
 
@@ -85,7 +95,10 @@ constexpr int BST_CHECKED = 1;
 constexpr WPARAM VK_TAB = 0x09;
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_DELETE = 0x2E;
 
 // PeekMessage
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -105,6 +118,15 @@ constexpr int SW_SHOW = 5;
 // GetWindow
 constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_CHILD = 5;
+
+// DrawText
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+
+// File dialogs
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
 // MonitorFromWindow
 constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
