@@ -70,6 +70,7 @@ target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
 add_library(pixmill_files STATIC
   ${PIXMILL_ROOT}/platform/CFile.cpp
   ${PIXMILL_ROOT}/files/FileIO.cpp
+  ${PIXMILL_ROOT}/files/PictureFiles.cpp
   ${PIXMILL_ROOT}/files/RunFiles.cpp
   ${PIXMILL_ROOT}/files/SourcePath.cpp
   ${PIXMILL_ROOT}/files/TemporaryFile.cpp)

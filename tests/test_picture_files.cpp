@@ -1,0 +1,37 @@
+// What counts as a picture, and the pictures a folder holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/PictureFiles.h"
+#include "support/TestBitmaps.h"
+
+namespace {
+
+TEST(PictureFiles, NamesTakenAsPictures) {
+    const struct {
+        const char* name;
+        bool picture;
+    } cases[] = {
+        {"/a/b.bmp", true}, {"/a/B.BMP", true},      {"写真.Bmp", true}, {"/a/b.bmp  ", true}, {"/a/b.png", false},
+        {"/a/bmp", false},  {"/a/b.bmp.txt", false}, {"", false},        {"/a/b.bm", false},   {"/a/.bmp", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPictureName(c.name), c.picture) << c.name;
+}
+
+// Only the pictures directly in the folder, sorted; folders named like
+// pictures, other files and what lies in sub-folders are left out.
+TEST(PictureFiles, PicturesDirectlyInAFolder) {
+    testbmp::ScratchDir dir;
+    for (const char* name : {"c.bmp", "a.BMP", "b.txt", "b.bmp"}) testbmp::WriteFile(dir / name, {'x'});
+    std::filesystem::create_directory(dir / "inner.bmp");
+    testbmp::WriteFile(dir / "inner.bmp" / "deep.bmp", {'x'});
+    const std::vector<std::string> expected = {(dir / "a.BMP").string(), (dir / "b.bmp").string(),
+                                               (dir / "c.bmp").string()};
+    EXPECT_EQ(PicturesInFolder(dir.path().string(), 100), expected);
+    EXPECT_EQ(PicturesInFolder(dir.path().string(), 2).size(), 2u);
+    EXPECT_TRUE(PicturesInFolder((dir / "missing").string(), 100).empty());
+    EXPECT_TRUE(PicturesInFolder((dir / "c.bmp").string(), 100).empty());
+}
+
+}  // namespace
