@@ -26,7 +26,7 @@ int ZoomIndexOf(int halves) {
 
 }  // namespace
 
-void CPixmillDlg::AddToolTips() {
+void CPixmillDlg::SetUpDesktopControls() {
     m_toolTips.Create(this);
     const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
     for (int i = 0; resource && i < resource->nControls; ++i) {
@@ -34,6 +34,8 @@ void CPixmillDlg::AddToolTips() {
         if (id == IDC_STATIC) continue;
         if (const char* tip = FindStringResource(static_cast<UINT>(id))) m_toolTips.AddTool(GetDlgItem(id), tip);
     }
+    GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
+    GetDlgItem(IDC_PALETTE)->ShowWindow(SW_HIDE);
 }
 
 void CPixmillDlg::PlaceOnScreen() {

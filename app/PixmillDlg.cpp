@@ -103,7 +103,7 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
     m_preview = BlackPreview();
-    AddToolTips();
+    SetUpDesktopControls();
     PlaceOnScreen();
     return TRUE;
 }

@@ -109,7 +109,8 @@ class CPixmillDlg : public CDialog {
     // Puts every control where the layout wants it for this client size and
     // repaints the preview at its new zoom.
     void ArrangeControls(int cx, int cy);
-    void AddToolTips();
+    // Tips on every control; "停止" waits for a run, the palette for a picture.
+    void SetUpDesktopControls();
 
     ConvertOptions m_options;
     std::vector<std::string> m_files;

@@ -19,6 +19,8 @@ using K = ControlKind;
 const ControlResource kPixmillControls[] = {
     {IDC_FILE_LIST, K::ListBox, "", false, 20, 20, 310, 40},
     {IDC_STATIC, K::StaticText, "ここにファイルをDROP（複数ファイル可）", false, 20, 10, 160, 8},
+    {IDC_OPEN, K::PushButton, "開く...", false, 230, 4, 48, 14},
+    {IDC_CLEAR, K::PushButton, "クリア", false, 282, 4, 48, 14},
     {IDC_PREVIEW, K::BlackFrame, "", false, 20, 70, 310, 298},
     {IDC_CONVERT, K::PushButton, "変換", false, 20, 490, 50, 40},
     {IDC_EXIT, K::PushButton, "終了", false, 280, 490, 50, 40},
@@ -58,6 +60,11 @@ const ControlResource kPixmillControls[] = {
     {IDC_STATIC, K::StaticText, "表示倍率", false, 180, 394, 36, 8},
     {IDC_ZOOM, K::DropDownList, "", false, 218, 391, 46, 80, kZoomItems,
      static_cast<int>(sizeof kZoomItems / sizeof kZoomItems[0])},
+    {IDC_SHOW_SOURCE, K::AutoCheckBox, "元の画像", false, 272, 392, 58, 10},
+    {IDC_PALETTE, K::BlackFrame, "", false, 20, 372, 310, 14},
+    {IDC_PROGRESS, K::ProgressBar, "", false, 180, 410, 84, 8},
+    {IDC_PROGRESS_TEXT, K::StaticText, "", false, 180, 420, 84, 8},
+    {IDC_STOP, K::PushButton, "停止", false, 272, 408, 58, 20},
 };
 
 // One line each: what the control does.
@@ -89,6 +96,11 @@ const StringResource kStrings[] = {
     {IDC_BLACK0_NO, "パレットの0番も画像の色に使います"},
     {IDC_COLOR_COUNT, "パレットの色数です（SCREEN 5と7は2〜16、SCREEN 6は2〜4）"},
     {IDC_ZOOM, "プレビューの表示倍率です（自動は窓に収まる最大の整数倍）"},
+    {IDC_OPEN, "変換するファイルを選んで一覧に加えます（Ctrl+O）"},
+    {IDC_CLEAR, "一覧を空にします（選んだファイルだけならDeleteキー）"},
+    {IDC_PALETTE, "変換結果のパレットです（数字は赤・緑・青の段階0〜7）"},
+    {IDC_SHOW_SOURCE, "プレビューに変換前の元の画像を表示します"},
+    {IDC_STOP, "今のファイルを終えたところで変換を止めます"},
 };
 
 const DialogResource kPixmillDialog = {

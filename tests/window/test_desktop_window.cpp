@@ -14,11 +14,11 @@ namespace {
 
 QRect OnScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
-// Controls the user sees; group frames only draw around the others.
-std::vector<QWidget*> VisibleControls(CWnd& dlg) {
+// Every control, shown or not (the palette waits for a palette mode's picture).
+std::vector<QWidget*> Controls(CWnd& dlg) {
     std::vector<QWidget*> controls;
     for (HWND child = GetWindow(dlg.GetSafeHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child->isVisible()) controls.push_back(child);
+        controls.push_back(child);
     }
     return controls;
 }
@@ -55,7 +55,7 @@ class DesktopWindowTest : public QObject {
         HWND window = dlg.GetSafeHwnd();
         QVERIFY(screen.contains(window->frameGeometry()));
         QVERIFY(window->frameGeometry().height() + GetSystemMetrics(SM_CYCAPTION) <= screen.height());
-        const std::vector<QWidget*> controls = VisibleControls(dlg);
+        const std::vector<QWidget*> controls = Controls(dlg);
         QCOMPARE(static_cast<int>(controls.size()), FindDialogResource(IDD_PIXMILL_DIALOG)->nControls);
         for (QWidget* control : controls) {
             QVERIFY2(screen.contains(OnScreen(control)), qPrintable(Where(control)));
@@ -90,7 +90,7 @@ class DesktopWindowTest : public QObject {
         window->resize(client.expandedTo(window->minimumSize()));
         QCoreApplication::processEvents();
         const QRect preview = Control(dlg, IDC_PREVIEW)->geometry();
-        for (QWidget* control : VisibleControls(dlg)) {
+        for (QWidget* control : Controls(dlg)) {
             QVERIFY2(window->rect().contains(control->geometry()), qPrintable(Where(control)));
             if (control != Control(dlg, IDC_PREVIEW)) {
                 QVERIFY2(!control->geometry().intersects(preview), qPrintable(Where(control)));
@@ -126,8 +126,8 @@ class DesktopWindowTest : public QObject {
     void everyControlHasATip() {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-        for (int id = IDC_FILE_LIST; id <= IDC_ZOOM; ++id) {
-            if (id == IDC_PREVIEW) continue;
+        for (int id = IDC_FILE_LIST; id <= IDC_STOP; ++id) {
+            if (id == IDC_PREVIEW || id == IDC_PROGRESS || id == IDC_PROGRESS_TEXT) continue;
             const QString tip = Control(dlg, id)->toolTip();
             QVERIFY2(!tip.isEmpty(), std::to_string(id).c_str());
             QVERIFY2(!tip.contains('\n'), std::to_string(id).c_str());
