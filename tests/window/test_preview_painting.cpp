@@ -1,6 +1,7 @@
 // Painting the preview: the stretched copy of a bitmap (orientation, nearest
 // neighbour, refused formats) and DrawPreview over the whole preview frame.
 #include "WindowTest.h"
+#include "app/PaletteSwatches.h"
 
 using namespace wintest;
 
@@ -165,6 +166,35 @@ class PreviewPaintingTest : public QObject {
                          QString("%1,%2").arg(x).arg(y).toUtf8().constData());
             }
         }
+    }
+
+    // Each slot's swatch in its 8-bit colour, left to right in equal widths;
+    // slots past the count are not drawn.
+    void paletteSwatches_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("SCREEN 5 and 7") << 16;
+        QTest::newRow("SCREEN 6") << 4;
+    }
+
+    void paletteSwatches() {
+        QFETCH(int, count);
+        PaletteLevels levels{};
+        for (int slot = 0; slot < 16; ++slot)
+            levels[static_cast<size_t>(slot)] = {slot % 8, (slot * 3) % 8, 7 - slot % 8};
+        FrameControl strip(nullptr);
+        strip.resize(320, 20);
+        CWnd wnd;
+        wnd.Attach(&strip);
+        DrawPaletteSwatches(&wnd, levels, count);
+        const QImage shown = strip.Surface().convertToFormat(QImage::Format_RGB32);
+        const int width = 320 / count;
+        for (int slot = 0; slot < count; ++slot) {
+            const auto& level = levels[static_cast<size_t>(slot)];
+            const QRgb expected = qRgb(level[0] * 255 / 7, level[1] * 255 / 7, level[2] * 255 / 7);
+            QCOMPARE(shown.pixel(slot * width + 1, 1) & 0xFFFFFF, expected & 0xFFFFFF);
+            QCOMPARE(shown.pixel(slot * width + width - 3, 18) & 0xFFFFFF, expected & 0xFFFFFF);
+        }
+        wnd.Detach();
     }
 
     void dragIconIsTheApplicationIcon() {
