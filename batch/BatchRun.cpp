@@ -111,6 +111,7 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
                 runMessage = msg::kStopped;
                 break;
             }
+            host.StartFile(i, files.size());
             runMessage = RunOneFile(files, i, host, claims);
             host.ReportFile(i, runMessage);
             if (!runMessage.empty()) break;

@@ -27,6 +27,8 @@ class BatchHost {
     virtual bool WantsTestBitmap() = 0;
     // Show the file just converted.
     virtual void ShowPreview(const Conversion& conversion) = 0;
+    // File number index of count is next.
+    virtual void StartFile(size_t /*index*/, size_t /*count*/) {}
     // Let waiting messages run between two files (option changes, stop requests).
     virtual void PumpWaitingMessages() = 0;
     // True once when a stop was asked for since the last call: the run stops
