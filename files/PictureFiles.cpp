@@ -24,3 +24,28 @@ std::vector<std::string> PicturesInFolder(const std::string& folder, size_t limi
     std::sort(pictures.begin(), pictures.end());
     return pictures;
 }
+
+std::vector<std::string> PicturesAmong(const std::vector<std::string>& paths, size_t limit) {
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        if (found.size() >= limit) break;
+        std::error_code error;
+        if (!std::filesystem::is_directory(path, error)) {
+            found.push_back(path);
+            continue;
+        }
+        for (std::string& picture : PicturesInFolder(path, limit - found.size())) found.push_back(std::move(picture));
+    }
+    return found;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return path;
+    return std::filesystem::path(path).parent_path().string();
+}

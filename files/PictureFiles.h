@@ -15,3 +15,13 @@ bool IsPictureName(const std::string& path);
 // missing some. Entries that cannot be read are left out; a folder that
 // cannot be read gives none.
 std::vector<std::string> PicturesInFolder(const std::string& folder, size_t limit);
+
+// The paths a drop or an open gives, with each folder among them replaced by
+// the pictures inside it; every other path stays as it is, in its place. At
+// most limit paths: a caller that gets limit back may be missing some.
+std::vector<std::string> PicturesAmong(const std::vector<std::string>& paths, size_t limit);
+
+// The name after the last folder separator.
+std::string FileNameOf(const std::string& path);
+// The folder a path names, or the folder holding the file it names.
+std::string FolderOf(const std::string& path);

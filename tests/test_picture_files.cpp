@@ -34,4 +34,20 @@ TEST(PictureFiles, PicturesDirectlyInAFolder) {
     EXPECT_TRUE(PicturesInFolder((dir / "c.bmp").string(), 100).empty());
 }
 
+// A folder among dropped paths gives way to its pictures; files of any kind
+// and paths that do not exist stay where they were; the limit holds.
+TEST(PictureFiles, FoldersAmongPathsGiveTheirPictures) {
+    testbmp::ScratchDir dir;
+    std::filesystem::create_directory(dir / "shots");
+    for (const char* name : {"shots/b.bmp", "shots/a.bmp", "shots/notes.txt"}) testbmp::WriteFile(dir / name, {'x'});
+    const std::string notes = (dir / "notes.txt").string();
+    const std::string missing = (dir / "missing.bmp").string();
+    const std::vector<std::string> expected = {notes, (dir / "shots/a.bmp").string(), (dir / "shots/b.bmp").string(),
+                                               missing};
+    EXPECT_EQ(PicturesAmong({notes, (dir / "shots").string(), missing}, 100), expected);
+    EXPECT_EQ(PicturesAmong({notes, (dir / "shots").string(), missing}, 2),
+              (std::vector<std::string>{expected[0], expected[1]}));
+    EXPECT_TRUE(PicturesAmong({(dir / "shots").string()}, 0).empty());
+}
+
 }  // namespace
