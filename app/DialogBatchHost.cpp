@@ -5,6 +5,7 @@
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
 #include "app/Resource.h"
+#include "files/PictureFiles.h"
 #include "platform/window/WinApp.h"
 #include "platform/window/Wnd.h"
 
@@ -13,8 +14,14 @@ ConvertOptions CDialogBatchHost::Options() { return m_dialog.Options(); }
 bool CDialogBatchHost::WantsTestBitmap() { return m_dialog.IsDlgButtonChecked(IDC_BMP_OUT_NO) != BST_CHECKED; }
 
 void CDialogBatchHost::ShowPreview(const Conversion& conversion) {
-    m_dialog.ShowConversion(conversion);
+    m_dialog.ShowConversion(conversion, m_dialog.Files()[m_index]);
     m_shown = true;
+}
+
+void CDialogBatchHost::StartFile(size_t index, size_t count) {
+    m_index = index;
+    m_count = count;
+    m_dialog.ShowProgress(index, count);
 }
 
 void CDialogBatchHost::PumpWaitingMessages() {
@@ -33,12 +40,16 @@ void CDialogBatchHost::PumpWaitingMessages() {
 bool CDialogBatchHost::TakeStopRequest() { return m_dialog.TakeStopRequest(); }
 
 void CDialogBatchHost::ShowRunMessage(const std::string& text) {
-    m_dialog.MessageBox(text.c_str(), AfxGetAppName(), MB_OK);
+    // A failure names its file in the title, as "name - pixmill".
+    const std::string caption = m_failed.empty() ? std::string(AfxGetAppName()) : m_failed + " - " + AfxGetAppName();
+    m_dialog.MessageBox(text.c_str(), caption.c_str(), MB_OK);
 }
 
-void CDialogBatchHost::ReportFile(size_t, const std::string& text) {
+void CDialogBatchHost::ReportFile(size_t index, const std::string& text) {
     // A file that could not be converted leaves a black image behind, shown
     // at the next painting; one that could not be written keeps its picture.
     if (!text.empty() && !m_shown) m_dialog.PreviewImage() = BlackPreview();
+    if (!text.empty()) m_failed = FileNameOf(m_dialog.Files()[index]);
     m_shown = false;
+    m_dialog.ShowFileDone(index, m_count);
 }

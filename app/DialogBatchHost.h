@@ -1,8 +1,11 @@
 // The window's side of the batch run: the options and the "BMP出力" choice
-// read from the dialog for every file, the preview, the message pump between
-// files, the stop request of "終了" and the close box, and the closing
-// message box owned by the dialog.
+// read from the dialog for every file, the preview, the progress, the message
+// pump between files, the stop request of "停止", "終了" and the close box,
+// and the closing message box owned by the dialog, titled with the file a
+// failure ended on.
 #pragma once
+
+#include <string>
 
 #include "batch/BatchRun.h"
 
@@ -14,6 +17,7 @@ class CDialogBatchHost : public BatchHost {
     ConvertOptions Options() override;
     bool WantsTestBitmap() override;
     void ShowPreview(const Conversion& conversion) override;
+    void StartFile(size_t index, size_t count) override;
     void PumpWaitingMessages() override;
     bool TakeStopRequest() override;
     void ShowRunMessage(const std::string& text) override;
@@ -22,4 +26,7 @@ class CDialogBatchHost : public BatchHost {
    private:
     CPixmillDlg& m_dialog;
     bool m_shown = false;  // the file in hand reached the preview
+    size_t m_index = 0;    // the file in hand
+    size_t m_count = 0;
+    std::string m_failed;  // the file the run ended on with an error
 };

@@ -70,6 +70,8 @@ void CPixmillDlg::PlaceOnScreen() {
 }
 
 void CPixmillDlg::ArrangeControls(int cx, int cy) {
+    m_layout.imageWidth = m_previewArea.cx;
+    m_layout.imageHeight = m_previewArea.cy;
     const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
     if (!resource || !m_hWnd) return;
     RECT units = {0, 0, 4, 8};
@@ -80,6 +82,8 @@ void CPixmillDlg::ArrangeControls(int cx, int cy) {
     input.clientWidth = cx;
     input.clientHeight = cy;
     input.zoomChoice = m_zoomChoice;
+    input.imageWidth = m_previewArea.cx;
+    input.imageHeight = m_previewArea.cy;
     m_layout = ArrangeWindow(*resource, input);
     // Controls come in the order of the resource that made them.
     HWND control = ::GetWindow(m_hWnd, GW_CHILD);
@@ -110,6 +114,7 @@ void CPixmillDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 void CPixmillDlg::OnDestroy() {
+    SaveSettings();
     RECT client;
     GetClientRect(&client);
     if (client.right > 0 && client.bottom > 0) {

@@ -103,12 +103,16 @@ void CPixmillDlg::OnScreen12() { ChangeScreenMode(ScreenMode::Screen12); }
 
 void CPixmillDlg::ChangeScreenMode(ScreenMode mode) {
     m_options.mode = mode;
-    const ModeFacts& facts = Facts(mode);
+    ShowModeControls();
+    RefreshPreview();
+}
+
+void CPixmillDlg::ShowModeControls() {
+    const ModeFacts& facts = Facts(m_options.mode);
     for (int id : kInterlaceControls) GetDlgItem(id)->EnableWindow(facts.usesInterlace);
     for (int id : kPaletteControls) GetDlgItem(id)->EnableWindow(facts.usesPaletteOptions);
     // The fixed-colour modes leave the count shown as it was.
     if (facts.usesPaletteOptions) m_colorCount.SetCurSel(m_options.ColorCount() - 2);
-    RefreshPreview();
 }
 
 // The count of the mode in hand; SCREEN 6 keeps its own.

@@ -41,6 +41,11 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, CBN_SELCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountSelChange},
     {WM_COMMAND, CBN_EDITCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
+    {WM_COMMAND, BN_CLICKED, IDC_SHOW_SOURCE, &CPixmillDlg::OnShowSourceClicked},
+    {WM_COMMAND, BN_CLICKED, IDC_OPEN, &CPixmillDlg::OnOpen},
+    {WM_COMMAND, BN_CLICKED, IDC_CLEAR, &CPixmillDlg::OnClear},
+    {WM_COMMAND, LBN_SELCHANGE, IDC_FILE_LIST, &CPixmillDlg::OnFileListSelChange},
+    {WM_COMMAND, BN_CLICKED, IDC_STOP, &CPixmillDlg::OnStop},
 };
 
 CPixmillDlg::CPixmillDlg(CWnd* pParent)
@@ -75,9 +80,19 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SCREEN10, m_screen10);
     DDX_Control(pDX, IDC_SCREEN12, m_screen12);
     DDX_Control(pDX, IDC_ZOOM, m_zoom);
+    DDX_Control(pDX, IDC_SHOW_SOURCE, m_showSource);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
 }
 
 BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'O' && GetKeyState(VK_CONTROL) < 0) {
+        OnOpen();
+        return TRUE;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && pMsg->hwnd == m_fileList.GetSafeHwnd()) {
+        RemoveSelectedFiles();
+        return TRUE;
+    }
     // Enter and Escape go to the focused control as plain keys, so neither
     // closes the dialog nor presses a button.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
@@ -103,6 +118,7 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
     m_preview = BlackPreview();
+    LoadSettings();
     SetUpDesktopControls();
     PlaceOnScreen();
     return TRUE;
@@ -153,6 +169,15 @@ void CPixmillDlg::OnExit() {
 }
 
 void CPixmillDlg::OnConvert() {
+    // A second click while a run goes on changes nothing.
+    if (Busy()) return;
     CDialogBatchHost host(*this);
+    ShowRunning(true);
     m_batch.Run(m_files, host);
+    ShowRunning(false);
+}
+
+void CPixmillDlg::OnStop() {
+    // The run stops before its next file; the window stays.
+    if (Busy()) m_stop = true;
 }

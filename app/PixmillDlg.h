@@ -34,8 +34,16 @@ class CPixmillDlg : public CDialog {
     bool Busy() const { return m_batch.Busy(); }
     bool StopRequested() const { return m_stop; }
 
-    // Puts a conversion's picture area into the black preview image and paints it.
-    void ShowConversion(const Conversion& conversion);
+    // Puts a conversion's picture area into the black preview image and
+    // paints it, with its palette; path is its source picture.
+    void ShowConversion(const Conversion& conversion, const std::string& path);
+    // Adds files to the list (a folder: the pictures in it) and previews the
+    // first of them; refused while a run goes on.
+    void AddFiles(const std::vector<std::string>& paths);
+    // A run is at file index of count: selected in the list and counted.
+    void ShowProgress(size_t index, size_t count);
+    // A run has finished file index (done or failed).
+    void ShowFileDone(size_t index, size_t count);
     // Paints the preview image (with painting requests, after a drop).
     void PaintPreview();
     // Takes a pending stop request of "終了" or the close box.
@@ -83,8 +91,17 @@ class CPixmillDlg : public CDialog {
     // Colour count combo box
     void OnColorCountSelChange();
     void OnColorCountEditChange();
-    // Preview zoom box
+    // Preview zoom box and source picture box
     void OnZoomChange();
+    void OnShowSourceClicked();
+    // The file list
+    void OnOpen();
+    void OnClear();
+    void OnFileListSelChange();
+    void RemoveSelectedFiles();
+    void OnStop();
+    // Refuses an addition that would make 100,000 files or more: the list empties.
+    void RefuseTooManyFiles();
 
    private:
     // One row of the message map. A WM_COMMAND row names its control and
@@ -103,7 +120,16 @@ class CPixmillDlg : public CDialog {
 
     // Sets the mode, the controls it allows and the colour count shown.
     void ChangeScreenMode(ScreenMode mode);
+    // Greys the controls the mode does not use and shows its colour count.
+    void ShowModeControls();
     void SetColorCount(int n);
+    // The options and the last folder of the previous run, shown in the controls.
+    void LoadSettings();
+    void SaveSettings();
+    // "変換" waits while a run goes on, "停止" waits for one.
+    void ShowRunning(bool running);
+    // The image the preview shows: the conversion, or its source picture.
+    const std::vector<uint8_t>& ShownImage();
     // Opens at the size kept from the last run, or at the size that fits the screen.
     void PlaceOnScreen();
     // Puts every control where the layout wants it for this client size and
@@ -116,6 +142,15 @@ class CPixmillDlg : public CDialog {
     std::vector<std::string> m_files;
     std::string m_previewSource;
     std::vector<uint8_t> m_preview;
+    // What the preview shows: the picture area's size, its source picture
+    // (its image made when first asked for), the palette and its slots.
+    SIZE m_previewArea = {kPreviewMaxWidth, kPreviewMaxHeight};
+    std::string m_shownPath;
+    ConvertOptions m_shownOptions;
+    std::vector<uint8_t> m_sourceImage;
+    PaletteLevels m_palette{};
+    int m_paletteSlots = 0;
+    std::string m_lastFolder;
     Engine m_engine;
     BatchRun m_batch{m_engine};
     bool m_stop = false;
@@ -146,6 +181,8 @@ class CPixmillDlg : public CDialog {
     CButton m_screen10;
     CButton m_screen12;
     CComboBox m_zoom;
+    CButton m_showSource;
+    CProgressCtrl m_progress;
     CToolTipCtrl m_toolTips;
     int m_zoomChoice = kZoomAuto;
     WindowLayout m_layout;

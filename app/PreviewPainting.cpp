@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "files/FileIO.h"
+#include "image/BmpDecode.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Wnd.h"
 
@@ -14,7 +16,13 @@ constexpr int kPreviewRowBytes = kPreviewMaxWidth * 3;
 }  // namespace
 
 void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image) {
+    DrawPreview(pPreview, image, kPreviewMaxWidth, kPreviewMaxHeight);
+}
+
+void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image, int areaWidth, int areaHeight) {
     if (!pPreview) return;
+    areaWidth = std::clamp(areaWidth, 1, kPreviewMaxWidth);
+    areaHeight = std::clamp(areaHeight, 1, kPreviewMaxHeight);
     CDC* dc = pPreview->GetDC();
     RECT rect;
     pPreview->GetClientRect(&rect);
@@ -28,7 +36,7 @@ void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc->GetSafeHdc(), 0, 0, width, height, 0, 0, kPreviewMaxWidth, kPreviewMaxHeight, image.data(), &info,
+    StretchDIBits(dc->GetSafeHdc(), 0, 0, width, height, 0, 0, areaWidth, areaHeight, image.data(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
     pPreview->ReleaseDC(dc);
 }
@@ -44,4 +52,28 @@ void PlaceConversion(const Conversion& conversion, std::vector<uint8_t>& image) 
         const auto from = conversion.preview.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
         std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes), image.begin() + row * kPreviewRowBytes);
     }
+}
+
+std::vector<uint8_t> SourcePreview(const std::string& path, const ConvertOptions& options, int width, int height) {
+    std::vector<uint8_t> image = BlackPreview();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes).empty()) return image;
+    const DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
+    const Picture& picture = decoded.picture;
+    if (!decoded.refusal.empty() || picture.Width() <= 0 || picture.Height() <= 0) return image;
+    width = std::clamp(width, 1, kPreviewMaxWidth);
+    height = std::clamp(height, 1, kPreviewMaxHeight);
+    // Each preview pixel takes the picture pixel it covers, as the preview's
+    // own doubling and line pairing do.
+    for (int row = 0; row < height; ++row) {
+        const int y = row * picture.Height() / height;
+        uint8_t* out = image.data() + static_cast<size_t>(row) * kPreviewRowBytes;
+        for (int column = 0; column < width; ++column) {
+            const int* pixel = picture.At(y, column * picture.Width() / width);
+            out[3 * column] = static_cast<uint8_t>(pixel[2]);
+            out[3 * column + 1] = static_cast<uint8_t>(pixel[1]);
+            out[3 * column + 2] = static_cast<uint8_t>(pixel[0]);
+        }
+    }
+    return image;
 }

@@ -101,6 +101,8 @@ const StringResource kStrings[] = {
     {IDC_PALETTE, "変換結果のパレットです（数字は赤・緑・青の段階0〜7）"},
     {IDC_SHOW_SOURCE, "プレビューに変換前の元の画像を表示します"},
     {IDC_STOP, "今のファイルを終えたところで変換を止めます"},
+    // The file types "開く..." offers.
+    {IDS_OPEN_FILTER, "BMP画像 (*.bmp)|*.bmp|すべてのファイル (*.*)|*.*||"},
 };
 
 const DialogResource kPixmillDialog = {

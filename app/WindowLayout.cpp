@@ -124,6 +124,8 @@ WindowLayout ArrangeWindow(const DialogResource& dialog, const LayoutInput& inpu
     const int sideZoom = FittingZoom(side.room, input);
 
     WindowLayout layout;
+    layout.imageWidth = input.imageWidth;
+    layout.imageHeight = input.imageHeight;
     bool useSide = sideZoom > stackedZoom;
     if (stackedZoom == 0 && sideZoom == 0) {
         // Too small for even half size: the room that squeezes the preview least.

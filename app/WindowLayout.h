@@ -33,6 +33,8 @@ struct LayoutInput {
 };
 
 struct WindowLayout {
+    int imageWidth = 0;  // the image the layout was made for
+    int imageHeight = 0;
     Arrangement arrangement = Arrangement::Stacked;
     int zoomHalves = 2;
     RECT previewRoom = {};   // the room the preview has

@@ -154,8 +154,7 @@ class ControlsTest : public QObject {
         QWidget* list = Control(dlg, IDC_FILE_LIST);
         QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_Delete);
-        QCOMPARE(dlg.keys,
-                 (std::vector<std::pair<WPARAM, bool>>{{VK_CONTROL, true}, {'O', true}, {VK_DELETE, false}}));
+        QCOMPARE(dlg.keys, (std::vector<std::pair<WPARAM, bool>>{{VK_CONTROL, true}, {'O', true}, {VK_DELETE, false}}));
     }
 
     // Solid colour and text land where they are drawn, in their colours.

@@ -1,5 +1,5 @@
-// Dropping files: the list replaced as a whole, the preview of file 0, the
-// 100,000-file limit, and the drop handle's answers.
+// Dropping files: each drop added to the list, the preview of its first file,
+// the 100,000-file limit, and the drop handle's answers.
 #include "WindowTest.h"
 #include "core/Messages.h"
 
@@ -11,7 +11,8 @@ class DialogDropTest : public QObject {
    private slots:
     void init() { ResetProgram(); }
 
-    void laterDropReplacesTheList() {
+    // A later drop adds its files after the ones listed, in drop order.
+    void laterDropAddsToTheList() {
         testbmp::ScratchDir dir;
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
@@ -22,9 +23,10 @@ class DialogDropTest : public QObject {
         const std::vector<std::string> three = {(dir / "写真 1.bmp").string(), (dir / "b.BMP").string(),
                                                 (dir / "a.bmp").string()};
         DropPaths(dlg, three);
-        QCOMPARE(static_cast<int>(dlg.Files().size()), 3);
-        QCOMPARE(ListItems(dlg), three);
-        for (int i = 0; i < 3; ++i) QCOMPARE(dlg.Files()[static_cast<size_t>(i)], three[static_cast<size_t>(i)]);
+        std::vector<std::string> all = twenty;
+        all.insert(all.end(), three.begin(), three.end());
+        QCOMPARE(dlg.Files(), all);
+        QCOMPARE(ListItems(dlg), all);
         QVERIFY(Boxes().empty());
     }
 

@@ -1,5 +1,6 @@
 // What the window keeps between runs, in the settings file the application
-// names: the window's size and the preview zoom.
+// names: the window's size, the preview zoom, the options with the "BMP出力"
+// choice, and the folder files were last added from.
 #include <fstream>
 
 #include "WindowTest.h"
@@ -10,6 +11,12 @@ namespace {
 
 QComboBox* Zoom(CWnd& dlg) { return qobject_cast<QComboBox*>(Control(dlg, IDC_ZOOM)); }
 
+std::string g_openedIn;
+std::vector<std::string> NoFiles(HWND, const std::string& folder, bool) {
+    g_openedIn = folder;
+    return {};
+}
+
 }  // namespace
 
 class WindowSettingsTest : public QObject {
@@ -18,9 +25,11 @@ class WindowSettingsTest : public QObject {
    private slots:
     void init() { ResetProgram(); }
 
-    // A run that ends with the window resized and a zoom chosen; the next run
-    // opens the same; a run with another (empty) settings file opens as new.
+    // A run that ends with the window resized, a zoom and options chosen and
+    // files added from a folder; the next run opens the same; a run with
+    // another (empty) settings file opens as new.
     void keptAcrossARestart() {
+        testbmp::ScratchDir pictures;
         {
             CPixmillDlg dlg;
             QObject scope;
@@ -28,6 +37,12 @@ class WindowSettingsTest : public QObject {
                 dlg.GetSafeHwnd()->resize(1200, 900);
                 Zoom(dlg)->setCurrentIndex(2);
                 emit Zoom(dlg)->activated(2);
+                for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_D, IDC_BMP_OUT_YES, IDC_BLACK0_NO}) {
+                    Click(dlg, id);
+                }
+                Combo(dlg)->setCurrentIndex(1);
+                emit Combo(dlg)->activated(1);  // 3 colours
+                DropPaths(dlg, {(pictures / "a.bmp").string()});
                 Click(dlg, IDC_EXIT);
             });
             Deadline(&scope, dlg);
@@ -40,6 +55,23 @@ class WindowSettingsTest : public QObject {
             QCOMPARE(dlg.GetSafeHwnd()->size(), QSize(1200, 900));
             QCOMPARE(Zoom(dlg)->currentIndex(), 2);
             QCOMPARE(Control(dlg, IDC_PREVIEW)->size(), QSize(512, 424));
+            ConvertOptions chosen;
+            chosen.mode = ScreenMode::Screen6;
+            chosen.midColor = true;
+            chosen.method = PaletteMethod::D;
+            chosen.color0Black = false;
+            chosen.colors6 = 3;
+            QVERIFY(dlg.Options() == chosen);
+            for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_D, IDC_BMP_OUT_YES, IDC_BLACK0_NO,
+                           IDC_INTERLACE_ON, IDC_FORCE_WHITE_NO, IDC_TILE_OFF}) {
+                QVERIFY2(Button(dlg, id)->isChecked(), std::to_string(id).c_str());
+            }
+            QCOMPARE(Combo(dlg)->lineEdit()->text(), QString("3"));
+            QVERIFY(dlg.Files().empty());
+            const FileDialogHook before = SetFileDialogHook(NoFiles);
+            Click(dlg, IDC_OPEN);
+            SetFileDialogHook(before);
+            QCOMPARE(g_openedIn, pictures.path().string());
         }
         const CString kept = AfxGetApp()->m_profileFile;
         testbmp::ScratchDir other;
@@ -51,6 +83,8 @@ class WindowSettingsTest : public QObject {
             dlg.MapDialogRect(&natural);
             QCOMPARE(dlg.GetSafeHwnd()->size(), QSize(natural.right, natural.bottom));
             QCOMPARE(Zoom(dlg)->currentIndex(), 0);
+            QVERIFY(dlg.Options() == ConvertOptions());
+            QVERIFY(Button(dlg, IDC_SCREEN7)->isChecked());
         }
         AfxGetApp()->m_profileFile = kept;
     }
@@ -59,9 +93,12 @@ class WindowSettingsTest : public QObject {
     // window that fits.
     void keptSizeFitsTheScreen_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("too large") << QByteArray("[Window]\nWidth=9000\nHeight=7000\nZoom=8\n");
-        QTest::newRow("too small") << QByteArray("[Window]\nWidth=3\nHeight=-5\nZoom=-1\n");
-        QTest::newRow("not numbers") << QByteArray("[Window]\nWidth=wide\nHeight=\nZoom=x\n");
+        QTest::newRow("too large") << QByteArray(
+            "[Window]\nWidth=9000\nHeight=7000\nZoom=8\n[Options]\nScreen=9\nColors=17\nColors6=5\nMethod=4\n");
+        QTest::newRow("too small") << QByteArray(
+            "[Window]\nWidth=3\nHeight=-5\nZoom=-1\n[Options]\nScreen=-5\nColors=1\nColors6=1\nMethod=-1\n");
+        QTest::newRow("not numbers") << QByteArray(
+            "[Window]\nWidth=wide\nHeight=\nZoom=x\n[Options]\nScreen=S7\nTile=yes\nInterlace=2\n");
         QTest::newRow("not a settings file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
     }
 
@@ -77,6 +114,8 @@ class WindowSettingsTest : public QObject {
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()));
         QVERIFY(window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight());
         QVERIFY(Zoom(dlg)->currentIndex() >= 0);
+        // Options the file gets wrong keep their start values.
+        QVERIFY(dlg.Options() == ConvertOptions());
     }
 };
 
