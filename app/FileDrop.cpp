@@ -41,7 +41,7 @@ void CPixmillDlg::RefuseTooManyFiles() {
     // The list empties; the preview keeps showing what it showed.
     m_files.clear();
     m_fileList.ResetContent();
-    MessageBox(msg::kTooManyFiles, AfxGetAppName(), MB_OK);
+    MessageBox(msg::Tr(msg::kTooManyFiles), AfxGetAppName(), MB_OK);
 }
 
 void CPixmillDlg::AddFiles(const std::vector<std::string>& paths) {

@@ -13,7 +13,7 @@ FileConversion ConvertFile(const std::string& path, const ConvertOptions& option
                            FileFaults* faults) {
     FileConversion result;
     if (!HasBmpExtension(path)) {
-        result.message = msg::kNotBmp;
+        result.message = msg::Tr(msg::kNotBmp);
         return result;
     }
     std::vector<uint8_t> bytes;
@@ -28,20 +28,6 @@ FileConversion ConvertFile(const std::string& path, const ConvertOptions& option
 }
 
 namespace {
-
-// The screen files of a conversion, each with the name it is written as.
-struct NamedFile {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-std::vector<NamedFile> NamedScreenFiles(const std::string& path, const Conversion& conversion) {
-    const std::string base = OutputBaseName(path);
-    std::vector<NamedFile> named;
-    for (ScreenFile& file : BuildScreenFiles(conversion))
-        named.push_back({base + file.extension, std::move(file.bytes)});
-    return named;
-}
 
 std::string WriteAll(const std::vector<NamedFile>& files, FileFaults* faults) {
     for (const NamedFile& file : files) {
@@ -70,7 +56,7 @@ void RecordOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs, size
 }  // namespace
 
 std::string WriteScreenFiles(const std::string& path, const Conversion& conversion, FileFaults* faults) {
-    return WriteAll(NamedScreenFiles(path, conversion), faults);
+    return WriteAll(BuildOutputs(path, conversion, OutputSettings()), faults);
 }
 
 std::string WriteTestBitmap(const std::string& path, const Conversion& conversion, FileFaults* faults) {
@@ -84,13 +70,14 @@ std::string BatchRun::RunOneFile(const std::vector<std::string>& files, size_t i
     if (!converted.message.empty()) return converted.message;
     const Conversion& conversion = *converted.conversion;
     host.ShowPreview(conversion);
-    const std::vector<NamedFile> screenFiles = NamedScreenFiles(path, conversion);
+    const OutputSettings settings = host.Outputs();
+    const std::vector<NamedFile> screenFiles = BuildOutputs(path, conversion, settings);
     std::string text = ClaimOutputs(claims, screenFiles, index, files);
     if (text.empty()) text = WriteAll(screenFiles, faults);
     if (!text.empty()) return text;
     RecordOutputs(claims, screenFiles, index);
     if (!host.WantsTestBitmap()) return std::string();
-    const std::vector<NamedFile> testBitmap = {{TestBitmapName(path), BuildTestBitmap(conversion)}};
+    const std::vector<NamedFile> testBitmap = {{TestBitmapPath(path, settings), BuildTestBitmap(conversion)}};
     text = ClaimOutputs(claims, testBitmap, index, files);
     if (text.empty()) text = WriteAll(testBitmap, faults);
     if (text.empty()) RecordOutputs(claims, testBitmap, index);
@@ -102,13 +89,13 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
     m_busy = true;
     std::string runMessage;
     if (files.empty()) {
-        runMessage = msg::kNoFiles;
+        runMessage = msg::Tr(msg::kNoFiles);
     } else {
         // The run's inputs: no output is written over one of them.
         RunFiles claims(files);
         for (size_t i = 0; i < files.size(); ++i) {
             if (host.TakeStopRequest()) {
-                runMessage = msg::kStopped;
+                runMessage = msg::Tr(msg::kStopped);
                 break;
             }
             host.StartFile(i, files.size());
@@ -119,7 +106,7 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
         }
     }
     m_busy = false;
-    if (runMessage.empty()) runMessage = msg::kFinished;
+    if (runMessage.empty()) runMessage = msg::Tr(msg::kFinished);
     host.ShowRunMessage(runMessage);
     return runMessage;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/OutputPlan.h"
 #include "convert/engine/Engine.h"
 #include "core/Conversion.h"
 #include "core/ConvertOptions.h"
@@ -25,6 +26,9 @@ class BatchHost {
     virtual ConvertOptions Options() = 0;
     // Whether the next file also gets its test bitmap, read afresh for each.
     virtual bool WantsTestBitmap() = 0;
+    // Where the outputs go and what they hold: by default the classic screen
+    // files beside each source.
+    virtual OutputSettings Outputs() { return OutputSettings(); }
     // Show the file just converted.
     virtual void ShowPreview(const Conversion& conversion) = 0;
     // File number index of count is next.

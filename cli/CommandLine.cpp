@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/ArgumentWalk.h"
+#include "core/Messages.h"
 
 namespace {
 
@@ -30,6 +31,39 @@ const Switch kSwitches[] = {
     {"--black0", "--no-black0", &ConvertOptions::color0Black},
 };
 
+// The options of the help: the words, then what they do.
+struct HelpLine {
+    const char* words;
+    const char* meaning;
+};
+
+const HelpLine kHelpLines[] = {
+    {"-s, --screen N", msg::Mark("screen mode: 5, 6, 7, 8, 10 or 12 (default 7)")},
+    {"-c, --colors N", msg::Mark("colours: 2..16 for SCREEN 5 and 7 (default 16), 2..4 for SCREEN 6 (default 4)")},
+    {"-m, --method X", msg::Mark("palette creation method A, B, C or D (default A)")},
+    {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
+    {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
+    {"    --force-white", msg::Mark("force a white palette colour")},
+    {"    --no-force-white", msg::Mark("(default)")},
+    {"    --mid-color", msg::Mark("intermediate colours by carried error")},
+    {"    --no-mid-color", msg::Mark("(default)")},
+    {"    --tile", msg::Mark("flat areas as two-colour patterns")},
+    {"    --no-tile", msg::Mark("(default)")},
+    {"    --black0", msg::Mark("palette colour 0 is black (default)")},
+    {"    --no-black0", msg::Mark("colour 0 is chosen like the others")},
+    {"    --test-bmp", msg::Mark("also write TEST_<name>.bmp showing the result")},
+    {"-o, --output FILE",
+     msg::Mark("name the output FILE (one source; a second page and a palette are named from it)")},
+    {"-d, --dir DIR", msg::Mark("write the outputs into folder DIR, made when missing (default: beside each source)")},
+    {"    --names msx", msg::Mark("name screen files .SC5 .SC6 .SC7 .SC8 .SCA .SCC (second pages .S16 .S17)")},
+    {"    --names classic", msg::Mark(".S05 .S60/.S61 .S70/.S71 .S08 .S10 .S12 (default)")},
+    {"    --format F", msg::Mark("bsave: screen files (default); raw: pixel bytes (+ palette file); c; asm")},
+    {"    --lines N", msg::Mark("raw, c, asm: the first N lines of each page only (e.g. 192)")},
+    {"-q, --quiet", msg::Mark("print failures only")},
+    {"-h, --help", msg::Mark("show this help")},
+    {"    --version", msg::Mark("show the version")},
+};
+
 CommandLine Fail(const std::string& why) {
     CommandLine result;
     result.action = CommandLine::Action::Error;
@@ -39,36 +73,30 @@ CommandLine Fail(const std::string& why) {
 
 }  // namespace
 
-const char* UsageText() {
-    return "Usage: pixmill-cli [OPTIONS] FILE...\n"
-           "       pixmill-cli view [OPTIONS] FILE...   (see pixmill-cli view --help)\n"
-           "Converts 24-bit BMP pictures into MSX screen files (BSAVE images) beside each source.\n"
-           "\n"
-           "  -s, --screen N        screen mode: 5, 6, 7, 8, 10 or 12 (default 7)\n"
-           "  -c, --colors N        colours: 2..16 for SCREEN 5 and 7 (default 16), 2..4 for SCREEN 6 (default 4)\n"
-           "  -m, --method X        palette creation method A, B, C or D (default A)\n"
-           "      --interlace       interlaced SCREEN 6/7 pictures of up to 424 lines (default)\n"
-           "      --no-interlace    212 lines, each shown twice in the preview\n"
-           "      --force-white     force a white palette colour\n"
-           "      --no-force-white  (default)\n"
-           "      --mid-color       intermediate colours by carried error\n"
-           "      --no-mid-color    (default)\n"
-           "      --tile            flat areas as two-colour patterns\n"
-           "      --no-tile         (default)\n"
-           "      --black0          palette colour 0 is black (default)\n"
-           "      --no-black0       colour 0 is chosen like the others\n"
-           "      --test-bmp        also write TEST_<name>.bmp showing the result\n"
-           "  -h, --help            show this help\n"
-           "      --version         show the version\n"
-           "\n"
-           "Exit status: 0 when every file was converted, 1 on a conversion or write error or when stopped\n"
-           "(Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n";
+std::string UsageText() {
+    std::string text = msg::Tr(
+        "Usage: pixmill-cli [OPTIONS] FILE...\n"
+        "       pixmill-cli view [OPTIONS] FILE...   (see pixmill-cli view --help)\n"
+        "Converts 24-bit BMP pictures into MSX screen files (BSAVE images) beside each source.\n");
+    text += "\n";
+    for (const HelpLine& line : kHelpLines) {
+        std::string words = std::string("  ") + line.words;
+        words.resize(std::max<size_t>(words.size() + 2, 24), ' ');
+        text += words + msg::Tr(line.meaning) + "\n";
+    }
+    text += "\n";
+    text += msg::Tr(
+        "Exit status: 0 when every file was converted, 1 on a conversion or write error or when stopped\n"
+        "(Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n");
+    return text;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     ConvertOptions& options = result.options;
+    OutputSettings& outputs = result.outputs;
     int colors = 0;
+    bool linesGiven = false;
     CArgumentWalk walk(args);
     std::string arg;
     bool file = false;
@@ -89,6 +117,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.testBitmap = true;
             continue;
         }
+        if (arg == "-q" || arg == "--quiet") {
+            result.quiet = true;
+            continue;
+        }
         bool matched = false;
         for (const Switch& s : kSwitches) {
             if (arg == s.on || arg == s.off) {
@@ -102,32 +134,69 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isScreen = name == "-s" || name == "--screen";
         const bool isColors = name == "-c" || name == "--colors";
         const bool isMethod = name == "-m" || name == "--method";
-        if (!isScreen && !isColors && !isMethod) return Fail("unknown option: " + arg);
+        const bool isOutput = name == "-o" || name == "--output";
+        const bool isFolder = name == "-d" || name == "--dir";
+        const bool isNames = name == "--names";
+        const bool isFormat = name == "--format";
+        const bool isLines = name == "--lines";
+        if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines) {
+            return Fail(msg::Fill("unknown option: %1", arg));
+        }
         std::string value;
-        if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
+        if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
         if (isScreen) {
             if (!ParseScreenMode(value, options.mode))
-                return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
+                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
-                return Fail("number of colours must be 2..16 (2..4 for SCREEN 6), not " + value);
+                return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
             }
-        } else {
+        } else if (isMethod) {
             if (value.size() != 1 || value[0] < 'A' || (value[0] > 'D' && value[0] < 'a') || value[0] > 'd') {
-                return Fail("palette method must be A, B, C or D, not " + value);
+                return Fail(msg::Fill("palette method must be A, B, C or D, not %1", value));
             }
             options.method = static_cast<PaletteMethod>((value[0] & ~0x20) - 'A');
+        } else if (isOutput || isFolder) {
+            if (value.empty()) return Fail(msg::Fill("option %1 needs a value", name));
+            (isOutput ? outputs.output : outputs.folder) = value;
+        } else if (isNames) {
+            if (value != "msx" && value != "classic")
+                return Fail(msg::Fill("names must be msx or classic, not %1", value));
+            outputs.names = value == "msx" ? NameSet::Msx : NameSet::Classic;
+        } else if (isFormat) {
+            const std::pair<const char*, DataFormat> formats[] = {
+                {"bsave", DataFormat::Bsave}, {"raw", DataFormat::Raw}, {"c", DataFormat::C}, {"asm", DataFormat::Asm}};
+            bool known = false;
+            for (const auto& [word, format] : formats) {
+                if (value == word) {
+                    outputs.format = format;
+                    known = true;
+                }
+            }
+            if (!known) return Fail(msg::Fill("format must be bsave, raw, c or asm, not %1", value));
+        } else {
+            if (!ParseInt(value, outputs.lines) || outputs.lines < 1 || outputs.lines > 256) {
+                return Fail(msg::Fill("lines must be 1..256, not %1", value));
+            }
+            linesGiven = true;
         }
     }
     if (colors != 0) {
         if (options.mode == ScreenMode::Screen6) {
-            if (colors > 4) return Fail("SCREEN 6 shows 2..4 colours, not " + std::to_string(colors));
+            if (colors > 4) return Fail(msg::Fill("SCREEN 6 shows 2..4 colours, not %1", std::to_string(colors)));
             options.colors6 = colors;
         } else {
             options.colors = colors;
         }
     }
-    if (result.files.empty()) return Fail("no file given");
-    if (result.files.size() > kMaxCommandLineFiles) return Fail("too many files (at most 99999)");
+    if (result.files.empty()) return Fail(msg::Tr("no file given"));
+    if (result.files.size() > kMaxCommandLineFiles) return Fail(msg::Tr("too many files (at most 99999)"));
+    if (!outputs.output.empty() && !outputs.folder.empty()) return Fail(msg::Tr("-o and -d cannot be used together"));
+    if (!outputs.output.empty() && result.files.size() > 1) {
+        return Fail(msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"));
+    }
+    if (linesGiven && outputs.format == DataFormat::Bsave) {
+        return Fail(msg::Tr("--lines goes with --format raw, c or asm"));
+    }
     return result;
 }

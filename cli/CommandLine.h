@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/OutputPlan.h"
 #include "core/ConvertOptions.h"
 
 struct CommandLine {
@@ -12,6 +13,8 @@ struct CommandLine {
     std::string error;       // what was wrong, for Action::Error
     ConvertOptions options;  // the start values, changed as the arguments say
     bool testBitmap = false;
+    OutputSettings outputs;  // -o, -d, --names, --format, --lines
+    bool quiet = false;      // print failures only
     std::vector<std::string> files;
 };
 
@@ -21,4 +24,5 @@ constexpr size_t kMaxCommandLineFiles = 99999;
 // Parses argv (without argv[0]).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-const char* UsageText();
+// The help, in the user's language.
+std::string UsageText();

@@ -21,21 +21,25 @@ ViewCommandLine Fail(const std::string& why) {
 
 }  // namespace
 
-const char* ViewUsageText() {
-    return "Usage: pixmill-cli view [OPTIONS] FILE...\n"
-           "Decodes MSX screen files (BSAVE images) into PNG pictures, with the colours of the preview.\n"
-           "Known names: .S05 .SC5 (SCREEN 5), .S60 .S61 .SC6 (6), .S70 .S71 .SC7 (7), .S08 .SC8 (8),\n"
-           ".S10 .SCA (10), .S12 .SCC (12). The two pages of an interlaced picture (.S60 + .S61,\n"
-           ".S70 + .S71) are shown together as one 424-line picture when both are there.\n"
-           "\n"
-           "  -s, --screen N   read every file as screen mode N: 5, 6, 7, 8, 10 or 12\n"
-           "  -o, --output F   write the PNG as F (one FILE only); -o - writes it to standard output\n"
-           "  -d, --dir D      write the PNGs into folder D (default: beside each file, NAME.png)\n"
-           "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
-           "  -h, --help       show this help\n"
-           "\n"
-           "Exit status: 0 when every picture was written, 1 when a file could not be viewed or the run was\n"
-           "stopped (Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n";
+std::string ViewUsageText() {
+    return msg::Tr(
+        "Usage: pixmill-cli view [OPTIONS] FILE...\n"
+        "Decodes MSX screen files (BSAVE images) into PNG pictures, with the colours of the preview.\n"
+        "Known names: .S05 .SC5 .SR5 (SCREEN 5), .S60 .S61 .SC6 .S16 (6), .S70 .S71 .SC7 .S17 .SR7 (7),\n"
+        ".S08 .SC8 .SR8 (8), .S10 .SCA (10), .S12 .SCC .SRS (12). The two pages of an interlaced picture\n"
+        "(.S70 + .S71, .SC7 + .S17) are shown together as one 424-line picture when both are there.\n"
+        "A .SR5 or .SR7 takes its colours from the .PL5 or .PL7 beside it when there is one.\n"
+        "\n"
+        "  -s, --screen N   read every file as screen mode N: 5, 6, 7, 8, 10 or 12\n"
+        "  -o, --output F   write the PNG as F (one FILE only); -o - writes it to standard output\n"
+        "  -d, --dir D      write the PNGs into folder D (default: beside each file, NAME.png)\n"
+        "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
+        "      --palette P  take the colours from palette file P: 32 palette bytes (red x 16 + blue,\n"
+        "                   green, for slots 0 to 15) or a BSAVE image of them or of a whole screen\n"
+        "  -h, --help       show this help\n"
+        "\n"
+        "Exit status: 0 when every picture was written, 1 when a file could not be viewed or the run was\n"
+        "stopped (Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n");
 }
 
 ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
@@ -58,32 +62,39 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
         const bool isOutput = name == "-o" || name == "--output";
         const bool isFolder = name == "-d" || name == "--dir";
         const bool isScale = name == "--scale";
-        if (!isScreen && !isOutput && !isFolder && !isScale) return Fail("unknown option: " + arg);
+        const bool isPalette = name == "--palette";
+        if (!isScreen && !isOutput && !isFolder && !isScale && !isPalette) {
+            return Fail(msg::Fill("unknown option: %1", arg));
+        }
         std::string value;
-        if (!walk.TakeValue(arg, value)) return Fail("option " + name + " needs a value");
+        if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
         if (isScreen) {
             ScreenMode mode;
             if (!ParseScreenMode(value, mode)) {
-                return Fail("screen mode must be 5, 6, 7, 8, 10 or 12, not " + value);
+                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
             }
             result.screen = mode;
         } else if (isScale) {
-            if (value != "1" && value != "2") return Fail("scale must be 1 or 2, not " + value);
+            if (value != "1" && value != "2") return Fail(msg::Fill("scale must be 1 or 2, not %1", value));
             result.scale = value[0] - '0';
         } else if (value.empty()) {
-            return Fail("option " + name + " needs a value");
+            return Fail(msg::Fill("option %1 needs a value", name));
         } else if (isOutput) {
             result.output = value;
+        } else if (isPalette) {
+            result.palette = value;
         } else {
             result.folder = value;
         }
     }
-    if (result.files.empty()) return Fail("no file given");
-    if (!result.output.empty() && !result.folder.empty()) return Fail("-o and -d cannot be used together");
-    if (!result.output.empty() && result.files.size() > 1) return Fail("-o names one PNG: give one FILE, or use -d");
+    if (result.files.empty()) return Fail(msg::Tr("no file given"));
+    if (!result.output.empty() && !result.folder.empty()) return Fail(msg::Tr("-o and -d cannot be used together"));
+    if (!result.output.empty() && result.files.size() > 1) {
+        return Fail(msg::Tr("-o names one PNG: give one FILE, or use -d"));
+    }
     std::error_code error;
     if (!result.folder.empty() && !std::filesystem::is_directory(result.folder, error)) {
-        return Fail("no such folder: " + result.folder);
+        return Fail(msg::Fill("no such folder: %1", result.folder));
     }
     return result;
 }
@@ -101,6 +112,7 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         request.scale = line.scale;
         request.output = line.output;
         request.folder = line.folder;
+        request.palette = line.palette;
         plans.push_back(PlanView(request));
         firstPage.push_back(static_cast<int>(inputs.size()));
         for (int page = 0; page < plans.back().pageCount; ++page) inputs.push_back(plans.back().pages[page]);
@@ -121,7 +133,7 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
             continue;
         }
         if (const auto seen = pngOf.find(KeyOfFile(file)); seen != pngOf.end()) {
-            std::fprintf(lines, "%s: shown in %s\n", file.c_str(), seen->second.c_str());
+            std::fprintf(lines, "%s: %s\n", file.c_str(), msg::Fill("shown in %1", seen->second).c_str());
             continue;
         }
         const FileClash clash = plan.output == "-" ? FileClash() : runFiles.Claim(plan.output, firstPage[i]);
@@ -133,8 +145,10 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         }
         // Two screen files of one name (say PIC.S05 and PIC.S70) would both become PIC.png.
         if (clash.with == FileClash::With::Output) {
-            std::fprintf(stderr, "%s: %s already shows %s; choose another name with -o or -d\n", file.c_str(),
-                         plan.output.c_str(), inputs[static_cast<size_t>(clash.input)].c_str());
+            std::fprintf(stderr, "%s: %s\n", file.c_str(),
+                         msg::Fill("%1 already shows %2; choose another name with -o or -d", plan.output,
+                                   inputs[static_cast<size_t>(clash.input)])
+                             .c_str());
             status = 1;
             continue;
         }
@@ -147,14 +161,16 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         if (plan.output != "-") runFiles.Record(plan.output, firstPage[i]);
         for (int page = 0; page < plan.pageCount; ++page) pngOf[KeyOfFile(plan.pages[page])] = result.output;
         std::string other;
-        if (plan.pageCount == 2) other = ", with " + (plan.pages[0] == file ? plan.pages[1] : plan.pages[0]);
-        std::fprintf(
-            lines, "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
-            result.defaultPalette ? " (the file stops before its palette: shown with the MSX2 default palette)" : "");
+        if (plan.pageCount == 2) other = msg::Fill(", with %1", plan.pages[0] == file ? plan.pages[1] : plan.pages[0]);
+        if (!plan.palette.empty()) other += msg::Fill(", colours from %1", plan.palette);
+        std::fprintf(lines, "%s: ok%s -> %s%s\n", file.c_str(), other.c_str(), result.output.c_str(),
+                     result.defaultPalette
+                         ? msg::Tr(" (the file stops before its palette: shown with the MSX2 default palette)")
+                         : "");
         std::fflush(lines);
     }
     if (stopRequested != nullptr && stopRequested()) {
-        std::fprintf(stderr, "%s\n", msg::kStopped);
+        std::fprintf(stderr, "%s\n", msg::Tr(msg::kStopped));
         status = 1;
     }
     std::fflush(stdout);

@@ -13,15 +13,17 @@ struct ViewCommandLine {
     std::string error;                 // what was wrong, for Action::Error
     std::optional<ScreenMode> screen;  // none: from each file's name
     int scale = 2;
-    std::string output;  // -o: the one PNG
-    std::string folder;  // -d: folder for the PNGs
+    std::string output;   // -o: the one PNG
+    std::string folder;   // -d: folder for the PNGs
+    std::string palette;  // --palette: the palette file for every file
     std::vector<std::string> files;
 };
 
 // Parses the arguments that follow "view".
 ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args);
 
-const char* ViewUsageText();
+// The help, in the user's language.
+std::string ViewUsageText();
 
 // Views every file, printing a line for each; returns the exit status: 0 when
 // every PNG was written, 1 when a file could not be viewed or a stop was

@@ -1,6 +1,7 @@
 // pixmill-cli: converts the named pictures with the same batch loop as the window.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
 #include "core/Messages.h"
+#include "files/MessageCatalogue.h"
 #include "platform/MemoryReuse.h"
 
 #ifndef PIXMILL_VERSION
@@ -18,22 +20,26 @@
 
 namespace {
 
-// Prints each file's result; a stop signal ends the run after the current file.
+// Prints each file's result (with --quiet only the failures); a stop signal
+// ends the run after the current file.
 class CommandLineHost : public BatchHost {
    public:
     explicit CommandLineHost(const CommandLine& line) : m_line(line) {}
     ConvertOptions Options() override { return m_line.options; }
     bool WantsTestBitmap() override { return m_line.testBitmap; }
+    OutputSettings Outputs() override { return m_line.outputs; }
     void ShowPreview(const Conversion&) override {}
     void PumpWaitingMessages() override {
         if (StopRequested()) m_stop = true;
     }
     bool TakeStopRequest() override { return std::exchange(m_stop, false); }
     void ShowRunMessage(const std::string& text) override {
-        std::FILE* out = text == msg::kFinished ? stdout : stderr;
-        std::fprintf(out, "%s\n", text.c_str());
+        const bool finished = text == msg::Tr(msg::kFinished);
+        if (finished && m_line.quiet) return;
+        std::fprintf(finished ? stdout : stderr, "%s\n", text.c_str());
     }
     void ReportFile(size_t index, const std::string& text) override {
+        if (text.empty() && m_line.quiet) return;
         std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
         std::fflush(stdout);
     }
@@ -48,9 +54,9 @@ int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "view") {
         const ViewCommandLine view = ParseViewCommandLine(std::vector<std::string>(args.begin() + 1, args.end()));
         switch (view.action) {
-            case ViewCommandLine::Action::Help: std::fputs(ViewUsageText(), stdout); return 0;
+            case ViewCommandLine::Action::Help: std::fputs(ViewUsageText().c_str(), stdout); return 0;
             case ViewCommandLine::Action::Error:
-                std::fprintf(stderr, "pixmill-cli view: %s\n\n%s", view.error.c_str(), ViewUsageText());
+                std::fprintf(stderr, "pixmill-cli view: %s\n\n%s", view.error.c_str(), ViewUsageText().c_str());
                 return 2;
             case ViewCommandLine::Action::View: break;
         }
@@ -58,32 +64,46 @@ int Run(const std::vector<std::string>& args) {
     }
     const CommandLine line = ParseCommandLine(args);
     switch (line.action) {
-        case CommandLine::Action::Help: std::fputs(UsageText(), stdout); return 0;
+        case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::Version: std::printf("pixmill-cli %s\n", PIXMILL_VERSION); return 0;
         case CommandLine::Action::Error:
-            std::fprintf(stderr, "pixmill-cli: %s\n\n%s", line.error.c_str(), UsageText());
+            std::fprintf(stderr, "pixmill-cli: %s\n\n%s", line.error.c_str(), UsageText().c_str());
             return 2;
         case CommandLine::Action::Convert: break;
+    }
+    // The folder of the outputs is made when missing, as a build wants it.
+    const std::string folder = !line.outputs.folder.empty()
+                                   ? line.outputs.folder
+                                   : std::filesystem::path(line.outputs.output).parent_path().string();
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (!std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "pixmill-cli: %s\n",
+                         msg::Fill("cannot make the folder %1: %2", folder, error.message()).c_str());
+            return 1;
+        }
     }
     const Engine engine;
     BatchRun run(engine);
     CommandLineHost host(line);
     const std::string message = run.Run(line.files, host);
     // Stopped by a signal during the last file, the run still did not end as asked.
-    return message == msg::kFinished && !StopRequested() ? 0 : 1;
+    return message == msg::Tr(msg::kFinished) && !StopRequested() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    UseUsersLanguage(TextEncoding::Locale);
     CatchStopSignals();
     // A closed pipe on standard output is then a write error like any other.
     std::signal(SIGPIPE, SIG_IGN);
     int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     // The per-file lines are the command's answer: losing them is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "pixmill-cli: %s\n", msg::kStandardOutputError);
+        std::fprintf(stderr, "pixmill-cli: %s\n", msg::Tr(msg::kStandardOutputError));
         if (status == 0) status = 1;
     }
     return status;

@@ -16,6 +16,7 @@ endif()
 # core: the model, pure values without I/O.
 add_library(pixmill_core STATIC
   ${PIXMILL_ROOT}/core/Conversion.cpp
+  ${PIXMILL_ROOT}/core/Messages.cpp
   ${PIXMILL_ROOT}/core/ScreenColors.cpp
   ${PIXMILL_ROOT}/core/ScreenMode.cpp)
 target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
@@ -62,6 +63,7 @@ target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)
 # screenfile: file bytes from a Conversion and back, no disk.
 add_library(pixmill_screenfile STATIC
   ${PIXMILL_ROOT}/screenfile/Bsave.cpp
+  ${PIXMILL_ROOT}/screenfile/DataFormats.cpp
   ${PIXMILL_ROOT}/screenfile/ScreenFiles.cpp
   ${PIXMILL_ROOT}/screenfile/TestBitmap.cpp)
 target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
@@ -71,11 +73,12 @@ add_library(pixmill_files STATIC
   ${PIXMILL_ROOT}/platform/CFile.cpp
   ${PIXMILL_ROOT}/files/FileIO.cpp
   ${PIXMILL_ROOT}/files/PictureFiles.cpp
+  ${PIXMILL_ROOT}/files/MessageCatalogue.cpp
   ${PIXMILL_ROOT}/files/RunFiles.cpp
   ${PIXMILL_ROOT}/files/SourcePath.cpp
   ${PIXMILL_ROOT}/files/TemporaryFile.cpp)
 target_link_libraries(pixmill_files PUBLIC pixmill_core)
 
 # batch: the run over a file list, for every front end.
-add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp)
+add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp ${PIXMILL_ROOT}/batch/OutputPlan.cpp)
 target_link_libraries(pixmill_batch PUBLIC pixmill_convert pixmill_image pixmill_screenfile pixmill_files)

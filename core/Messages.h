@@ -1,54 +1,63 @@
-// Every text the program shows the user, in one place.
+// Every text the program shows the user, in one place, in English. The
+// catalogue po/ja.po gives each its Japanese; Tr and Fill hand out the text
+// in the language of the user's locale (Japanese for ja*, English otherwise).
+// A new text goes here, is used through Tr or Fill, and gets its Japanese in
+// po/ja.po (tools/update-po.sh adds the entry; the tests refuse a catalogue
+// that lacks one).
 #pragma once
 
 #include <string>
 
 namespace msg {
 // Whole-file input and output
-inline constexpr const char* kFileNotFound = "ファイルが見つかりません";
-inline constexpr const char* kCannotOpen = "ファイルをオープンできません";
-inline constexpr const char* kNoMemory = "メモリを確保できませんでした";
-inline constexpr const char* kReadError = "読込エラー";
-inline constexpr const char* kCannotCreate = "ファイルを作成できませんでした";
+inline constexpr const char* kFileNotFound = "file not found";
+inline constexpr const char* kCannotOpen = "cannot open the file";
+inline constexpr const char* kNoMemory = "could not allocate memory";
+inline constexpr const char* kReadError = "read error";
+inline constexpr const char* kCannotCreate = "could not create the file";
+// A failed write in detail, put after kCannotCreate: %1 the output, %2 why.
+inline constexpr const char* kCannotCreateDetail = " (%1: %2)";
+inline constexpr const char* kWhyDiskFull = "the disk is full";
+inline constexpr const char* kWhyFileTooLarge = "the file is larger than the system allows";
+inline constexpr const char* kWhyPermissionDenied = "permission denied";
+inline constexpr const char* kWhyReadOnly = "the file system is read-only";
+inline constexpr const char* kWhyNameTooLong = "the name is too long";
+inline constexpr const char* kWhyNoFolder = "no such folder";
+inline constexpr const char* kWhyIsFolder = "a folder of that name is in the way";
+inline constexpr const char* kWhyInputOutput = "input/output error";
 // Refusals that keep a file from being replaced; %1 and %2 stand for file names.
-// "%1 is not a regular file (a device, a pipe, a folder...): nothing is written to it"
-inline constexpr const char* kNotRegularFile = "「%1」は通常のファイルではないので書き込みません";
-// "%1 is the same file as the input %2: it is not written over"
-inline constexpr const char* kOutputIsInput = "「%1」は入力ファイル「%2」と同じファイルなので書き込みません";
-// "%1 is the same file as one this run wrote from %2: it is not written over"
+inline constexpr const char* kNotRegularFile = "\"%1\" is not a regular file: nothing is written to it";
+inline constexpr const char* kOutputIsInput = "\"%1\" is the same file as the input \"%2\": it is not written over";
 inline constexpr const char* kOutputWrittenTwice =
-    "「%1」は、この実行で「%2」から書いたファイルと同じなので書き込みません";
-// "to write to standard output, use -o -"
-inline constexpr const char* kUseDashForStandardOutput = "標準出力に書き出すには -o - を指定して下さい";
-// "could not write to standard output"
-inline constexpr const char* kStandardOutputError = "標準出力に書き込めませんでした";
+    "\"%1\" is the same file as one this run wrote from \"%2\": it is not written over";
+inline constexpr const char* kUseDashForStandardOutput = "to write to standard output, use -o -";
+inline constexpr const char* kStandardOutputError = "could not write to standard output";
 // Bitmap checks
-inline constexpr const char* kNotBmp = "ＢＭＰファイルを指定して下さい";
-inline constexpr const char* kWidthNotMultipleOf4 = "横幅が４の倍数ではありません";
-inline constexpr const char* kWidthOver256 = "横幅が２５６を超えています";
-inline constexpr const char* kWidthOver512 = "横幅が５１２を超えています";
-inline constexpr const char* kHeightOver212 = "縦幅が２１２を超えています";
-inline constexpr const char* kHeightOver424 = "縦幅が４２４を超えています";
-inline constexpr const char* kHeightOver256 = "縦幅が２５６を超えています";
-inline constexpr const char* kTooSmall = "画像が小さすぎます";
-inline constexpr const char* kBadFormat = "変換できないフォーマットです";
+inline constexpr const char* kNotBmp = "please specify a BMP file";
+inline constexpr const char* kWidthNotMultipleOf4 = "the width is not a multiple of 4";
+inline constexpr const char* kWidthOver256 = "the width is over 256";
+inline constexpr const char* kWidthOver512 = "the width is over 512";
+inline constexpr const char* kHeightOver212 = "the height is over 212";
+inline constexpr const char* kHeightOver424 = "the height is over 424";
+inline constexpr const char* kHeightOver256 = "the height is over 256";
+inline constexpr const char* kTooSmall = "the picture is too small";
+inline constexpr const char* kBadFormat = "a format that cannot be converted";
 // Batch run
-inline constexpr const char* kNoFiles = "ファイルを指定して下さい";
-inline constexpr const char* kStopped = "停止しました";
-inline constexpr const char* kFinished = "終了しました";
-inline constexpr const char* kTooManyFiles = "ファイルが多過ぎます";
+inline constexpr const char* kNoFiles = "please specify files";
+inline constexpr const char* kStopped = "stopped";
+inline constexpr const char* kFinished = "finished";
+inline constexpr const char* kTooManyFiles = "too many files";
 
-// The text with every %1 and %2 replaced by the names given for them.
-inline std::string Fill(const char* text, const std::string& first, const std::string& second = std::string()) {
-    const std::string* names[] = {&first, &second};
-    std::string filled;
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
-            filled += *names[*++at - '1'];
-        } else {
-            filled += *at;
-        }
-    }
-    return filled;
-}
+// Marks a text for the catalogue where it is kept apart from its use (a
+// table); Tr translates it there.
+constexpr const char* Mark(const char* english) { return english; }
+
+// The text in the user's language; the English text itself where the
+// catalogue has none (or no catalogue is bound, as in the tests).
+const char* Tr(const char* english);
+
+// The text in the user's language with every %1, %2 and %3 replaced by the
+// names given for them.
+std::string Fill(const char* english, const std::string& first, const std::string& second = std::string(),
+                 const std::string& third = std::string());
 }  // namespace msg

@@ -25,6 +25,9 @@ constexpr ModeFacts kModes[] = {
      ".S05",
      nullptr,
      ".SC5",
+     nullptr,
+     ".SR5",
+     ".PL5",
      2,
      2,
      2,
@@ -52,6 +55,9 @@ constexpr ModeFacts kModes[] = {
      ".S60",
      ".S61",
      ".SC6",
+     ".S16",
+     nullptr,
+     ".PL6",
      1,
      2,
      1,
@@ -79,6 +85,9 @@ constexpr ModeFacts kModes[] = {
      ".S70",
      ".S71",
      ".SC7",
+     ".S17",
+     ".SR7",
+     ".PL7",
      1,
      2,
      1,
@@ -106,6 +115,9 @@ constexpr ModeFacts kModes[] = {
      ".S08",
      nullptr,
      ".SC8",
+     nullptr,
+     ".SR8",
+     nullptr,
      2,
      2,
      2,
@@ -133,6 +145,9 @@ constexpr ModeFacts kModes[] = {
      ".S10",
      nullptr,
      ".SCA",
+     nullptr,
+     nullptr,
+     nullptr,
      2,
      2,
      2,
@@ -160,6 +175,9 @@ constexpr ModeFacts kModes[] = {
      ".S12",
      nullptr,
      ".SCC",
+     nullptr,
+     ".SRS",
+     nullptr,
      2,
      2,
      2,
@@ -195,7 +213,8 @@ std::optional<ScreenMode> ModeFromNumber(int number) {
 std::optional<ScreenMode> ModeFromFileName(const std::string& path) {
     const std::string extension = UpperExtension(path);
     for (const ModeFacts& facts : kModes) {
-        for (const char* known : {facts.extension, facts.secondExtension, facts.otherExtension}) {
+        for (const char* known : {facts.extension, facts.secondExtension, facts.otherExtension,
+                                  facts.otherSecondExtension, facts.splitExtension}) {
             if (known != nullptr && extension == known) return facts.mode;
         }
     }

@@ -47,9 +47,12 @@ struct ModeFacts {
     int endAddress;      // end address of the palette modes' files; 0: from the picture's lines
 
     // File names.
-    const char* extension;        // first page
-    const char* secondExtension;  // second page of an interlaced picture, or null
-    const char* otherExtension;   // the name other MSX tools give such files
+    const char* extension;             // first page
+    const char* secondExtension;       // second page of an interlaced picture, or null
+    const char* otherExtension;        // the name other MSX tools give such files
+    const char* otherSecondExtension;  // ... and the second page of a pair, or null
+    const char* splitExtension;        // pixels kept apart from the palette (".SR5"), or null
+    const char* paletteExtension;      // the palette file beside them (".PL5"), or null
 
     // Preview: picture pixels to preview pixels.
     int previewColumns;

@@ -6,10 +6,38 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "core/Messages.h"
 #include "files/TemporaryFile.h"
+
+namespace {
+
+// Why the system refused a write, in the user's words.
+std::string WriteFailureReason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return msg::Tr(msg::kWhyDiskFull);
+        case EFBIG: return msg::Tr(msg::kWhyFileTooLarge);
+        case EACCES:
+        case EPERM: return msg::Tr(msg::kWhyPermissionDenied);
+        case EROFS: return msg::Tr(msg::kWhyReadOnly);
+        case ENAMETOOLONG: return msg::Tr(msg::kWhyNameTooLong);
+        case ENOENT:
+        case ENOTDIR: return msg::Tr(msg::kWhyNoFolder);
+        case EISDIR: return msg::Tr(msg::kWhyIsFolder);
+        case EIO: return msg::Tr(msg::kWhyInputOutput);
+        default: return std::strerror(error);
+    }
+}
+
+// The classic refusal, then which output and why.
+std::string CannotCreate(const std::string& target, int error) {
+    return msg::Tr(msg::kCannotCreate) + msg::Fill(msg::kCannotCreateDetail, target, WriteFailureReason(error));
+}
+
+}  // namespace
 
 ReadStatus ReadFileBytes(const std::string& path, size_t limit, bool refuseLonger, std::vector<uint8_t>& bytes,
                          FileFaults* faults) {
@@ -41,14 +69,14 @@ std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, 
     // not fit one cannot be held.
     switch (ReadFileBytes(path, INT_MAX, true, bytes, faults)) {
         // An empty file gets no block to be read into.
-        case ReadStatus::Read: return bytes.empty() ? msg::kNoMemory : std::string();
-        case ReadStatus::NotFound: return msg::kFileNotFound;
-        case ReadStatus::CannotOpen: return msg::kCannotOpen;
+        case ReadStatus::Read: return bytes.empty() ? msg::Tr(msg::kNoMemory) : std::string();
+        case ReadStatus::NotFound: return msg::Tr(msg::kFileNotFound);
+        case ReadStatus::CannotOpen: return msg::Tr(msg::kCannotOpen);
         case ReadStatus::TooLarge:
-        case ReadStatus::NoMemory: return msg::kNoMemory;
+        case ReadStatus::NoMemory: return msg::Tr(msg::kNoMemory);
         case ReadStatus::Short: break;
     }
-    return msg::kReadError;
+    return msg::Tr(msg::kReadError);
 }
 
 std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileFaults* faults) {
@@ -57,7 +85,7 @@ std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> byt
     FileOwnership replaced{};
     bool replacing = false;
     if (::lstat(target.c_str(), &entry) == 0) {
-        if (S_ISDIR(entry.st_mode)) return msg::kCannotCreate;
+        if (S_ISDIR(entry.st_mode)) return CannotCreate(target, EISDIR);
         if (S_ISLNK(entry.st_mode)) {
             // The link itself is replaced, as a rename over it does; the file
             // it leads to is never written. A link to a device, a pipe or a
@@ -71,17 +99,17 @@ std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> byt
         } else {
             // A file that may not be written stays as it is, as it would when
             // it were opened for writing in place.
-            if (::access(target.c_str(), W_OK) != 0) return msg::kCannotCreate;
+            if (::access(target.c_str(), W_OK) != 0) return CannotCreate(target, errno);
             replaced = {entry.st_uid, entry.st_gid, static_cast<unsigned>(entry.st_mode) & 0777};
             replacing = true;
         }
     } else if (errno != ENOENT) {
-        return msg::kCannotCreate;
+        return CannotCreate(target, errno);
     }
     TemporaryFile file(faults);
     if (!file.Create(target) || !file.Write(bytes.data(), bytes.size()) ||
         !file.PutInPlace(target, replacing ? &replaced : nullptr)) {
-        return msg::kCannotCreate;
+        return CannotCreate(target, file.Error());
     }
     return std::string();
 }
@@ -93,7 +121,7 @@ std::string WriteStandardOutput(std::span<const uint8_t> bytes) {
     while (done < count) {
         const ssize_t put = ::write(STDOUT_FILENO, at + done, count - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return msg::kStandardOutputError;
+        if (put <= 0) return msg::Tr(msg::kStandardOutputError);
         done += static_cast<size_t>(put);
     }
     return std::string();

@@ -40,10 +40,15 @@ class TemporaryFile {
     bool PutInPlace(const std::string& target, const FileOwnership* replaced);
 
     const std::string& Name() const { return m_name; }
+    // The system's error number of the step that failed last (0: none).
+    int Error() const { return m_error; }
 
    private:
+    // False, keeping errno as the step's error number.
+    bool Failed();
     void Remove();
 
     CFile m_file;
     std::string m_name;  // empty once removed or put in place
+    int m_error = 0;
 };

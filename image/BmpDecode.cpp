@@ -8,17 +8,19 @@
 
 namespace {
 
-const char* WidthMessage(int maxWidth) { return maxWidth == 512 ? msg::kWidthOver512 : msg::kWidthOver256; }
+const char* WidthMessage(int maxWidth) { return msg::Tr(maxWidth == 512 ? msg::kWidthOver512 : msg::kWidthOver256); }
 
 const char* HeightMessage(int maxHeight) {
-    return maxHeight == 424 ? msg::kHeightOver424 : maxHeight == 256 ? msg::kHeightOver256 : msg::kHeightOver212;
+    return msg::Tr(maxHeight == 424   ? msg::kHeightOver424
+                   : maxHeight == 256 ? msg::kHeightOver256
+                                      : msg::kHeightOver212);
 }
 
 }  // namespace
 
 std::string CheckBmpHeader(std::span<const uint8_t> bytes, const SourceLimits& limits, BmpHeader& header) {
     // Too short to hold the header fields read below.
-    if (bytes.size() < static_cast<size_t>(kBmpHeaderBytes)) return msg::kBadFormat;
+    if (bytes.size() < static_cast<size_t>(kBmpHeaderBytes)) return msg::Tr(msg::kBadFormat);
     const uint8_t* file = bytes.data();
     const uint32_t dataOffset = static_cast<uint32_t>(ReadLe32(file + 10));
     const int w = ReadLe32(file + 18);
@@ -26,18 +28,18 @@ std::string CheckBmpHeader(std::span<const uint8_t> bytes, const SourceLimits& l
     const int bitsPerPixel = ReadLe16(file + 28);
     const uint32_t compression = static_cast<uint32_t>(ReadLe32(file + 30));
 
-    if (w % 4 != 0) return msg::kWidthNotMultipleOf4;
+    if (w % 4 != 0) return msg::Tr(msg::kWidthNotMultipleOf4);
     if (w > limits.maxWidth) return WidthMessage(limits.maxWidth);
     if (h > limits.maxHeight) return HeightMessage(limits.maxHeight);
-    if (w < 8 || h < 8) return msg::kTooSmall;
+    if (w < 8 || h < 8) return msg::Tr(msg::kTooSmall);
 
     // w and h are small and positive here; the offset is taken as unsigned.
     const uint64_t need = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 3 + dataOffset;
     const uint64_t size = bytes.size();
     if (limits.exactSize) {
-        if (size != need) return msg::kBadFormat;
+        if (size != need) return msg::Tr(msg::kBadFormat);
     } else if (size < need || bitsPerPixel != 24 || compression != 0) {
-        return msg::kBadFormat;
+        return msg::Tr(msg::kBadFormat);
     }
     header = {dataOffset, w, h};
     return std::string();

@@ -9,6 +9,7 @@
 #include "batch/BatchRun.h"
 #include "core/Messages.h"
 #include "support/TestBitmaps.h"
+#include "support/WriteFailure.h"
 
 namespace {
 
@@ -161,6 +162,6 @@ TEST_F(BatchRunTest, WriteFailureEndsTheRunWithItsMessage) {
     List({255, 255});
     std::filesystem::create_directory(m_dir / "f1.S08");  // the output name is taken by a folder
     RecordingHost host;
-    EXPECT_EQ(Run(host), msg::kCannotCreate);
+    EXPECT_EQ(Run(host), CannotCreate((m_dir / "f1.S08").string(), msg::kWhyIsFolder));
     EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "f0.S08"));
 }

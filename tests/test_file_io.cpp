@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "files/FileIO.h"
 #include "support/TestBitmaps.h"
+#include "support/WriteFailure.h"
 
 using testbmp::ReadFile;
 using testbmp::ScratchDir;
@@ -76,9 +77,11 @@ TEST(WriteWholeFile, FailureLeavesTheTargetAndNoTemporaryFile) {
     // A folder where the file should go cannot be replaced by a file.
     std::filesystem::create_directory(dir / "taken.S08");
     const uint8_t data[] = {9};
-    EXPECT_EQ(WriteWholeFile((dir / "taken.S08").string(), data), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "taken.S08").string(), data),
+              CannotCreate((dir / "taken.S08").string(), msg::kWhyIsFolder));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.S08"));
     EXPECT_EQ(FilesIn(dir.path()), 1u);
     // A folder that does not exist.
-    EXPECT_EQ(WriteWholeFile((dir / "no" / "such.S08").string(), data), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "no" / "such.S08").string(), data),
+              CannotCreate((dir / "no" / "such.S08").string(), msg::kWhyNoFolder));
 }

@@ -15,6 +15,7 @@
 #include "files/RunFiles.h"
 #include "support/CliRun.h"
 #include "support/TestBitmaps.h"
+#include "support/WriteFailure.h"
 
 namespace fs = std::filesystem;
 using testbmp::ReadFile;
@@ -161,7 +162,7 @@ TEST(SameFile, UnderTwoSpellings) {
          },
          {"-s", "8", "a.bmp", "a.S08"},
          1,
-         {std::string("%d/a.bmp: ") + msg::kCannotCreate},
+         {"%d/a.bmp: " + CannotCreate("%d/a.S08", msg::kWhyIsFolder)},
          {}},
         {"one picture named twice is converted twice",
          [&](const fs::path& d) { WriteFile(d / "a.bmp", Bitmap(10)); },

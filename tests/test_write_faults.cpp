@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "support/QuietHost.h"
 #include "support/TestBitmaps.h"
+#include "support/WriteFailure.h"
 
 namespace fs = std::filesystem;
 using testbmp::ReadFile;
@@ -81,6 +82,16 @@ void WriteFaults::PlanFault(Fault fault, int write) {
     }
 }
 
+// What the message says of each fault.
+const char* FaultReason(Fault fault) {
+    switch (fault) {
+        case Fault::UnwritableFolder: return msg::kWhyPermissionDenied;
+        case Fault::FullDisk: return msg::kWhyDiskFull;
+        case Fault::FailingClose: return msg::kWhyInputOutput;
+    }
+    return "";
+}
+
 constexpr Fault kFaults[] = {Fault::UnwritableFolder, Fault::FullDisk, Fault::FailingClose};
 
 }  // namespace
@@ -119,8 +130,9 @@ TEST_F(WriteFaults, BatchKeepsEarlierFilesAndOldFilesOfTheSameName) {
 
             QuietHost host = Host(true);
             PlanFault(fault, static_cast<int>(k));
-            EXPECT_EQ(RunOver(dir.path(), sources, host), msg::kCannotCreate);
-            EXPECT_EQ(host.message, msg::kCannotCreate);
+            const std::string text = CannotCreate((dir / writes[k]).string(), FaultReason(fault));
+            EXPECT_EQ(RunOver(dir.path(), sources, host), text);
+            EXPECT_EQ(host.message, text);
             EXPECT_EQ(Contents(dir.path()), expected);
         }
     }
@@ -165,7 +177,8 @@ TEST_F(WriteFaults, InterlacePairKeepsTheFirstFileAndNeverAHalfSecond) {
                     if (failing == 1) expected[pair.first] = written.at(pair.first);
 
                     PlanFault(fault, failing);
-                    EXPECT_EQ(WriteScreenFiles((dir / "pic.bmp").string(), conversion, &m_faults), msg::kCannotCreate);
+                    EXPECT_EQ(WriteScreenFiles((dir / "pic.bmp").string(), conversion, &m_faults),
+                              CannotCreate((dir / (failing ? pair.second : pair.first)).string(), FaultReason(fault)));
                     EXPECT_EQ(Contents(dir.path()), expected);
                 }
             }
@@ -183,7 +196,7 @@ TEST_F(WriteFaults, TargetsThatCannotBeCreated) {
     fs::create_directory(dir / "b.S08");
     WriteFile(dir / "b.S08" / "inside", {1, 2, 3});
     QuietHost host = Host(false);
-    EXPECT_EQ(RunOver(dir.path(), {"a.bmp", "b.bmp"}, host), msg::kCannotCreate);
+    EXPECT_EQ(RunOver(dir.path(), {"a.bmp", "b.bmp"}, host), CannotCreate((dir / "b.S08").string(), msg::kWhyIsFolder));
     Folder folder = Contents(dir.path());
     EXPECT_EQ(folder.size(), 4u);  // a.bmp, b.bmp, a.S08, the folder
     EXPECT_EQ(folder["a.S08"].size(), 256u * 8 + 7);
@@ -191,7 +204,8 @@ TEST_F(WriteFaults, TargetsThatCannotBeCreated) {
 
     // A folder part of the path that is a file.
     const uint8_t data[] = {7};
-    EXPECT_EQ(WriteWholeFile((dir / "a.bmp" / "x.S08").string(), data), msg::kCannotCreate);
+    EXPECT_EQ(WriteWholeFile((dir / "a.bmp" / "x.S08").string(), data),
+              CannotCreate((dir / "a.bmp" / "x.S08").string(), msg::kWhyNoFolder));
     EXPECT_EQ(ReadFile(dir / "a.bmp"), picture);
 }
 
@@ -214,7 +228,7 @@ TEST_F(WriteFaults, RealShortWriteLeavesTheOldTestBitmap) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
-    EXPECT_EQ(text, msg::kCannotCreate);
+    EXPECT_EQ(text, CannotCreate((dir / "TEST_wide.bmp").string(), msg::kWhyFileTooLarge));
     Folder folder = Contents(dir.path());
     EXPECT_EQ(folder.size(), 3u);
     EXPECT_EQ(folder["wide.S08"].size(), 2055u);

@@ -23,19 +23,20 @@ std::string WritePngFile(const std::string& path, const ViewPicture& picture) {
     if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgb.data(), 0, nullptr) == 0) {
         const std::string why = image.message;
         png_image_free(&image);
-        return "could not encode the PNG picture: " + why;
+        return msg::Fill("could not encode the PNG picture: %1", why);
     }
     std::vector<uint8_t> png(size);
     if (png_image_write_to_memory(&image, png.data(), &size, 0, picture.rgb.data(), 0, nullptr) == 0) {
         const std::string why = image.message;
         png_image_free(&image);
-        return "could not encode the PNG picture: " + why;
+        return msg::Fill("could not encode the PNG picture: %1", why);
     }
     const std::span<const uint8_t> bytes(png.data(), size);
     if (path == "-") return WriteStandardOutput(bytes);
     const std::string text = WriteWholeFile(path, bytes);
     if (text.empty()) return std::string();
-    if (text == msg::kCannotCreate) return "could not write " + path;
+    // It names the PNG and why it could not be written.
+    if (text.rfind(msg::Tr(msg::kCannotCreate), 0) == 0) return text;
     // A device or a pipe named with -o, /dev/stdout among them.
-    return text + " (" + msg::kUseDashForStandardOutput + ")";
+    return text + " (" + msg::Tr(msg::kUseDashForStandardOutput) + ")";
 }

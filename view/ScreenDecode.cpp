@@ -87,14 +87,16 @@ bool DecodeYjkLine(const ModeFacts& mode, const std::vector<uint8_t>& vram, int 
 bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
     const size_t end = static_cast<size_t>(mode.paletteAddress) + 2 * static_cast<size_t>(mode.paletteSlots);
     if (mode.paletteSlots == 0 || vram.size() < end) return false;
-    for (int slot = 0; slot < mode.paletteSlots; ++slot) {
-        const uint8_t redBlue = vram[static_cast<size_t>(mode.paletteAddress) + 2 * slot];
-        const uint8_t green = vram[static_cast<size_t>(mode.paletteAddress) + 2 * slot + 1];
-        levels[slot][0] = redBlue >> 4 & 7;
-        levels[slot][1] = green & 7;
-        levels[slot][2] = redBlue & 7;
-    }
+    LevelsFromRegisters(vram.data() + mode.paletteAddress, mode.paletteSlots, levels);
     return true;
+}
+
+void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& levels) {
+    for (int slot = 0; slot < count; ++slot) {
+        levels[slot][0] = registers[2 * slot] >> 4 & 7;
+        levels[slot][1] = registers[2 * slot + 1] & 7;
+        levels[slot][2] = registers[2 * slot] & 7;
+    }
 }
 
 bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,

@@ -23,6 +23,9 @@ extern const PaletteLevels kDefaultMsx2Palette;
 // leaving levels alone, when the data stops before the table's end.
 bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels);
 
+// Slots 0..count-1 from their register bytes (red x 16 + blue, then green).
+void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& levels);
+
 // Decodes one page, or both pages of an interlace pair (the first page holds
 // the even lines, the second the odd ones), one picture pixel a pixel. The
 // palette modes show their full 212 lines; SCREEN 8, 10 and 12 the lines the

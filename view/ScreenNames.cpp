@@ -3,21 +3,35 @@
 
 #include "core/ScreenMode.h"
 
+namespace {
+
+std::string Cased(std::string text, bool lower) {
+    for (char& c : text) {
+        if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!lower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+}  // namespace
+
 bool InterlacePartner(const std::string& path, std::string& partner, bool& isSecondPage) {
     if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string given = path.substr(path.size() - 4);
+    const std::string tail = Cased(given, false);
     for (ScreenMode mode : kScreenModes) {
         const ModeFacts& facts = Facts(mode);
-        if (facts.secondExtension == nullptr) continue;
-        if (tail != facts.extension && tail != facts.secondExtension) continue;
-        isSecondPage = tail == facts.secondExtension;
-        // The names differ in their last digit only; the rest keeps its letter case.
-        partner = path;
-        partner.back() = (isSecondPage ? facts.extension : facts.secondExtension)[3];
-        return true;
+        // The classic names and the other MSX tools' names, each set with its own second page.
+        const char* pairs[2][2] = {{facts.extension, facts.secondExtension},
+                                   {facts.otherExtension, facts.otherSecondExtension}};
+        for (const auto& pair : pairs) {
+            if (pair[1] == nullptr || (tail != pair[0] && tail != pair[1])) continue;
+            isSecondPage = tail == pair[1];
+            // The other page's name keeps the letter case of this one's.
+            partner =
+                path.substr(0, path.size() - 4) + Cased(isSecondPage ? pair[0] : pair[1], given == Cased(given, true));
+            return true;
+        }
     }
     return false;
 }

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/Messages.h"
 #include "files/FileIO.h"
 #include "screenfile/Bsave.h"
+#include "view/PaletteFile.h"
 #include "view/PngFile.h"
 #include "view/ScreenDecode.h"
 #include "view/ScreenNames.h"
@@ -15,13 +17,32 @@ std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram) {
     std::vector<uint8_t> bytes;
     switch (ReadFileBytes(path, kBsaveHeaderBytes + kVramBytes, false, bytes)) {
         case ReadStatus::Read: break;
-        case ReadStatus::NotFound: return "no such file";
-        case ReadStatus::CannotOpen: return "cannot open the file";
+        case ReadStatus::NotFound: return msg::Tr("no such file");
+        case ReadStatus::CannotOpen: return msg::Tr(msg::kCannotOpen);
         case ReadStatus::TooLarge:
         case ReadStatus::NoMemory:
-        case ReadStatus::Short: return "could not read the whole file";
+        case ReadStatus::Short: return msg::Tr("could not read the whole file");
     }
     return ParseBsave(bytes, vram);
+}
+
+std::string PaletteBeside(const std::string& path, const ModeFacts& facts) {
+    if (facts.splitExtension == nullptr || facts.paletteExtension == nullptr || path.size() < 4) return std::string();
+    const std::string base = path.substr(0, path.size() - 4);
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (extension != facts.splitExtension) return std::string();
+    std::string lower = facts.paletteExtension;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::error_code error;
+    for (const std::string& candidate : {base + facts.paletteExtension, base + lower}) {
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::string();
 }
 
 std::string PngPathFor(const std::string& path, const std::string& folder) {
@@ -37,9 +58,9 @@ ViewPlan PlanView(const ViewRequest& request) {
     ViewPlan plan;
     const std::optional<ScreenMode> mode = request.screen ? request.screen : ModeFromFileName(request.path);
     if (!mode) {
-        plan.message =
-            "not a screen file name this viewer knows (.S05, .S60, .S61, .S70, .S71, .S08, .S10, "
-            ".S12, .SC5, .SC6, .SC7, .SC8, .SCA, .SCC): give the mode with -s N";
+        plan.message = msg::Tr(
+            "not a screen file name this viewer knows (.S05, .S60, .S61, .S70, .S71, .S08, .S10, .S12, .SC5, "
+            ".SC6, .S16, .SC7, .S17, .SC8, .SCA, .SCC, .SR5, .SR7, .SR8, .SRS): give the mode with -s N");
         return plan;
     }
     plan.screen = *mode;
@@ -55,6 +76,13 @@ ViewPlan PlanView(const ViewRequest& request) {
         plan.pageCount = 2;
     }
     plan.output = !request.output.empty() ? request.output : PngPathFor(plan.pages[0], request.folder);
+    const ModeFacts& facts = Facts(plan.screen);
+    plan.palette = request.palette;
+    if (!plan.palette.empty() && facts.paletteSlots == 0) {
+        plan.message = msg::Fill("SCREEN %1 has no palette: --palette does not apply", std::to_string(facts.number));
+    } else if (plan.palette.empty()) {
+        plan.palette = PaletteBeside(request.path, facts);
+    }
     return plan;
 }
 
@@ -79,6 +107,14 @@ ViewResult CarryOutView(const ViewPlan& plan, int scale) {
     const ModeFacts& facts = Facts(plan.screen);
     PaletteLevels levels = kDefaultMsx2Palette;
     bool ownPalette = false;
+    if (!plan.palette.empty()) {
+        const std::string text = ReadPaletteFile(plan.palette, facts, levels);
+        if (!text.empty()) {
+            result.message = plan.palette + ": " + text;
+            return result;
+        }
+        ownPalette = true;
+    }
     for (int page = 0; page < plan.pageCount && !ownPalette; ++page) {
         ownPalette = ReadPaletteTable(facts, pages[page], levels);
     }

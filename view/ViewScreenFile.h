@@ -15,6 +15,7 @@ struct ViewRequest {
     int scale = 2;                     // 2: as the preview shows it; 1: one pixel a screen pixel
     std::string output;                // the PNG's path, "-" for standard output; empty: named after the file
     std::string folder;                // the PNG's folder when output is empty; empty: beside the file
+    std::string palette;               // a palette file for the colours; empty: the file's own
 };
 
 struct ViewResult {
@@ -30,10 +31,12 @@ struct ViewPlan {
     std::string pages[2];  // the first page (even lines), then the second of an interlace pair
     int pageCount = 0;
     std::string output;
+    std::string palette;  // the palette file read for the colours, or empty
 };
 
 // The mode, the pages (the other page of an interlace pair joins when it is
-// there) and the PNG's path.
+// there), the palette file (the one asked for, else the ".PL5"/".PL7" beside
+// a ".SR5"/".SR7" when it is there) and the PNG's path.
 ViewPlan PlanView(const ViewRequest& request);
 
 // Reads, decodes and writes what the plan says, at scale 1 or 2.
@@ -45,6 +48,10 @@ std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram);
 
 // PlanView, then CarryOutView.
 ViewResult ViewScreenFile(const ViewRequest& request);
+
+// The palette file beside a ".SR5"/".SR7" (".PL5"/".PL7", either letter
+// case) when there is one; else empty.
+std::string PaletteBeside(const std::string& path, const ModeFacts& facts);
 
 // The file's name without its extension, then ".png", in folder when one is given.
 std::string PngPathFor(const std::string& path, const std::string& folder);

@@ -23,9 +23,13 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-inline CliRun RunCli(const std::string& args, const testbmp::ScratchDir& dir) {
+// The English texts unless the locale is given: environment settings such
+// as "LANG=ja_JP.UTF-8" put before the command.
+inline CliRun RunCli(const std::string& args, const testbmp::ScratchDir& dir,
+                     const std::string& locale = "LC_ALL=C.UTF-8 LANGUAGE=") {
     const auto log = dir / "cli.log";
-    const std::string command = std::string(PIXMILL_CLI_PATH) + " " + args + " > " + Quote(log.string()) + " 2>&1";
+    const std::string command = "env -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LANG " + locale + " " +
+                                std::string(PIXMILL_CLI_PATH) + " " + args + " > " + Quote(log.string()) + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
