@@ -1,6 +1,7 @@
 // pixmill-screenshot OUT.png PICTURE.bmp [MODE] [--screen WxH]: builds the
-// main dialog on Qt's offscreen platform, drops the picture on it the way a
-// file manager does (enter, then drop), and saves the dialog as it is painted.
+// main dialog on Qt's offscreen platform, in the locale's language, drops the
+// picture on it the way a file manager does (enter, then drop), and saves the
+// dialog as it is painted.
 // MODE is 5, 6, 7, 8, 10 or 12 (default 5). With --screen the window opens as
 // it would on a screen of that size, and the whole screen is saved: the
 // window where it opened, under a plain title bar, on an empty desktop.
@@ -20,6 +21,7 @@
 
 #include "app/PixmillApp.h"
 #include "app/PixmillDlg.h"
+#include "files/MessageCatalogue.h"
 #include "platform/window/QtBridge.h"
 
 namespace {
@@ -79,6 +81,7 @@ QImage Desktop(QWidget* window, const QSize& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseUsersLanguage(TextEncoding::Utf8);
     std::vector<std::string> words(argv + 1, argv + argc);
     QSize screen;  // a desktop with room for the window as drawn unless --screen says otherwise
     for (size_t i = 0; i + 1 < words.size(); ++i) {

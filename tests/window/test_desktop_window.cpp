@@ -4,6 +4,7 @@
 // tips, message boxes wide enough for their title and long paths in the list.
 #include <QGridLayout>
 #include <QScreen>
+#include <QToolTip>
 
 #include "WindowTest.h"
 #include "app/WindowLayout.h"
@@ -126,12 +127,15 @@ class DesktopWindowTest : public QObject {
     void everyControlHasATip() {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        // One line: no wider than sixty full-width characters, in any language.
+        const QFontMetrics metrics(QToolTip::font());
+        const int widest = 60 * metrics.horizontalAdvance(QChar(0x3042));
         for (int id = IDC_FILE_LIST; id <= IDC_STOP; ++id) {
             if (id == IDC_PREVIEW || id == IDC_PROGRESS || id == IDC_PROGRESS_TEXT) continue;
             const QString tip = Control(dlg, id)->toolTip();
             QVERIFY2(!tip.isEmpty(), std::to_string(id).c_str());
             QVERIFY2(!tip.contains('\n'), std::to_string(id).c_str());
-            QVERIFY2(tip.size() <= 60, std::to_string(id).c_str());
+            QVERIFY2(metrics.horizontalAdvance(tip) <= widest, std::to_string(id).c_str());
         }
     }
 
