@@ -6,24 +6,43 @@
 #include "files/RunFiles.h"
 #include "files/SourcePath.h"
 #include "image/BmpDecode.h"
+#include "image/LoadPicture.h"
 #include "screenfile/ScreenFiles.h"
 #include "screenfile/TestBitmap.h"
+
+namespace {
+
+// The classic input stage: a ".bmp" name, read whole, taken as it is or refused.
+std::string LoadClassicPicture(const std::string& path, const ConvertOptions& options, FileFaults* faults,
+                               Picture& picture) {
+    if (!HasBmpExtension(path)) return msg::Tr(msg::kNotBmp);
+    std::vector<uint8_t> bytes;
+    std::string message = ReadWholeFile(path, bytes, faults);
+    if (!message.empty()) return message;
+    DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
+    picture = std::move(decoded.picture);
+    return decoded.refusal;
+}
+
+}  // namespace
 
 FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
                            FileFaults* faults) {
     FileConversion result;
-    if (!HasBmpExtension(path)) {
-        result.message = msg::Tr(msg::kNotBmp);
-        return result;
+    Picture picture;
+    if (options.input.classic) {
+        result.message = LoadClassicPicture(path, options, faults, picture);
+    } else {
+        std::vector<uint8_t> bytes;
+        result.message = ReadPictureFile(path, bytes, faults);
+        if (!result.message.empty()) return result;
+        LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
+        result.message = std::move(loaded.refusal);
+        result.note = std::move(loaded.note);
+        picture = std::move(loaded.picture);
     }
-    std::vector<uint8_t> bytes;
-    result.message = ReadWholeFile(path, bytes, faults);
     if (!result.message.empty()) return result;
-    DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
-    result.message = std::move(decoded.refusal);
-    if (!result.message.empty()) return result;
-    bytes = std::vector<uint8_t>();  // the file is not needed past this point
-    result.conversion = Convert(options, decoded.picture, engine);
+    result.conversion = Convert(options, picture, engine);
     return result;
 }
 
@@ -68,6 +87,7 @@ std::string BatchRun::RunOneFile(const std::vector<std::string>& files, size_t i
     const std::string& path = files[index];
     const FileConversion converted = ConvertFile(path, host.Options(), m_engine, faults);
     if (!converted.message.empty()) return converted.message;
+    if (!converted.note.empty()) host.NoteFile(index, converted.note);
     const Conversion& conversion = *converted.conversion;
     host.ShowPreview(conversion);
     const OutputSettings settings = host.Outputs();

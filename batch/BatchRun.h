@@ -42,14 +42,20 @@ class BatchHost {
     virtual void ShowRunMessage(const std::string& text) = 0;
     // How file number index ended: empty text when all its files were written.
     virtual void ReportFile(size_t /*index*/, const std::string& /*text*/) {}
+    // What was done to file number index's picture to fit the mode ("scaled
+    // 640 x 480 -> 247 x 212"), told after its conversion when anything was.
+    virtual void NoteFile(size_t /*index*/, const std::string& /*note*/) {}
 };
 
-// One file of a run, converted: the ".bmp" name test, the read, the bitmap
-// checks against the mode's limits, then the conversion. An empty message
-// and the conversion, else the message for the user.
+// One file of a run, converted: the read, the picture made from it for the
+// mode (image/LoadPicture.h), then the conversion. With the classic input
+// stage: the ".bmp" name test, the read, the bitmap checks against the
+// mode's limits, then the conversion. An empty message and the conversion,
+// else the message for the user.
 struct FileConversion {
     std::string message;
     std::optional<Conversion> conversion;
+    std::string note;  // what was done to the picture to fit the mode, or empty
 };
 FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
                            FileFaults* faults = nullptr);

@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "cli/ArgumentWalk.h"
 #include "core/Messages.h"
@@ -52,6 +53,12 @@ const HelpLine kHelpLines[] = {
     {"    --black0", msg::Mark("palette colour 0 is black (default)")},
     {"    --no-black0", msg::Mark("colour 0 is chosen like the others")},
     {"    --test-bmp", msg::Mark("also write TEST_<name>.bmp showing the result")},
+    {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: contain (default) shows all of it, "
+                                 "the rest of the screen colour 0; cover fills the screen, its middle kept; "
+                                 "stretch fills it, shape given up; none refuses it")},
+    {"    --filter F", msg::Mark("scaling filter: smooth (default), sharp, box, nearest (pixel art)")},
+    {"    --background RRGGBB", msg::Mark("colour under transparent pixels, in hexadecimal (default 000000)")},
+    {"    --classic-input", msg::Mark("24-bit BMP files only, within the mode's limits, taken as they are")},
     {"-o, --output FILE",
      msg::Mark("name the output FILE (one source; a second page and a palette are named from it)")},
     {"-d, --dir DIR", msg::Mark("write the outputs into folder DIR, made when missing (default: beside each source)")},
@@ -63,6 +70,46 @@ const HelpLine kHelpLines[] = {
     {"-h, --help", msg::Mark("show this help")},
     {"    --version", msg::Mark("show the version")},
 };
+
+// The picture-input options that take a value: empty when name is one and
+// its value was set, else what was wrong; not handled when name is another.
+bool IsInputOption(const std::string& name) { return name == "--fit" || name == "--filter" || name == "--background"; }
+
+std::string SetInputOption(const std::string& name, const std::string& value, InputOptions& input) {
+    if (name == "--fit") {
+        static const std::pair<const char*, FitMode> kFits[] = {{"contain", FitMode::Contain},
+                                                                {"cover", FitMode::Cover},
+                                                                {"stretch", FitMode::Stretch},
+                                                                {"none", FitMode::None}};
+        for (const auto& [word, fit] : kFits) {
+            if (value == word) {
+                input.fit = fit;
+                return std::string();
+            }
+        }
+        return msg::Fill("fit must be contain, cover, stretch or none, not %1", value);
+    }
+    if (name == "--filter") {
+        static const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::Smooth},
+                                                                       {"sharp", ScaleFilter::Sharp},
+                                                                       {"box", ScaleFilter::Box},
+                                                                       {"nearest", ScaleFilter::Nearest}};
+        for (const auto& [word, filter] : kFilters) {
+            if (value == word) {
+                input.filter = filter;
+                return std::string();
+            }
+        }
+        return msg::Fill("filter must be smooth, sharp, box or nearest, not %1", value);
+    }
+    // --background RRGGBB, a leading '#' allowed.
+    const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
+    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return msg::Fill("background must be a colour RRGGBB in hexadecimal, not %1", value);
+    for (int c = 0; c < 3; ++c)
+        input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
+    return std::string();
+}
 
 CommandLine Fail(const std::string& why) {
     CommandLine result;
@@ -77,7 +124,7 @@ std::string UsageText() {
     std::string text = msg::Tr(
         "Usage: pixmill-cli [OPTIONS] FILE...\n"
         "       pixmill-cli view [OPTIONS] FILE...   (see pixmill-cli view --help)\n"
-        "Converts 24-bit BMP pictures into MSX screen files (BSAVE images) beside each source.\n");
+        "Converts pictures (BMP, PNG, JPEG, GIF) into MSX screen files (BSAVE images) beside each source.\n");
     text += "\n";
     for (const HelpLine& line : kHelpLines) {
         std::string words = std::string("  ") + line.words;
@@ -121,6 +168,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.quiet = true;
             continue;
         }
+        if (arg == "--classic-input") {
+            options.input.classic = true;
+            continue;
+        }
         bool matched = false;
         for (const Switch& s : kSwitches) {
             if (arg == s.on || arg == s.off) {
@@ -131,6 +182,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (matched) continue;
 
         const std::string name = CArgumentWalk::OptionName(arg);
+        if (IsInputOption(name)) {
+            std::string value;
+            if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
+            const std::string why = SetInputOption(name, value, options.input);
+            if (!why.empty()) return Fail(why);
+            continue;
+        }
         const bool isScreen = name == "-s" || name == "--screen";
         const bool isColors = name == "-c" || name == "--colors";
         const bool isMethod = name == "-m" || name == "--method";

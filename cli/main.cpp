@@ -1,5 +1,6 @@
 // pixmill-cli: converts the named pictures with the same batch loop as the window.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -40,13 +41,23 @@ class CommandLineHost : public BatchHost {
     }
     void ReportFile(size_t index, const std::string& text) override {
         if (text.empty() && m_line.quiet) return;
-        std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
+        if (text.empty() && index == m_notedIndex) {
+            std::printf("%s: ok, %s\n", m_line.files[index].c_str(), m_note.c_str());
+        } else {
+            std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
+        }
         std::fflush(stdout);
+    }
+    void NoteFile(size_t index, const std::string& note) override {
+        m_notedIndex = index;
+        m_note = note;
     }
 
    private:
     const CommandLine& m_line;
     bool m_stop = false;
+    size_t m_notedIndex = SIZE_MAX;  // the file the note is of
+    std::string m_note;
 };
 
 // Runs the command the words name; its exit status.

@@ -21,9 +21,25 @@ add_library(pixmill_core STATIC
   ${PIXMILL_ROOT}/core/ScreenMode.cpp)
 target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
 
-# image: picture input, bytes to a Picture.
-add_library(pixmill_image STATIC ${PIXMILL_ROOT}/image/BmpDecode.cpp)
-target_link_libraries(pixmill_image PUBLIC pixmill_core)
+# image: picture input, bytes to a Picture: the classic bitmap load, the
+# decoders of every format over Debian's libraries, and the fitting to a
+# mode with stb_image_resize (a header-only library).
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(GIF REQUIRED)
+find_path(PIXMILL_STB_INCLUDE_DIR stb/stb_image_resize.h REQUIRED)
+add_library(pixmill_image STATIC
+  ${PIXMILL_ROOT}/image/BmpDecode.cpp
+  ${PIXMILL_ROOT}/image/BmpRead.cpp
+  ${PIXMILL_ROOT}/image/DecodeImage.cpp
+  ${PIXMILL_ROOT}/image/ExifOrientation.cpp
+  ${PIXMILL_ROOT}/image/FitPicture.cpp
+  ${PIXMILL_ROOT}/image/GifRead.cpp
+  ${PIXMILL_ROOT}/image/JpegRead.cpp
+  ${PIXMILL_ROOT}/image/LoadPicture.cpp
+  ${PIXMILL_ROOT}/image/PngRead.cpp)
+target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE PNG::PNG JPEG::JPEG GIF::GIF)
+target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR})
 
 # convert: the converters, their engine and their kernels.
 set(PIXMILL_CONVERT_SOURCES

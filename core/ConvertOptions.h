@@ -2,6 +2,7 @@
 // controls, the command line from its arguments) and passed down.
 #pragma once
 
+#include "core/InputOptions.h"
 #include "core/ScreenMode.h"
 
 // Palette creation methods: how far apart two colour codes count and how
@@ -18,6 +19,7 @@ struct ConvertOptions {
     int colors = 16;          // palette slots of SCREEN 5 and 7, 2..16
     int colors6 = 4;          // palette slots of SCREEN 6, 2..4
     PaletteMethod method = PaletteMethod::A;
+    InputOptions input;  // how the source file becomes the picture
 
     // The palette slots the mode in hand uses.
     int ColorCount() const { return mode == ScreenMode::Screen6 ? colors6 : colors; }

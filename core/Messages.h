@@ -42,6 +42,17 @@ inline constexpr const char* kHeightOver424 = "the height is over 424";
 inline constexpr const char* kHeightOver256 = "the height is over 256";
 inline constexpr const char* kTooSmall = "the picture is too small";
 inline constexpr const char* kBadFormat = "a format that cannot be converted";
+// Pictures of any kind; %1 stands for the file's name, %2 for the reason.
+inline constexpr const char* kNotAPicture = "\"%1\" is not a picture pixmill reads (it reads BMP, PNG, JPEG and GIF)";
+inline constexpr const char* kUnreadablePicture = "\"%1\" cannot be read: %2";
+inline constexpr const char* kPictureFileTooLarge =
+    "\"%1\" is too large to be read (picture files of up to 256 MiB are read)";
+// What was done to a picture to fit the mode, after "ok, " on its line;
+// %1 the size before, %2 (%3) after.
+inline constexpr const char* kNoteScaled = "scaled %1 -> %2";
+inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> %3";
+inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
+inline constexpr const char* kNotePadded = "padded %1 -> %2";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";

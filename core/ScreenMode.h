@@ -66,6 +66,13 @@ struct ModeFacts {
     // Options the mode uses.
     bool usesInterlace;
     bool usesPaletteOptions;
+
+    // The screen: lines it shows of a page, and the shape of a pixel on a
+    // 60 Hz machine, aspectWidth / aspectHeight times as wide as it is tall
+    // on a line that is not interlaced (interlaced lines are half as tall).
+    int shownLines;
+    int aspectWidth;
+    int aspectHeight;
 };
 
 // The facts of a mode.

@@ -64,10 +64,11 @@ ReadStatus ReadFileBytes(const std::string& path, size_t limit, bool refuseLonge
     return ReadStatus::Read;
 }
 
-std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults) {
-    // The length is kept as an int wherever it is measured: a file that does
-    // not fit one cannot be held.
-    switch (ReadFileBytes(path, INT_MAX, true, bytes, faults)) {
+namespace {
+
+// The message for how a whole-file read ended; empty when it was read.
+std::string ReadMessage(ReadStatus status, const std::vector<uint8_t>& bytes) {
+    switch (status) {
         // An empty file gets no block to be read into.
         case ReadStatus::Read: return bytes.empty() ? msg::Tr(msg::kNoMemory) : std::string();
         case ReadStatus::NotFound: return msg::Tr(msg::kFileNotFound);
@@ -77,6 +78,21 @@ std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, 
         case ReadStatus::Short: break;
     }
     return msg::Tr(msg::kReadError);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults) {
+    // The length is kept as an int wherever it is measured: a file that does
+    // not fit one cannot be held.
+    return ReadMessage(ReadFileBytes(path, INT_MAX, true, bytes, faults), bytes);
+}
+
+std::string ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults) {
+    const ReadStatus status = ReadFileBytes(path, kMaxPictureFileBytes, true, bytes, faults);
+    if (status == ReadStatus::TooLarge) return msg::Fill(msg::kPictureFileTooLarge, path);
+    // An empty file is read (as no picture at all).
+    return status == ReadStatus::Read ? std::string() : ReadMessage(status, bytes);
 }
 
 std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileFaults* faults) {

@@ -32,6 +32,14 @@ ReadStatus ReadFileBytes(const std::string& path, size_t limit, bool refuseLonge
 // an empty text on success, else the message for the user.
 std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults = nullptr);
 
+// Picture files longer than this are not read.
+constexpr size_t kMaxPictureFileBytes = size_t{256} << 20;
+
+// As ReadWholeFile, for a picture of any format: a file longer than
+// kMaxPictureFileBytes is refused with a message naming it, an empty one
+// is read.
+std::string ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults = nullptr);
+
 // Writes the bytes as the file path. The bytes go to a temporary file beside
 // the target first, which replaces the target only once every byte is written
 // and the file is closed, so a failure never leaves a truncated target behind.

@@ -24,7 +24,11 @@ bool HasBmpExtension(const std::string& path) {
 
 std::string OutputBaseName(const std::string& path) {
     const std::string trimmed = TrimmedPath(path);
-    return trimmed.substr(0, trimmed.size() < 4 ? 0 : trimmed.size() - 4);
+    if (HasBmpExtension(trimmed)) return trimmed.substr(0, trimmed.size() - 4);
+    const size_t nameStart = trimmed.rfind('/') + 1;  // 0 when there is no folder part
+    const size_t dot = trimmed.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart) return trimmed;
+    return trimmed.substr(0, dot);
 }
 
 std::string TestBitmapName(const std::string& path) {

@@ -87,6 +87,7 @@ TEST_F(BatchRunTest, ConvertsEveryFileAndEndsWithOneMessage) {
 TEST_F(BatchRunTest, FirstErrorEndsTheRunAndLaterFilesAreNotTouched) {
     List({255, -1, 255});
     RecordingHost host;
+    host.options.input.classic = true;
     EXPECT_EQ(Run(host), msg::kWidthNotMultipleOf4);
     EXPECT_EQ(host.messages, std::vector<std::string>({msg::kWidthNotMultipleOf4}));
     EXPECT_TRUE(Exists("f0.S08"));

@@ -104,6 +104,7 @@ TEST(BmpInput, ChecksInOrderWithEachModesLimits) {
 TEST(BmpInput, RefusesOtherNamesBeforeOpening) {
     testbmp::ScratchDir dir;
     ConvertOptions options;
+    options.input.classic = true;
     const Engine engine;
     testbmp::WriteFile(dir / "pic.bm", Blank(8, 8));
     EXPECT_EQ(ConvertFile((dir / "pic.bm").string(), options, engine).message, msg::kNotBmp);

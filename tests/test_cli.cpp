@@ -45,7 +45,7 @@ TEST(CommandLine, TrailingBlanksAreReadByTheRealNameButNotNamedAfter) {
 TEST(CommandLine, ConversionErrorExitsWithOne) {
     testbmp::ScratchDir dir;
     testbmp::WriteFile(dir / "narrow.bmp", testbmp::FlatBmp(6, 8, {0, 0, 0}));
-    const CliRun run = RunCli("-s 8 " + Quote((dir / "narrow.bmp").string()), dir);
+    const CliRun run = RunCli("-s 8 --classic-input " + Quote((dir / "narrow.bmp").string()), dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(msg::kWidthNotMultipleOf4), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "narrow.S08"));

@@ -1,7 +1,8 @@
 // Hostile and broken source files: every one gets a message instead of a
 // crash, a hang or a read outside the file (the sanitizer build watches the
 // reads: the file's bytes are exactly as long as the file), in every mode,
-// through the input stage alone and through a whole conversion.
+// through the classic input stage alone and through a whole conversion with
+// it (pictures of every format: tests/test_picture_input.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -224,6 +225,7 @@ class MalformedInput : public ::testing::TestWithParam<Mode> {
         ConvertOptions options;
         options.mode = GetParam().mode;
         options.interlace = GetParam().interlace;
+        options.input.classic = true;
         return options;
     }
 };

@@ -476,6 +476,7 @@ TEST_F(SixteenFast, RefusedPictureIsRefusedTheSameWay) {
     for (ScreenMode mode : {ScreenMode::Screen5, ScreenMode::Screen7, ScreenMode::Screen6}) {
         ConvertOptions options;
         options.mode = mode;
+        options.input.classic = true;
         const Result plain = Converted(path, options, PlainEngine());
         const Result fast = Converted(path, options, Engine());
         EXPECT_NE(fast.text, "");

@@ -28,6 +28,14 @@ TEST(SourcePath, OutputNames) {
         {"/pics/a.Bmp   ", "/pics/a", "/pics/TEST_a.bmp"},
         // Multibyte UTF-8 folder and file names stay whole.
         {"/写真/絵.bmp", "/写真/絵", "/写真/TEST_絵.bmp"},
+        // Other pictures: the last extension goes, whatever its length.
+        {"/pics/title.png", "/pics/title", "/pics/TEST_title.bmp"},
+        {"/pics/photo.JPEG ", "/pics/photo", "/pics/TEST_photo.bmp"},
+        {"/pics.d/a.b.gif", "/pics.d/a.b", "/pics.d/TEST_a.b.bmp"},
+        // No extension, a folder's dot, or a name that only starts with a dot: kept whole.
+        {"/pics/title", "/pics/title", "/pics/TEST_title.bmp"},
+        {"/pics.d/title", "/pics.d/title", "/pics.d/TEST_title.bmp"},
+        {"/pics/.png", "/pics/.png", "/pics/TEST_.png.bmp"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OutputBaseName(c.path), c.base) << c.path;

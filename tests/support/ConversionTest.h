@@ -1,5 +1,7 @@
-// Test fixture for one converter: options at their start values, a scratch
-// folder, and a picture written there and converted with the options.
+// Test fixture for one converter: options at their start values but for the
+// classic input stage (these tests hold the converters and their refusals to
+// 24-bit bitmaps taken as they are), a scratch folder, and a picture written
+// there and converted with the options.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 
 class ConversionTest : public ::testing::Test {
    protected:
+    ConversionTest() { m_options.input.classic = true; }
+
     // Writes the picture and converts it with m_options; the refusal message, or "".
     std::string ConvertPicture(const std::vector<uint8_t>& bmp) {
         testbmp::WriteFile(m_dir / "pic.bmp", bmp);

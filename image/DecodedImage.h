@@ -1,0 +1,53 @@
+// A picture as a decoder gives it, before it is fitted to a mode, and the
+// memory every decoder keeps within.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Picture.h"
+
+// What decoding one picture may take: its decoded pixels and the working
+// memory of the decoding library together. Declared sizes are checked
+// against it before anything of that size is allocated.
+constexpr size_t kDecodeMemoryCap = size_t{512} << 20;
+// Longest side a decoder takes.
+constexpr int kMaxDecodedSide = 65535;
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    // Red, green, blue and alpha (255: opaque), 4 bytes a pixel, top row first.
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> rgba;
+    // The picture's own size, when the decoder gave it smaller (a JPEG
+    // decoded at a fraction of its size); else width and height.
+    int fullWidth = 0;
+    int fullHeight = 0;
+
+    uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+// A decoder's answer: an empty reason and the picture, or why there is none.
+struct Decoded {
+    std::string reason;
+    DecodedImage image;
+};
+
+// The size the picture will be shrunk to at most, so that a decoder that
+// can decode it smaller does, keeping at least this many pixels each way
+// (0 x 0: the full size).
+struct DecodeRequest {
+    int atLeastWidth = 0;
+    int atLeastHeight = 0;
+};
+
+// Empty when a w x h picture of 4 bytes a pixel, with extraBytes of working
+// memory, stays within the cap; else the reason it is refused.
+std::string CheckDecodedSize(int64_t w, int64_t h, size_t extraBytes = 0);
+
+// A picture of w x h pixels whose every byte the decoder writes (checked
+// with CheckDecodedSize first).
+DecodedImage UnwrittenImage(int w, int h);

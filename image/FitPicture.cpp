@@ -1,0 +1,214 @@
+// Fitting: the shape a picture has on the screen is kept by scaling it in
+// the ratio of the screen pixel's width to its height; the filtering is
+// stb_image_resize's, in linear light.
+#include "image/FitPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/LittleEndian.h"
+#include "core/Messages.h"
+
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#include <stb/stb_image_resize.h>
+
+namespace {
+
+// The picture's area of the source to scale, in fractions of its size.
+struct Region {
+    double left = 0, top = 0, right = 1, bottom = 1;
+};
+
+struct Size {
+    int w = 0, h = 0;
+};
+
+// Composes every pixel over the background in place, leaving 3 bytes a
+// pixel (red, green, blue) at the front of the buffer.
+void ComposeInPlace(DecodedImage& image, const std::array<uint8_t, 3>& background) {
+    const size_t n = static_cast<size_t>(image.width) * image.height;
+    uint8_t* p = image.rgba.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* from = p + 4 * i;
+        const int a = from[3];
+        uint8_t rgb[3];
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = static_cast<uint8_t>((from[c] * a + background[c] * (255 - a) + 127) / 255);
+        std::copy(rgb, rgb + 3, p + 3 * i);
+    }
+}
+
+// The scaled size that keeps the picture's shape on the screen and shows
+// all of it.
+Size ContainSize(int w, int h, const FitFrame& frame) {
+    const double shape = static_cast<double>(w) / h;  // the source's pixels are square
+    double tw = frame.screenHeight * shape / frame.pixelAspect;
+    double th = frame.screenHeight;
+    if (tw > frame.screenWidth) {
+        tw = frame.screenWidth;
+        th = frame.screenWidth * frame.pixelAspect / shape;
+    }
+    return {std::clamp(static_cast<int>(std::lround(tw)), 1, frame.screenWidth),
+            std::clamp(static_cast<int>(std::lround(th)), 1, frame.screenHeight)};
+}
+
+// The middle part of the source that, scaled to the whole screen, keeps its shape.
+Region CoverRegion(int w, int h, const FitFrame& frame) {
+    const double screenShape = frame.screenWidth * frame.pixelAspect / frame.screenHeight;
+    const double shape = static_cast<double>(w) / h;
+    Region r;
+    if (shape > screenShape) {
+        const double keep = screenShape / shape;
+        r.left = (1 - keep) / 2;
+        r.right = r.left + keep;
+    } else {
+        const double keep = shape / screenShape;
+        r.top = (1 - keep) / 2;
+        r.bottom = r.top + keep;
+    }
+    return r;
+}
+
+stbir_filter FilterOf(ScaleFilter filter) {
+    switch (filter) {
+        case ScaleFilter::Sharp: return STBIR_FILTER_CATMULLROM;
+        case ScaleFilter::Box: return STBIR_FILTER_BOX;
+        case ScaleFilter::Smooth:
+        case ScaleFilter::Nearest: break;
+    }
+    return STBIR_FILTER_DEFAULT;
+}
+
+// The region of the composed source (3 bytes a pixel) scaled to to.w x to.h.
+std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, Size to, ScaleFilter filter) {
+    std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
+    if (filter == ScaleFilter::Nearest) {
+        // The source pixel under each pixel's centre: a choice of pixels, no new colour.
+        auto pick = [](double from, double span, int i, int n, int size) {
+            const int at = static_cast<int>(std::floor((from + span * (i + 0.5) / n) * size));
+            return std::clamp(at, 0, size - 1);
+        };
+        for (int y = 0; y < to.h; ++y) {
+            const int sy = pick(region.top, region.bottom - region.top, y, to.h, rgb.height);
+            for (int x = 0; x < to.w; ++x) {
+                const int sx = pick(region.left, region.right - region.left, x, to.w, rgb.width);
+                const uint8_t* from = rgb.rgba.data() + (static_cast<size_t>(sy) * rgb.width + sx) * 3;
+                std::copy(from, from + 3, out.data() + (static_cast<size_t>(y) * to.w + x) * 3);
+            }
+        }
+        return out;
+    }
+    const stbir_filter f = FilterOf(filter);
+    stbir_resize_region(rgb.rgba.data(), rgb.width, rgb.height, rgb.width * 3, out.data(), to.w, to.h, to.w * 3,
+                        STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f, f,
+                        STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(region.left), static_cast<float>(region.top),
+                        static_cast<float>(region.right), static_cast<float>(region.bottom));
+    return out;
+}
+
+// The picture of w x h pixels from 3-byte pixels, padded to a width of a
+// multiple of 4 and at least 8 x 8 with the background.
+Picture Padded(const uint8_t* rgb, int w, int h, const std::array<uint8_t, 3>& background) {
+    const int pw = std::max(8, (w + 3) / 4 * 4);
+    const int ph = std::max(8, h);
+    Picture picture(pw, ph, Picture::Unwritten{});
+    for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) {
+            int* p = picture.At(y, x);
+            const uint8_t* from = x < w && y < h ? rgb + (static_cast<size_t>(y) * w + x) * 3 : background.data();
+            p[0] = from[0];
+            p[1] = from[1];
+            p[2] = from[2];
+            p[3] = 0;
+        }
+    }
+    picture.sourceHeader = PlainBmpHeader();
+    return picture;
+}
+
+std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+// "padded 127 -> 128" for the width alone, else both sizes; empty when nothing was added.
+std::string PaddingNote(int w, int h, const Picture& picture) {
+    if (picture.Width() == w && picture.Height() == h) return std::string();
+    if (picture.Height() == h) return msg::Fill(msg::kNotePadded, std::to_string(w), std::to_string(picture.Width()));
+    return msg::Fill(msg::kNotePadded, SizeText(w, h), SizeText(picture.Width(), picture.Height()));
+}
+
+const char* TooLargeMessage(const FitFrame& frame, int w, int h) {
+    if (w > frame.maxWidth) return msg::Tr(frame.maxWidth == 512 ? msg::kWidthOver512 : msg::kWidthOver256);
+    if (h > frame.maxHeight) {
+        return msg::Tr(frame.maxHeight == 424   ? msg::kHeightOver424
+                       : frame.maxHeight == 256 ? msg::kHeightOver256
+                                                : msg::kHeightOver212);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FitFrame FrameFor(ScreenMode mode, bool interlace) {
+    const ModeFacts& facts = Facts(mode);
+    const SourceLimits limits = InputLimits(mode, interlace);
+    const bool interlaced = interlace && facts.usesInterlace;
+    FitFrame frame;
+    frame.maxWidth = limits.maxWidth;
+    frame.maxHeight = limits.maxHeight;
+    frame.screenWidth = facts.maxWidth;
+    frame.screenHeight = facts.shownLines * (interlaced ? 2 : 1);
+    frame.pixelAspect = static_cast<double>(facts.aspectWidth) / facts.aspectHeight * (interlaced ? 2 : 1);
+    return frame;
+}
+
+std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
+    std::array<uint8_t, kBmpHeaderBytes> header{};
+    header[0] = 'B';
+    header[1] = 'M';
+    WriteLe32(header.data() + 10, kBmpHeaderBytes);
+    WriteLe32(header.data() + 14, 40);
+    WriteLe16(header.data() + 26, 1);
+    WriteLe16(header.data() + 28, 24);
+    return header;
+}
+
+FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input) {
+    FittedPicture result;
+    const int w = image.fullWidth;
+    const int h = image.fullHeight;
+    ComposeInPlace(image, input.background);
+    const bool fits = w <= frame.maxWidth && h <= frame.maxHeight;
+    if (fits) {
+        result.picture = Padded(image.rgba.data(), image.width, image.height, input.background);
+        result.note = PaddingNote(w, h, result.picture);
+        return result;
+    }
+    if (input.fit == FitMode::None) {
+        result.refusal = TooLargeMessage(frame, w, h);
+        return result;
+    }
+    Region region;
+    Size to{frame.screenWidth, frame.screenHeight};
+    if (input.fit == FitMode::Contain) to = ContainSize(w, h, frame);
+    if (input.fit == FitMode::Cover) region = CoverRegion(w, h, frame);
+    const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter);
+    image = DecodedImage();  // the source is not needed past this point
+    result.picture = Padded(scaled.data(), to.w, to.h, input.background);
+
+    const std::string from = SizeText(w, h);
+    const std::string size = SizeText(to.w, to.h);
+    switch (input.fit) {
+        case FitMode::Cover: {
+            const int keptW = static_cast<int>(std::lround((region.right - region.left) * w));
+            const int keptH = static_cast<int>(std::lround((region.bottom - region.top) * h));
+            result.note = msg::Fill(msg::kNoteScaledMiddle, SizeText(keptW, keptH), from, size);
+            break;
+        }
+        case FitMode::Stretch: result.note = msg::Fill(msg::kNoteStretched, from, size); break;
+        default: result.note = msg::Fill(msg::kNoteScaled, from, size);
+    }
+    const std::string padding = PaddingNote(to.w, to.h, result.picture);
+    if (!padding.empty()) result.note += ", " + padding;
+    return result;
+}

@@ -1,0 +1,280 @@
+// Fitting a decoded picture to a mode: scaled only when the mode does not
+// take it, its shape kept as the screen shows it, padded to a width of a
+// multiple of 4 and at least 8 x 8; and the classic bitmaps that go through
+// untouched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/BatchRun.h"
+#include "core/LittleEndian.h"
+#include "core/Messages.h"
+#include "image/DecodeImage.h"
+#include "image/FitPicture.h"
+#include "image/LoadPicture.h"
+#include "screenfile/TestBitmap.h"
+#include "support/PictureFiles.h"
+
+using testpic::Image;
+using testpic::Rgba;
+
+namespace {
+
+DecodedImage AsDecoded(const Image& image) {
+    DecodedImage d = UnwrittenImage(image.w, image.h);
+    for (int y = 0; y < image.h; ++y) {
+        for (int x = 0; x < image.w; ++x) {
+            const Rgba& c = image.At(x, y);
+            uint8_t* p = d.Pixel(x, y);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    return d;
+}
+
+FittedPicture Fit(const Image& image, ScreenMode mode, bool interlace, FitMode fit,
+                  ScaleFilter filter = ScaleFilter::Smooth) {
+    InputOptions input;
+    input.fit = fit;
+    input.filter = filter;
+    return FitPicture(AsDecoded(image), FrameFor(mode, interlace), input);
+}
+
+Rgba At(const Picture& picture, int x, int y) {
+    const int* p = picture.At(y, x);
+    return Rgba{static_cast<uint8_t>(p[0]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2])};
+}
+
+}  // namespace
+
+// A 640 x 480 picture is 4:3. The screen's pixels are 8:7 (256-wide modes,
+// and 512-wide ones interlaced) or 4:7 (512-wide on 212 lines): 4:3 is kept
+// by 212 x 4/3 / (8/7) = 247 pixels on 212 lines, or 495 on 424.
+TEST(FitPicture, ScaledPicturesKeepTheirShapeOnTheScreen) {
+    const Image photo = testpic::Smooth(640, 480);
+    const struct {
+        ScreenMode mode;
+        bool interlace;
+        FitMode fit;
+        int w, h;
+        const char* note;
+    } cases[] = {
+        {ScreenMode::Screen5, true, FitMode::Contain, 248, 212, "scaled 640 x 480 -> 247 x 212, padded 247 -> 248"},
+        {ScreenMode::Screen7, true, FitMode::Contain, 496, 424, "scaled 640 x 480 -> 495 x 424, padded 495 -> 496"},
+        {ScreenMode::Screen7, false, FitMode::Contain, 496, 212, "scaled 640 x 480 -> 495 x 212, padded 495 -> 496"},
+        {ScreenMode::Screen6, true, FitMode::Contain, 496, 424, "scaled 640 x 480 -> 495 x 424, padded 495 -> 496"},
+        // Pictures of 256 lines are taken, but the screen shows 212.
+        {ScreenMode::Screen8, true, FitMode::Contain, 248, 212, "scaled 640 x 480 -> 247 x 212, padded 247 -> 248"},
+        {ScreenMode::Screen12, true, FitMode::Contain, 248, 212, "scaled 640 x 480 -> 247 x 212, padded 247 -> 248"},
+        // Cover: the screen is (256 x 8/7) : 212 = 1.3801 : 1, a 4:3 picture keeps 480 x 1.3333 / 1.3801 = 464
+        // of its lines.
+        {ScreenMode::Screen5, true, FitMode::Cover, 256, 212, "scaled the middle 640 x 464 of 640 x 480 -> 256 x 212"},
+        {ScreenMode::Screen7, true, FitMode::Cover, 512, 424, "scaled the middle 640 x 464 of 640 x 480 -> 512 x 424"},
+        {ScreenMode::Screen10, true, FitMode::Stretch, 256, 212, "stretched 640 x 480 -> 256 x 212"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const FittedPicture fitted = Fit(photo, c.mode, c.interlace, c.fit);
+        EXPECT_EQ(fitted.refusal, "");
+        EXPECT_EQ(fitted.picture.Width(), c.w);
+        EXPECT_EQ(fitted.picture.Height(), c.h);
+        EXPECT_EQ(fitted.note, c.note);
+    }
+}
+
+TEST(FitPicture, NoneRefusesWhatTheModeDoesNotTakeAsTheClassicStageDoes) {
+    const struct {
+        int w, h;
+        ScreenMode mode;
+        bool interlace;
+        const char* message;
+    } cases[] = {
+        {640, 480, ScreenMode::Screen5, true, msg::kWidthOver256},
+        {640, 480, ScreenMode::Screen7, true, msg::kWidthOver512},
+        {256, 213, ScreenMode::Screen5, true, msg::kHeightOver212},
+        {512, 300, ScreenMode::Screen7, false, msg::kHeightOver212},
+        {512, 425, ScreenMode::Screen6, true, msg::kHeightOver424},
+        {100, 257, ScreenMode::Screen8, true, msg::kHeightOver256},
+    };
+    for (const auto& c : cases) {
+        const FittedPicture fitted = Fit(testpic::Smooth(c.w, c.h), c.mode, c.interlace, FitMode::None);
+        EXPECT_EQ(fitted.refusal, c.message) << c.w << " x " << c.h;
+    }
+}
+
+// A picture the mode takes is never scaled, whatever the fit: at most padded
+// on the right and at the bottom with the background.
+TEST(FitPicture, PicturesTheModeTakesArePaddedNotScaled) {
+    const struct {
+        int w, h;
+        ScreenMode mode;
+        int paddedW, paddedH;
+        const char* note;
+    } cases[] = {
+        {127, 100, ScreenMode::Screen5, 128, 100, "padded 127 -> 128"},
+        {6, 4, ScreenMode::Screen5, 8, 8, "padded 6 x 4 -> 8 x 8"},
+        {1, 1, ScreenMode::Screen12, 8, 8, "padded 1 x 1 -> 8 x 8"},
+        {256, 212, ScreenMode::Screen5, 256, 212, ""},
+        {255, 256, ScreenMode::Screen8, 256, 256, "padded 255 -> 256"},
+        {510, 424, ScreenMode::Screen7, 512, 424, "padded 510 -> 512"},
+    };
+    for (FitMode fit : {FitMode::Contain, FitMode::Cover, FitMode::Stretch, FitMode::None}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+            const Image image = testpic::Pattern(c.w, c.h, 7);
+            InputOptions input;
+            input.fit = fit;
+            input.background = {10, 200, 30};
+            const FittedPicture fitted = FitPicture(AsDecoded(image), FrameFor(c.mode, true), input);
+            ASSERT_EQ(fitted.refusal, "");
+            EXPECT_EQ(fitted.note, c.note);
+            ASSERT_EQ(fitted.picture.Width(), c.paddedW);
+            ASSERT_EQ(fitted.picture.Height(), c.paddedH);
+            for (int y = 0; y < c.paddedH; ++y) {
+                for (int x = 0; x < c.paddedW; ++x) {
+                    const Rgba want = x < c.w && y < c.h ? image.At(x, y) : Rgba{10, 200, 30};
+                    ASSERT_EQ(At(fitted.picture, x, y), want) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(FitPicture, TransparentPixelsLieOverTheBackground) {
+    const Image image(16, 8, [](int x, int) { return x < 8 ? Rgba{255, 255, 255, 0} : Rgba{255, 255, 255, 128}; });
+    InputOptions input;
+    input.background = {0, 64, 200};
+    const FittedPicture fitted = FitPicture(AsDecoded(image), FrameFor(ScreenMode::Screen5, true), input);
+    EXPECT_EQ(At(fitted.picture, 0, 0), (Rgba{0, 64, 200}));
+    // Half way between the background and white.
+    EXPECT_EQ(At(fitted.picture, 8, 0), (Rgba{128, 160, 228}));
+}
+
+// Cover shows the middle and cuts the rest; contain shows all of it.
+TEST(FitPicture, CoverCutsTheEdgesAndContainKeepsThem) {
+    // A square picture: red bands at its top and bottom.
+    const Image square(600, 600, [](int, int y) { return y < 60 || y >= 540 ? Rgba{255, 0, 0} : Rgba{0, 0, 255}; });
+    auto hasRed = [](const Picture& p) {
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (At(p, x, y).r > 128) return true;
+        return false;
+    };
+    const FittedPicture cover = Fit(square, ScreenMode::Screen5, true, FitMode::Cover);
+    EXPECT_EQ(cover.picture.Width(), 256);
+    EXPECT_EQ(cover.picture.Height(), 212);
+    EXPECT_FALSE(hasRed(cover.picture));
+    const FittedPicture contain = Fit(square, ScreenMode::Screen5, true, FitMode::Contain);
+    EXPECT_TRUE(hasRed(contain.picture));
+    EXPECT_EQ(At(contain.picture, 10, 0), (Rgba{255, 0, 0}));
+}
+
+// Black and white lines shrunk to half average in linear light: the grey of
+// half the light, 188, not the 128 of half the code values.
+TEST(FitPicture, ScalingAveragesInLinearLight) {
+    const Image lines(512, 424, [](int x, int) { return x % 2 ? Rgba{255, 255, 255} : Rgba{0, 0, 0}; });
+    const FittedPicture fitted = Fit(lines, ScreenMode::Screen5, true, FitMode::Stretch, ScaleFilter::Box);
+    ASSERT_EQ(fitted.picture.Width(), 256);
+    EXPECT_NEAR(At(fitted.picture, 100, 100).r, 188, 2);
+}
+
+// Pixel art keeps its colours with the nearest filter; the smooth filter mixes them.
+TEST(FitPicture, NearestMakesNoNewColours) {
+    const Image art(600, 424, [](int x, int y) { return (x / 3 + y / 2) % 2 ? Rgba{255, 255, 0} : Rgba{0, 0, 128}; });
+    auto colours = [](const Picture& p) {
+        std::vector<Rgba> seen;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (std::find(seen.begin(), seen.end(), At(p, x, y)) == seen.end()) seen.push_back(At(p, x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Nearest).picture), 2u);
+    EXPECT_GT(colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Smooth).picture), 2u);
+}
+
+namespace {
+
+struct Converted {
+    FileConversion result;
+    std::vector<uint8_t> testBitmap;
+};
+
+Converted ConvertBytes(const std::vector<uint8_t>& bytes, const std::string& name, ConvertOptions options) {
+    testbmp::ScratchDir dir;
+    testbmp::WriteFile(dir / name, bytes);
+    Converted c;
+    c.result = ConvertFile((dir / name).string(), options, Engine());
+    if (c.result.conversion) c.testBitmap = BuildTestBitmap(*c.result.conversion);
+    return c;
+}
+
+}  // namespace
+
+// A bitmap the classic stage takes goes through it untouched, header and
+// all; the same pixels from a PNG give the same screen, behind a plain header.
+TEST(FitPicture, ClassicBitmapsGoThroughUntouched) {
+    const Image smooth = testpic::Smooth(64, 48);
+    testpic::BmpKind version5;
+    version5.headerSize = 124;
+    version5.gap = 10;
+    std::vector<uint8_t> bmp = testpic::WriteBmp(smooth, version5);
+    bmp.insert(bmp.end(), {1, 2});  // extra bytes after the pixels
+    ConvertOptions options;
+    options.mode = ScreenMode::Screen5;
+    options.midColor = true;
+    const Converted fitted = ConvertBytes(bmp, "a.bmp", options);
+    ConvertOptions classicOptions = options;
+    classicOptions.input.classic = true;
+    const Converted classic = ConvertBytes(bmp, "a.bmp", classicOptions);
+    ASSERT_TRUE(fitted.result.conversion && classic.result.conversion);
+    EXPECT_EQ(fitted.result.note, "");
+    EXPECT_EQ(fitted.result.conversion->plane, classic.result.conversion->plane);
+    EXPECT_EQ(fitted.testBitmap, classic.testBitmap);
+    EXPECT_EQ(ReadLe32(fitted.testBitmap.data() + 46), ReadLe32(bmp.data() + 46));
+
+    const Converted png = ConvertBytes(testpic::WritePng(smooth, testpic::PngKind{}), "a.png", options);
+    ASSERT_TRUE(png.result.conversion);
+    EXPECT_EQ(png.result.conversion->plane, classic.result.conversion->plane);
+    // The test bitmap of a picture without a bitmap header: a plain 24-bit one.
+    const uint8_t* header = png.testBitmap.data();
+    EXPECT_EQ(header[0], 'B');
+    EXPECT_EQ(header[1], 'M');
+    EXPECT_EQ(ReadLe32(header + 14), 40);
+    EXPECT_EQ(ReadLe16(header + 26), 1);
+    EXPECT_EQ(ReadLe16(header + 28), 24);
+    for (int field : {6, 30, 38, 42, 46, 50}) EXPECT_EQ(ReadLe32(header + field), 0) << field;
+    EXPECT_EQ(std::vector<uint8_t>(png.testBitmap.begin() + 54, png.testBitmap.end()),
+              std::vector<uint8_t>(classic.testBitmap.begin() + 54, classic.testBitmap.end()));
+}
+
+// The classic input stage keeps its name test, its checks and their order;
+// by default the same files are read and fitted.
+TEST(FitPicture, ClassicInputKeepsTheClassicChecks) {
+    const std::vector<uint8_t> png = testpic::WritePng(testpic::Smooth(64, 48), testpic::PngKind{});
+    const std::vector<uint8_t> narrow = testpic::WriteBmp(testpic::Smooth(127, 20), testpic::BmpKind{});
+    std::vector<uint8_t> longer = testpic::WriteBmp(testpic::Smooth(64, 48), testpic::BmpKind{});
+    longer.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ScreenMode mode;
+        const char* classicMessage;
+        const char* note;  // by default
+    } cases[] = {
+        {"a.png", png, ScreenMode::Screen5, msg::kNotBmp, ""},
+        {"narrow.bmp", narrow, ScreenMode::Screen7, msg::kWidthNotMultipleOf4, "padded 127 -> 128"},
+        {"longer.bmp", longer, ScreenMode::Screen8, msg::kBadFormat, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertOptions options;
+        options.mode = c.mode;
+        const Converted fitted = ConvertBytes(c.bytes, c.name, options);
+        EXPECT_EQ(fitted.result.message, "");
+        EXPECT_EQ(fitted.result.note, c.note);
+        options.input.classic = true;
+        EXPECT_EQ(ConvertBytes(c.bytes, c.name, options).result.message, c.classicMessage);
+    }
+}
