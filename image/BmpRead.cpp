@@ -253,17 +253,26 @@ class PixelWriter {
     unsigned m_badIndex = 0;
 };
 
-std::string ReadRows(std::span<const uint8_t> bytes, const Header& h, const std::vector<std::array<uint8_t, 4>>& table,
-                     DecodedImage& image) {
-    const int w = image.width;
-    const int rows = image.height;
-    const uint64_t stride = (static_cast<uint64_t>(w) * h.bits + 31) / 32 * 4;
+// Bytes a stored row of w pixels takes: whole 32-bit words.
+uint64_t Stride(int64_t w, int bits) { return (static_cast<uint64_t>(w) * bits + 31) / 32 * 4; }
+
+// Empty when the file holds every row the header declares (the last one
+// perhaps without its padding), checked before the picture is allocated.
+std::string CheckRowsPresent(std::span<const uint8_t> bytes, const Header& h, int w, int rows) {
     const uint64_t lastRow = (static_cast<uint64_t>(w) * h.bits + 7) / 8;
-    const uint64_t need = stride * static_cast<uint64_t>(rows - 1) + lastRow;
+    const uint64_t need = Stride(w, h.bits) * static_cast<uint64_t>(rows - 1) + lastRow;
     if (h.dataOffset > bytes.size() || need > bytes.size() - h.dataOffset)
         return Text("the file ends before its last row of pixels (%llu bytes of pixels, %zu there)",
                     static_cast<unsigned long long>(need),
                     h.dataOffset > bytes.size() ? size_t{0} : bytes.size() - h.dataOffset);
+    return std::string();
+}
+
+std::string ReadRows(std::span<const uint8_t> bytes, const Header& h, const std::vector<std::array<uint8_t, 4>>& table,
+                     DecodedImage& image) {
+    const int w = image.width;
+    const int rows = image.height;
+    const uint64_t stride = Stride(w, h.bits);
     const Channel channels[4] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2]), Channel(h.masks[3])};
     PixelWriter writer(image, table);
     for (int r = 0; r < rows; ++r) {
@@ -392,13 +401,14 @@ Decoded ReadBmp(std::span<const uint8_t> bytes) {
         if (result.reason.empty() && h.bits <= 8 && table.empty()) result.reason = "no colour table";
         // No offset given: the pixels follow the colour table.
         if (h.dataOffset == 0) h.dataOffset = static_cast<uint32_t>(h.tableAt + table.size() * h.entryBytes);
+        const int w = static_cast<int>(h.width);
+        const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
+        const bool runLengths = h.compression == kRle8 || h.compression == kRle4;
+        if (result.reason.empty() && !runLengths) result.reason = CheckRowsPresent(bytes, h, w, rows);
         if (result.reason.empty()) {
-            const int w = static_cast<int>(h.width);
-            const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
             result.image = UnwrittenImage(w, rows);
-            result.reason = h.compression == kRle8 || h.compression == kRle4
-                                ? ReadRunLengths(bytes, h, table, result.image)
-                                : ReadRows(bytes, h, table, result.image);
+            result.reason =
+                runLengths ? ReadRunLengths(bytes, h, table, result.image) : ReadRows(bytes, h, table, result.image);
         }
     }
     if (!result.reason.empty()) {

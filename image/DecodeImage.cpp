@@ -21,11 +21,12 @@ std::string CheckDecodedSize(int64_t w, int64_t h, size_t extraBytes) {
     return text;
 }
 
-DecodedImage UnwrittenImage(int w, int h) {
+DecodedImage UnwrittenImage(int w, int h, int channels) {
     DecodedImage image;
     image.width = image.fullWidth = w;
     image.height = image.fullHeight = h;
-    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    image.channels = channels;
+    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
     return image;
 }
 

@@ -19,15 +19,18 @@ constexpr int kMaxDecodedSide = 65535;
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    // Red, green, blue and alpha (255: opaque), 4 bytes a pixel, top row first.
+    // Bytes a pixel: 3 (red, green, blue) for a picture without
+    // transparency, 4 with alpha (255: opaque).
+    int channels = 4;
+    // The pixels, top row first.
     std::vector<uint8_t, DefaultInitAllocator<uint8_t>> rgba;
     // The picture's own size, when the decoder gave it smaller (a JPEG
     // decoded at a fraction of its size); else width and height.
     int fullWidth = 0;
     int fullHeight = 0;
 
-    uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
-    const uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * channels; }
+    const uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 
 // A decoder's answer: an empty reason and the picture, or why there is none.
@@ -48,6 +51,6 @@ struct DecodeRequest {
 // memory, stays within the cap; else the reason it is refused.
 std::string CheckDecodedSize(int64_t w, int64_t h, size_t extraBytes = 0);
 
-// A picture of w x h pixels whose every byte the decoder writes (checked
-// with CheckDecodedSize first).
-DecodedImage UnwrittenImage(int w, int h);
+// A picture of w x h pixels of channels bytes whose every byte the decoder
+// writes (checked with CheckDecodedSize first).
+DecodedImage UnwrittenImage(int w, int h, int channels = 4);

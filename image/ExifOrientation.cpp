@@ -62,7 +62,7 @@ DecodedImage ApplyOrientation(DecodedImage image, int orientation) {
     const int w = image.width;
     const int h = image.height;
     const bool swap = OrientationSwapsSides(orientation);
-    DecodedImage shown = UnwrittenImage(swap ? h : w, swap ? w : h);
+    DecodedImage shown = UnwrittenImage(swap ? h : w, swap ? w : h, image.channels);
     shown.fullWidth = swap ? image.fullHeight : image.fullWidth;
     shown.fullHeight = swap ? image.fullWidth : image.fullHeight;
     for (int y = 0; y < shown.height; ++y) {
@@ -79,7 +79,7 @@ DecodedImage ApplyOrientation(DecodedImage image, int orientation) {
                 case 8: sx = w - 1 - y, sy = x; break;          // a quarter turn anticlockwise
             }
             const uint8_t* from = image.Pixel(sx, sy);
-            std::copy(from, from + 4, shown.Pixel(x, y));
+            std::copy(from, from + image.channels, shown.Pixel(x, y));
         }
     }
     return shown;

@@ -25,19 +25,25 @@ struct Size {
     int w = 0, h = 0;
 };
 
-// Composes every pixel over the background in place, leaving 3 bytes a
-// pixel (red, green, blue) at the front of the buffer.
+// Scaled pictures are made in this many bands of rows.
+constexpr int kBands = 4;
+
+// Lays every pixel of a picture with alpha over the background in place,
+// leaving 3 bytes a pixel (red, green, blue) at the front of the buffer.
 void ComposeInPlace(DecodedImage& image, const std::array<uint8_t, 3>& background) {
+    if (image.channels == 3) return;
     const size_t n = static_cast<size_t>(image.width) * image.height;
     uint8_t* p = image.rgba.data();
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* from = p + 4 * i;
         const int a = from[3];
         uint8_t rgb[3];
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = static_cast<uint8_t>((from[c] * a + background[c] * (255 - a) + 127) / 255);
+        for (int c = 0; c < 3; ++c) {
+            rgb[c] = a == 255 ? from[c] : static_cast<uint8_t>((from[c] * a + background[c] * (255 - a) + 127) / 255);
+        }
         std::copy(rgb, rgb + 3, p + 3 * i);
     }
+    image.channels = 3;
 }
 
 // The scaled size that keeps the picture's shape on the screen and shows
@@ -81,8 +87,10 @@ stbir_filter FilterOf(ScaleFilter filter) {
     return STBIR_FILTER_DEFAULT;
 }
 
-// The region of the composed source (3 bytes a pixel) scaled to to.w x to.h.
-std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, Size to, ScaleFilter filter) {
+// The region of the composed source (3 bytes a pixel) scaled to to.w x to.h,
+// in bands of rows made as parts.
+std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, Size to, ScaleFilter filter,
+                           const RunParts& run) {
     std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
     if (filter == ScaleFilter::Nearest) {
         // The source pixel under each pixel's centre: a choice of pixels, no new colour.
@@ -101,10 +109,25 @@ std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, Size t
         return out;
     }
     const stbir_filter f = FilterOf(filter);
-    stbir_resize_region(rgb.rgba.data(), rgb.width, rgb.height, rgb.width * 3, out.data(), to.w, to.h, to.w * 3,
-                        STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f, f,
-                        STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(region.left), static_cast<float>(region.top),
-                        static_cast<float>(region.right), static_cast<float>(region.bottom));
+    // The whole output's scale and shift (in output pixels): a band of rows
+    // from row first on is that output shifted by first more rows. Source
+    // rows around a band's edges are read for both of its neighbours.
+    const double spanX = region.right - region.left;
+    const double spanY = region.bottom - region.top;
+    const float scaleX = static_cast<float>(to.w / spanX / rgb.width);
+    const float scaleY = static_cast<float>(to.h / spanY / rgb.height);
+    const double shiftX = region.left * to.w / spanX;
+    const double shiftY = region.top * to.h / spanY;
+    const int bands = std::min(kBands, to.h);
+    run(bands, [&](int band) {
+        const int first = to.h * band / bands;
+        const int rows = to.h * (band + 1) / bands - first;
+        stbir_resize_subpixel(rgb.rgba.data(), rgb.width, rgb.height, rgb.width * 3,
+                              out.data() + static_cast<size_t>(first) * to.w * 3, to.w, rows, to.w * 3,
+                              STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f,
+                              f, STBIR_COLORSPACE_SRGB, nullptr, scaleX, scaleY, static_cast<float>(shiftX),
+                              static_cast<float>(shiftY + first));
+    });
     return out;
 }
 
@@ -173,7 +196,11 @@ std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
     return header;
 }
 
-FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input) {
+void RunPartsInTurn(int parts, const std::function<void(int part)>& job) {
+    for (int part = 0; part < parts; ++part) job(part);
+}
+
+FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input, const RunParts& run) {
     FittedPicture result;
     const int w = image.fullWidth;
     const int h = image.fullHeight;
@@ -192,7 +219,7 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
     Size to{frame.screenWidth, frame.screenHeight};
     if (input.fit == FitMode::Contain) to = ContainSize(w, h, frame);
     if (input.fit == FitMode::Cover) region = CoverRegion(w, h, frame);
-    const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter);
+    const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter, run);
     image = DecodedImage();  // the source is not needed past this point
     result.picture = Padded(scaled.data(), to.w, to.h, input.background);
 

@@ -3,6 +3,7 @@
 // padded to a width of a multiple of 4 pixels and at least 8 x 8.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/InputOptions.h"
@@ -23,6 +24,14 @@ struct FitFrame {
 // halves their height.
 FitFrame FrameFor(ScreenMode mode, bool interlace);
 
+// Runs job(part) for every part below parts, in any order, perhaps several
+// at once; returns when all are done. The scaling is shared out in parts of
+// a fixed number, so its bytes never depend on how they are run.
+using RunParts = std::function<void(int parts, const std::function<void(int part)>& job)>;
+
+// Runs the parts one after the other.
+void RunPartsInTurn(int parts, const std::function<void(int part)>& job);
+
 struct FittedPicture {
     std::string refusal;  // for a picture too large with FitMode::None: the classic message
     Picture picture;
@@ -32,7 +41,8 @@ struct FittedPicture {
 // The picture as the mode takes it. A picture within the mode's limits is
 // never scaled, only padded with the background colour on the right and
 // at the bottom.
-FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input);
+FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input,
+                         const RunParts& run = RunPartsInTurn);
 
 // A 24-bit bitmap header for a picture that brings none of its own: what
 // its test bitmap is written behind.

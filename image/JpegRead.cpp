@@ -12,6 +12,7 @@
 
 #include <csetjmp>
 #include <new>
+#include <vector>
 
 #include "image/ExifOrientation.h"
 
@@ -33,6 +34,7 @@ struct Reading {
     jpeg_progress_mgr progress{};
     bool created = false;
     int orientation = 1;
+    std::vector<uint8_t> inks;  // one row of CMYK
 };
 
 [[noreturn]] void Fail(j_common_ptr info) {
@@ -88,16 +90,15 @@ unsigned ScaleEighths(const jpeg_decompress_struct& info, const DecodeRequest& r
     return 8;
 }
 
-// CMYK as the library gives it to red, green and blue, in place. Adobe's
+// A row of CMYK as the library gives it to red, green and blue. Adobe's
 // files (the usual kind) store the inks inverted.
-void CmykRowToRgba(uint8_t* row, int w, bool inverted) {
-    for (int x = 0; x < w; ++x, row += 4) {
-        int c = row[0], m = row[1], y = row[2], k = row[3];
+void CmykRowToRgb(const uint8_t* inks, uint8_t* rgb, int w, bool inverted) {
+    for (int x = 0; x < w; ++x, inks += 4, rgb += 3) {
+        int c = inks[0], m = inks[1], y = inks[2], k = inks[3];
         if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-        row[0] = static_cast<uint8_t>((c * k + 127) / 255);
-        row[1] = static_cast<uint8_t>((m * k + 127) / 255);
-        row[2] = static_cast<uint8_t>((y * k + 127) / 255);
-        row[3] = 255;
+        rgb[0] = static_cast<uint8_t>((c * k + 127) / 255);
+        rgb[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        rgb[2] = static_cast<uint8_t>((y * k + 127) / 255);
     }
 }
 
@@ -118,35 +119,36 @@ bool Decode(Reading& r, std::span<const uint8_t> bytes, const DecodeRequest& req
     }
 
     const bool cmyk = r.info.jpeg_color_space == JCS_CMYK || r.info.jpeg_color_space == JCS_YCCK;
-    r.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    r.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGB;
     const unsigned eighths = ScaleEighths(r.info, request, OrientationSwapsSides(r.orientation));
     r.info.scale_num = eighths;
     r.info.scale_denom = 8;
     jpeg_calc_output_dimensions(&r.info);
-    if (r.info.output_components != 4) ERREXIT(&r.info, JERR_BAD_J_COLORSPACE);
+    if (r.info.output_components != (cmyk ? 4 : 3)) ERREXIT(&r.info, JERR_BAD_J_COLORSPACE);
     const uint64_t w = r.info.output_width;
     const uint64_t h = r.info.output_height;
     // A progressive picture is kept whole as coefficients while its scans come in.
     const uint64_t coefficients = r.info.progressive_mode ? uint64_t{r.info.image_width} * r.info.image_height *
                                                                 static_cast<uint64_t>(r.info.num_components) * 2
                                                           : 0;
-    if (w * h * 4 + coefficients > kDecodeMemoryCap || w > kMaxDecodedSide || h > kMaxDecodedSide) {
+    if (w * h * 3 + coefficients > kDecodeMemoryCap || w > kMaxDecodedSide || h > kMaxDecodedSide) {
         std::snprintf(r.errors.text, sizeof r.errors.text, "%llu x %llu pixels need more than the %zu MiB allowed",
                       static_cast<unsigned long long>(r.info.image_width),
                       static_cast<unsigned long long>(r.info.image_height), kDecodeMemoryCap >> 20);
         return false;
     }
-    r.info.mem->max_memory_to_use = static_cast<long>(kDecodeMemoryCap - w * h * 4);
-    image = UnwrittenImage(static_cast<int>(w), static_cast<int>(h));
+    r.info.mem->max_memory_to_use = static_cast<long>(kDecodeMemoryCap - w * h * 3);
+    image = UnwrittenImage(static_cast<int>(w), static_cast<int>(h), 3);
+    if (cmyk) r.inks.resize(static_cast<size_t>(w) * 4);
     image.fullWidth = static_cast<int>(r.info.image_width);
     image.fullHeight = static_cast<int>(r.info.image_height);
 
     jpeg_start_decompress(&r.info);
     while (r.info.output_scanline < r.info.output_height) {
         uint8_t* row = image.Pixel(0, static_cast<int>(r.info.output_scanline));
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {cmyk ? r.inks.data() : row};
         if (jpeg_read_scanlines(&r.info, rows, 1) != 1) ERREXIT(&r.info, JERR_INPUT_EMPTY);
-        if (cmyk) CmykRowToRgba(row, static_cast<int>(w), r.info.saw_Adobe_marker);
+        if (cmyk) CmykRowToRgb(r.inks.data(), row, static_cast<int>(w), r.info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&r.info);
     return true;

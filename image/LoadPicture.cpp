@@ -16,7 +16,7 @@ bool IsClassicBitmap(std::span<const uint8_t> bytes, const SourceLimits& limits)
 }
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& name, ScreenMode mode, bool interlace,
-                          const InputOptions& input) {
+                          const InputOptions& input, const RunParts& run) {
     LoadedPicture result;
     const SourceLimits limits = InputLimits(mode, interlace);
     if (IsClassicBitmap(bytes, limits)) {
@@ -26,10 +26,10 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
         return result;
     }
     const FitFrame frame = FrameFor(mode, interlace);
-    // A picture that will be shrunk may be decoded smaller, at twice the
-    // screen's size at least, so the last step is still a filtered one.
+    // A picture that will be shrunk may be decoded smaller, no smaller than
+    // the screen, so that the last step is still the filter's.
     DecodeRequest request;
-    if (input.fit != FitMode::None) request = {2 * frame.screenWidth, 2 * frame.screenHeight};
+    if (input.fit != FitMode::None) request = {frame.screenWidth, frame.screenHeight};
     Decoded decoded = DecodeImage(bytes, request);
     if (!decoded.reason.empty()) {
         result.refusal = SniffFormat(bytes) == PictureFormat::Unknown
@@ -37,7 +37,7 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
                              : msg::Fill(msg::kUnreadablePicture, name, decoded.reason);
         return result;
     }
-    FittedPicture fitted = FitPicture(std::move(decoded.image), frame, input);
+    FittedPicture fitted = FitPicture(std::move(decoded.image), frame, input, run);
     result.refusal = std::move(fitted.refusal);
     result.picture = std::move(fitted.picture);
     result.note = std::move(fitted.note);

@@ -10,6 +10,7 @@
 #include "core/InputOptions.h"
 #include "core/Picture.h"
 #include "core/ScreenMode.h"
+#include "image/FitPicture.h"
 
 struct LoadedPicture {
     std::string refusal;  // the message for the user; empty when the picture was made
@@ -23,6 +24,7 @@ bool IsClassicBitmap(std::span<const uint8_t> bytes, const SourceLimits& limits)
 
 // The picture of a file's bytes for a mode; name is the file's name as the
 // messages give it. input.classic is the caller's (it also keeps the
-// classic ".bmp" name test): here every picture is read.
+// classic ".bmp" name test): here every picture is read. A picture that is
+// scaled is scaled in parts, run by run.
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& name, ScreenMode mode, bool interlace,
-                          const InputOptions& input);
+                          const InputOptions& input, const RunParts& run = RunPartsInTurn);

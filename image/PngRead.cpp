@@ -67,16 +67,16 @@ bool Decode(png_structp png, png_infop info, Reading& reading, DecodedImage& ima
     }
 
     const int colorType = png_get_color_type(png, info);
+    const int channels =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0 ? 4 : 3;
     png_set_expand(png);  // palette to RGB, 1, 2 and 4-bit grey to 8, tRNS to alpha
     png_set_scale_16(png);
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * channels) png_error(png, "unexpected row layout");
 
-    image = UnwrittenImage(static_cast<int>(w), static_cast<int>(h));
+    image = UnwrittenImage(static_cast<int>(w), static_cast<int>(h), channels);
     reading.rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) reading.rows[y] = image.Pixel(0, static_cast<int>(y));
     png_read_image(png, reading.rows.data());

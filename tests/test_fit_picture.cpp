@@ -17,6 +17,10 @@
 #include "screenfile/TestBitmap.h"
 #include "support/PictureFiles.h"
 
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#include <stb/stb_image_resize.h>
+
 using testpic::Image;
 using testpic::Rgba;
 
@@ -178,6 +182,52 @@ TEST(FitPicture, ScalingAveragesInLinearLight) {
     const FittedPicture fitted = Fit(lines, ScreenMode::Screen5, true, FitMode::Stretch, ScaleFilter::Box);
     ASSERT_EQ(fitted.picture.Width(), 256);
     EXPECT_NEAR(At(fitted.picture, 100, 100).r, 188, 2);
+}
+
+// The scaling is made in bands of rows, perhaps on threads: the bands meet
+// without a seam, as one whole resize of the same region makes it, and the
+// bytes are the same however the bands are run.
+TEST(FitPicture, BandsOfRowsMeetWithoutASeam) {
+    const Image photo = testpic::Smooth(700, 500);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < photo.h; ++y)
+        for (int x = 0; x < photo.w; ++x) rgb.insert(rgb.end(), {photo.At(x, y).r, photo.At(x, y).g, photo.At(x, y).b});
+    // 700 x 500 on pixels of 8:7: contained in 256 x 209, or its middle 97% of
+    // the width covering 256 x 212.
+    const double middle = (256.0 * 8 / 7 / 212) / (700.0 / 500);
+    const struct {
+        FitMode fit;
+        int w, h;
+        float left;
+    } cases[] = {{FitMode::Contain, 256, 209, 0}, {FitMode::Cover, 256, 212, static_cast<float>((1 - middle) / 2)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fit));
+        InputOptions input;
+        input.fit = c.fit;
+        const FitFrame frame = FrameFor(ScreenMode::Screen8, false);
+        const FittedPicture inTurn = FitPicture(AsDecoded(photo), frame, input);
+        const FittedPicture threaded = FitPicture(AsDecoded(photo), frame, input, Engine::ParallelFor);
+        ASSERT_EQ(inTurn.picture.Height(), c.h);
+        ASSERT_EQ(threaded.picture.Height(), c.h);
+        std::vector<uint8_t> whole(static_cast<size_t>(c.w) * c.h * 3);
+        stbir_resize_region(rgb.data(), photo.w, photo.h, photo.w * 3, whole.data(), c.w, c.h, c.w * 3,
+                            STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                            STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr, c.left, 0,
+                            1 - c.left, 1);
+        int worst = 0;
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                for (int k = 0; k < 3; ++k) {
+                    const int got = inTurn.picture.At(y, x)[k];
+                    worst = std::max(worst, std::abs(got - whole[(static_cast<size_t>(y) * c.w + x) * 3 + k]));
+                    differing += got != threaded.picture.At(y, x)[k];
+                }
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Pixel art keeps its colours with the nearest filter; the smooth filter mixes them.

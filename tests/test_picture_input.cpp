@@ -45,14 +45,16 @@ struct Kind {
     int64_t difference = 0;
     for (int y = 0; y < expected.h; ++y) {
         for (int x = 0; x < expected.w; ++x) {
-            const uint8_t* got = image.Pixel(x, y);
+            const uint8_t* pixel = image.Pixel(x, y);
+            // A picture of 3 bytes a pixel is opaque.
+            const int got[4] = {pixel[0], pixel[1], pixel[2], image.channels == 4 ? pixel[3] : 255};
             const Rgba& want = expected.At(x, y);
             const int wanted[4] = {want.r, want.g, want.b, want.a};
             for (int c = want.a == 0 ? 3 : 0; c < 4; ++c) {
                 difference += std::abs(got[c] - wanted[c]);
                 if (!lossy && std::abs(got[c] - wanted[c]) > tolerance)
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") channel " << c << " is "
-                                                         << int(got[c]) << ", expected " << wanted[c];
+                                                         << got[c] << ", expected " << wanted[c];
             }
         }
     }
