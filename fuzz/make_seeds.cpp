@@ -3,14 +3,18 @@
 // cases; for the whole conversion, one input per mode and option family, per
 // way of spoiling the file and per injected fault.
 // For the screen-file viewer, files of every mode: whole screens with their
-// palette, pixels only, and headers just beyond the edge cases.
-// Usage: make_seeds FOLDER (makes FOLDER/fuzz_input, FOLDER/fuzz_convert and FOLDER/fuzz_view).
+// palette, pixels only, and headers just beyond the edge cases. For the
+// picture input, small files of every format and kind, each behind a byte
+// that chooses the mode and the fitting.
+// Usage: make_seeds FOLDER (makes FOLDER/fuzz_input, FOLDER/fuzz_convert,
+// FOLDER/fuzz_view and FOLDER/fuzz_picture).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FuzzCase.h"
+#include "support/PictureFiles.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +139,59 @@ void ViewSeeds(const fs::path& dir) {
     testbmp::WriteFile(dir / "start-not-0", {0x01, 0xFE, 1, 0, 3, 0, 0, 0, 9, 9, 9});
 }
 
+// Files of every picture format and kind, small enough to mutate quickly.
+void PictureSeeds(const fs::path& dir) {
+    using testpic::BmpKind;
+    const testpic::Image few = testpic::Pattern(13, 9, 5);
+    const testpic::Image many = testpic::Pattern(13, 9, 40);
+    const testpic::Image smooth = testpic::Smooth(21, 11);
+    auto bmp = [](const testpic::Image& image, int bits, uint32_t compression, int header = 40) {
+        BmpKind kind;
+        kind.bits = bits;
+        kind.compression = compression;
+        kind.headerSize = header;
+        if (compression == 3) kind.masks = {0xF800, 0x7E0, 0x1F, 0};
+        if (compression == 6) kind.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+        return testpic::WriteBmp(image, kind);
+    };
+    BmpKind topDown;
+    topDown.topDown = true;
+    BmpKind skipped;
+    skipped.bits = 8;
+    skipped.compression = 1;
+    skipped.rleSkip = true;
+    testpic::Image holes = many;
+    for (int x = 0; x < holes.w; x += 2) holes.At(x, 1).a = 0;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } seeds[] = {
+        {"bmp-1", bmp(testpic::Pattern(13, 9, 2), 1, 0)},
+        {"bmp-4-rle", bmp(few, 4, 2)},
+        {"bmp-8-rle-skips", testpic::WriteBmp(holes, skipped)},
+        {"bmp-8-core", bmp(many, 8, 0, 12)},
+        {"bmp-16-masks", bmp(smooth, 16, 3)},
+        {"bmp-24-top-down", testpic::WriteBmp(smooth, topDown)},
+        {"bmp-32-alpha-v5", bmp(smooth, 32, 3, 124)},
+        {"bmp-32-alpha-masks", bmp(smooth, 32, 6)},
+        {"png-palette-transparent", testpic::WritePng(few, {PNG_COLOR_TYPE_PALETTE, 4, false, true})},
+        {"png-grey-2", testpic::WritePng(smooth, {PNG_COLOR_TYPE_GRAY, 2})},
+        {"png-rgba-16-adam7", testpic::WritePng(smooth, {PNG_COLOR_TYPE_RGB_ALPHA, 16, true})},
+        {"jpeg", testpic::WriteJpeg(smooth, {})},
+        {"jpeg-progressive-grey", testpic::WriteJpeg(smooth, {true, true, false, 0, 50})},
+        {"jpeg-cmyk-turned", testpic::WriteJpeg(smooth, {false, false, true, 6, 50})},
+        {"gif", testpic::WriteGif(many, {})},
+        {"gif-interlaced-transparent-placed", testpic::WriteGif(few, {20, 12, 3, 2, true, 1, true})},
+    };
+    // Selectors: SCREEN 5 contained, SCREEN 7 interlaced covered, SCREEN 12 stretched with the nearest filter.
+    const uint8_t choices[] = {0x00, 0x1A, 0xE5};
+    for (size_t i = 0; i < std::size(seeds); ++i) {
+        std::vector<uint8_t> bytes = {choices[i % std::size(choices)]};
+        bytes.insert(bytes.end(), seeds[i].bytes.begin(), seeds[i].bytes.end());
+        testbmp::WriteFile(dir / seeds[i].name, bytes);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +203,8 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "fuzz_input");
     fs::create_directories(root / "fuzz_convert");
     fs::create_directories(root / "fuzz_view");
+    fs::create_directories(root / "fuzz_picture");
+    PictureSeeds(root / "fuzz_picture");
     ViewSeeds(root / "fuzz_view");
     InputSeeds(root / "fuzz_input");
     ConvertSeeds(root / "fuzz_convert");

@@ -38,7 +38,7 @@ if (( seconds < 300 )); then
 fi
 
 status=0
-for target in fuzz_input fuzz_convert fuzz_view; do
+for target in fuzz_input fuzz_convert fuzz_view fuzz_picture; do
   mkdir -p "$corpus_root/$target"
   log=$build/logs/$target.log
   max_len=()
