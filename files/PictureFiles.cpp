@@ -3,12 +3,24 @@
 #include "files/PictureFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "files/SourcePath.h"
 
-bool IsPictureName(const std::string& path) { return HasBmpExtension(path); }
+bool IsPictureName(const std::string& path) {
+    // The extensions of the formats the input stage reads, in any letter case.
+    static const char* const kExtensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".jpe", ".jfif", ".gif"};
+    const std::string trimmed = TrimmedPath(path);
+    const size_t dot = trimmed.rfind('.');
+    if (dot == std::string::npos || trimmed.find('/', dot) != std::string::npos) return false;
+    std::string extension = trimmed.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
+}
 
 std::vector<std::string> PicturesInFolder(const std::string& folder, size_t limit) {
     namespace fs = std::filesystem;

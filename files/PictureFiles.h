@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-// True for a file name the converters take as a picture: today a name ending
-// in ".bmp" in any letter case, as the input stage asks.
+// True for a file name the converters take as a picture: a name ending in
+// the extension of a bitmap, PNG, JPEG or GIF, in any letter case. (The
+// input stage tells the format by the bytes; the name only picks the files
+// of a folder.)
 bool IsPictureName(const std::string& path);
 
 // The picture files directly inside the folder (not in folders within it),

@@ -13,8 +13,10 @@ TEST(PictureFiles, NamesTakenAsPictures) {
         const char* name;
         bool picture;
     } cases[] = {
-        {"/a/b.bmp", true}, {"/a/B.BMP", true},      {"写真.Bmp", true}, {"/a/b.bmp  ", true}, {"/a/b.png", false},
-        {"/a/bmp", false},  {"/a/b.bmp.txt", false}, {"", false},        {"/a/b.bm", false},   {"/a/.bmp", true},
+        {"/a/b.bmp", true}, {"/a/B.BMP", true},      {"写真.Bmp", true},  {"/a/b.bmp  ", true},
+        {"/a/b.png", true}, {"/a/b.JPG", true},      {"/a/b.jpeg", true}, {"/a/b.Gif", true},
+        {"/a/bmp", false},  {"/a/b.bmp.txt", false}, {"", false},         {"/a/b.bm", false},
+        {"/a/.bmp", true},  {"/a/b.tiff", false},    {"/a.png/b", false}, {"/a/b.pngx", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPictureName(c.name), c.picture) << c.name;
 }
@@ -23,11 +25,13 @@ TEST(PictureFiles, NamesTakenAsPictures) {
 // pictures, other files and what lies in sub-folders are left out.
 TEST(PictureFiles, PicturesDirectlyInAFolder) {
     testbmp::ScratchDir dir;
-    for (const char* name : {"c.bmp", "a.BMP", "b.txt", "b.bmp"}) testbmp::WriteFile(dir / name, {'x'});
+    for (const char* name : {"c.bmp", "a.BMP", "b.txt", "b.bmp", "d.png", "e.jpg"})
+        testbmp::WriteFile(dir / name, {'x'});
     std::filesystem::create_directory(dir / "inner.bmp");
     testbmp::WriteFile(dir / "inner.bmp" / "deep.bmp", {'x'});
     const std::vector<std::string> expected = {(dir / "a.BMP").string(), (dir / "b.bmp").string(),
-                                               (dir / "c.bmp").string()};
+                                               (dir / "c.bmp").string(), (dir / "d.png").string(),
+                                               (dir / "e.jpg").string()};
     EXPECT_EQ(PicturesInFolder(dir.path().string(), 100), expected);
     EXPECT_EQ(PicturesInFolder(dir.path().string(), 2).size(), 2u);
     EXPECT_TRUE(PicturesInFolder((dir / "missing").string(), 100).empty());
