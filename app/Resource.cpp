@@ -109,8 +109,9 @@ const StringResource kStrings[] = {
     {IDC_PALETTE, msg::Mark("The palette of the result (the figures are the red, green and blue levels 0 to 7)")},
     {IDC_SHOW_SOURCE, msg::Mark("Shows the source picture in the preview in place of the result")},
     {IDC_STOP, msg::Mark("Stops the run once the file in hand is done")},
-    // The file types msg::Mark("Open...") offers.
-    {IDS_OPEN_FILTER, msg::Mark("BMP pictures (*.bmp)|*.bmp|All files (*.*)|*.*||")},
+    // The file types "Open..." offers.
+    {IDS_OPEN_FILTER, msg::Mark("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif)|*.bmp;*.png;*.jpg;*.jpeg;*.gif|"
+                                "BMP pictures (*.bmp)|*.bmp|All files (*.*)|*.*||")},
 };
 
 const DialogResource kPixmillDialog = {

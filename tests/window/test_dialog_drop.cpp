@@ -2,6 +2,7 @@
 // the 100,000-file limit, and the drop handle's answers.
 #include "WindowTest.h"
 #include "core/Messages.h"
+#include "support/PictureFiles.h"
 
 using namespace wintest;
 
@@ -44,6 +45,42 @@ class DialogDropTest : public QObject {
         DropPaths(dlg, {notes, red});
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
         QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
+        QVERIFY(Boxes().empty());
+    }
+
+    // A dropped folder gives its PNG, JPEG, GIF and bitmap files, not its
+    // other files; each previews at once, scaled to the mode, and the source
+    // picture shown is the one the conversion took.
+    void picturesOfEveryFormatFromAFolder() {
+        testbmp::ScratchDir dir;
+        const std::filesystem::path folder = dir / "shots";
+        std::filesystem::create_directory(folder);
+        // Larger than SCREEN 8 takes: scaled to 224 x 212.
+        const testpic::Image red(512, 424, [](int, int) { return testpic::Rgba{255, 0, 0}; });
+        testbmp::WriteFile(folder / "a.png", testpic::WritePng(red, testpic::PngKind{}));
+        testbmp::WriteFile(folder / "b.jpg", testpic::WriteJpeg(red, testpic::JpegKind{}));
+        testbmp::WriteFile(folder / "c.gif", testpic::WriteGif(red, testpic::GifKind{}));
+        testbmp::WriteFile(folder / "d.bmp", testpic::WriteBmp(red, testpic::BmpKind{}));
+        testbmp::WriteFile(folder / "notes.txt", {'h', 'i'});
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN8);
+        DropPaths(dlg, {folder.string()});
+        std::vector<std::string> pictures;
+        for (const char* name : {"a.png", "b.jpg", "c.gif", "d.bmp"}) pictures.push_back((folder / name).string());
+        QCOMPARE(dlg.Files(), pictures);
+        for (const std::string& picture : pictures) {
+            DropPaths(dlg, {picture});
+            QVERIFY2(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)), picture.c_str());
+            // The source as decoded: the JPEG's red within its loss.
+            Click(dlg, IDC_SHOW_SOURCE);
+            const QImage source = ShownPreview(dlg);
+            QVERIFY2(AllPixels(source, source.pixel(0, 0)) && qRed(source.pixel(0, 0)) > 245 &&
+                         qGreen(source.pixel(0, 0)) < 10 && qBlue(source.pixel(0, 0)) < 10,
+                     picture.c_str());
+            Click(dlg, IDC_SHOW_SOURCE);
+        }
+        QCOMPARE(dlg.Files(), pictures);
         QVERIFY(Boxes().empty());
     }
 

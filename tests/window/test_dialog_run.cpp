@@ -100,13 +100,13 @@ class DialogRunTest : public QObject {
     // the file stays selected; its text is the reason as before.
     void failureNamesTheFile() {
         Pictures pictures;
-        const std::string narrow = pictures.Output("narrow.bmp");
-        testbmp::WriteFile(narrow, testbmp::FlatBmp(254, 100, {9, 9, 9}));
+        const std::string broken = pictures.Output("broken.bmp");
+        testbmp::WriteFile(broken, {'h', 'i'});
         CPixmillDlg dlg;
-        Open(dlg, IDC_SCREEN8, {pictures.red, narrow, pictures.blue});
+        Open(dlg, IDC_SCREEN8, {pictures.red, broken, pictures.blue});
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kWidthNotMultipleOf4});
-        QCOMPARE(Boxes()[0].caption, std::string("narrow.bmp - pixmill"));
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
+        QCOMPARE(Boxes()[0].caption, std::string("broken.bmp - pixmill"));
         QCOMPARE(qobject_cast<QListWidget*>(Control(dlg, IDC_FILE_LIST))->currentRow(), 1);
     }
 
