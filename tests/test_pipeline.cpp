@@ -259,7 +259,8 @@ TEST(Scripts, FailureLinesAndQuiet) {
 // English unless the locale is Japanese, as gettext chooses.
 TEST(Language, FollowsTheLocale) {
     ScratchDir dir;
-    const std::string args = Quote((dir / "x.png").string());
+    // The classic input stage's refusal of a name that is not a bitmap's.
+    const std::string args = "--classic-input " + Quote((dir / "x.png").string());
     const struct {
         const char* locale;
         const char* text;

@@ -57,14 +57,14 @@ class DialogBatchTest : public QObject {
     // written for that file or the ones after it.
     void errorAtSecondOfThree() {
         Pictures pictures;
-        const std::string narrow = pictures.Output("narrow.bmp");
-        testbmp::WriteFile(narrow, testbmp::FlatBmp(254, 100, {9, 9, 9}));
+        const std::string broken = pictures.Output("broken.bmp");
+        testbmp::WriteFile(broken, {'h', 'i'});
         CPixmillDlg dlg;
-        Open(dlg, {pictures.red, narrow, pictures.blue});
+        Open(dlg, {pictures.red, broken, pictures.blue});
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kWidthNotMultipleOf4});
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
         QVERIFY(Exists(pictures.Output("red.S08")));
-        QVERIFY(!Exists(pictures.Output("narrow.S08")));
+        QVERIFY(!Exists(pictures.Output("broken.S08")));
         QVERIFY(!Exists(pictures.Output("blue.S08")));
         QCOMPARE(dlg.Busy(), false);
     }
