@@ -41,7 +41,10 @@ struct HelpLine {
 const HelpLine kHelpLines[] = {
     {"-s, --screen N", msg::Mark("screen mode: 5, 6, 7, 8, 10 or 12 (default 7)")},
     {"-c, --colors N", msg::Mark("colours: 2..16 for SCREEN 5 and 7 (default 16), 2..4 for SCREEN 6 (default 4)")},
-    {"-m, --method X", msg::Mark("palette creation method A, B, C or D (default A)")},
+    {"-m, --method X",
+     msg::Mark("palette creation method A, B, C, D or E (default A; E: chosen by eye, with the dither in view)")},
+    {"    --dither D", msg::Mark("none, carry, floyd, sierra, bayer4 or bayer8 (default carry with --mid-color, none "
+                                 "without; a chosen dither replaces --mid-color)")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
     {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
     {"    --force-white", msg::Mark("force a white palette colour")},
@@ -109,6 +112,24 @@ std::string SetInputOption(const std::string& name, const std::string& value, In
     for (int c = 0; c < 3; ++c)
         input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
     return std::string();
+}
+
+struct DitherName {
+    const char* name;
+    Dither dither;
+};
+
+const DitherName kDitherNames[] = {{"none", Dither::None},     {"carry", Dither::Carry},   {"floyd", Dither::Floyd},
+                                   {"sierra", Dither::Sierra}, {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
+
+bool ParseDither(const std::string& text, Dither& dither) {
+    for (const DitherName& d : kDitherNames) {
+        if (text == d.name) {
+            dither = d.dither;
+            return true;
+        }
+    }
+    return false;
 }
 
 CommandLine Fail(const std::string& why) {
@@ -197,7 +218,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isNames = name == "--names";
         const bool isFormat = name == "--format";
         const bool isLines = name == "--lines";
-        if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines) {
+        const bool isDither = name == "--dither";
+        if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
+            !isDither) {
             return Fail(msg::Fill("unknown option: %1", arg));
         }
         std::string value;
@@ -209,9 +232,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
                 return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
             }
+        } else if (isDither) {
+            if (!ParseDither(value, options.dither)) {
+                return Fail(msg::Fill("dither must be none, carry, floyd, sierra, bayer4 or bayer8, not %1", value));
+            }
         } else if (isMethod) {
-            if (value.size() != 1 || value[0] < 'A' || (value[0] > 'D' && value[0] < 'a') || value[0] > 'd') {
-                return Fail(msg::Fill("palette method must be A, B, C or D, not %1", value));
+            if (value.size() != 1 || value[0] < 'A' || (value[0] > 'E' && value[0] < 'a') || value[0] > 'e') {
+                return Fail(msg::Fill("palette method must be A, B, C, D or E, not %1", value));
             }
             options.method = static_cast<PaletteMethod>((value[0] & ~0x20) - 'A');
         } else if (isOutput || isFolder) {

@@ -5,9 +5,17 @@
 #include "core/InputOptions.h"
 #include "core/ScreenMode.h"
 
-// Palette creation methods: how far apart two colour codes count and how
-// much a code the picture shows often weighs.
-enum class PaletteMethod { A, B, C, D };
+// Palette creation methods. A to D: how far apart two colour codes count and
+// how much a code the picture shows often weighs. E: colours chosen where the
+// eye tells them apart, with the mixes the dithering will make in view.
+enum class PaletteMethod { A, B, C, D, E };
+
+// How pixels between the screen's colours are shown. Carry: the intermediate
+// colours' error carried within pixel pairs. Floyd, Sierra: the error spread
+// over the neighbours to come, rows walked in alternating directions. Bayer4,
+// Bayer8: a fixed threshold pattern of 4 x 4 or 8 x 8 pixels. FromMidColor:
+// carry with intermediate colours on, none without.
+enum class Dither { FromMidColor, None, Carry, Floyd, Sierra, Bayer4, Bayer8 };
 
 struct ConvertOptions {
     ScreenMode mode = ScreenMode::Screen7;
@@ -20,9 +28,15 @@ struct ConvertOptions {
     int colors6 = 4;          // palette slots of SCREEN 6, 2..4
     PaletteMethod method = PaletteMethod::A;
     InputOptions input;  // how the source file becomes the picture
+    Dither dither = Dither::FromMidColor;
 
     // The palette slots the mode in hand uses.
     int ColorCount() const { return mode == ScreenMode::Screen6 ? colors6 : colors; }
+    // The dither that runs: a chosen one wins over the intermediate colours option.
+    Dither DitherInUse() const {
+        if (dither != Dither::FromMidColor) return dither;
+        return midColor ? Dither::Carry : Dither::None;
+    }
     // Interlace as the screen files see it: two pages only in the modes that have them.
     bool PagesInterlaced() const { return interlace && Facts(mode).usesInterlace; }
 

@@ -53,8 +53,8 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
 
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
-    for (const char* args :
-         {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m E x.bmp", "-c 1 x.bmp"}) {
+    for (const char* args : {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m F x.bmp",
+                             "-c 1 x.bmp", "--dither fs x.bmp", "--dither x.bmp"}) {
         const CliRun run = RunCli(args, dir);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("Usage: pixmill-cli"), std::string::npos) << args;
@@ -80,9 +80,12 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_TRUE(line.testBitmap);
     EXPECT_EQ(line.files, std::vector<std::string>({"pic.bmp"}));
 
-    const ConvertOptions five = ParseCommandLine({"--screen=5", "--colors=7", "x.bmp"}).options;
+    const ConvertOptions five =
+        ParseCommandLine({"--screen=5", "--colors=7", "-m", "e", "--dither=bayer8", "x.bmp"}).options;
     EXPECT_EQ(five.mode, ScreenMode::Screen5);
     EXPECT_EQ(five.colors, 7);
+    EXPECT_EQ(five.method, PaletteMethod::E);
+    EXPECT_EQ(five.dither, Dither::Bayer8);
     // Defaults are the window's start values.
     EXPECT_EQ(ParseCommandLine({"x.bmp"}).options, ConvertOptions());
     const ConvertOptions start = ParseCommandLine({"x.bmp"}).options;
@@ -91,6 +94,7 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_TRUE(start.color0Black);
     EXPECT_EQ(start.colors, 16);
     EXPECT_EQ(start.colors6, 4);
+    EXPECT_EQ(start.dither, Dither::FromMidColor);
 }
 
 TEST(CommandLine, BothCommandsReadTheirWordsAlike) {
