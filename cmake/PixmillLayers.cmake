@@ -46,6 +46,8 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/Convert.cpp
   ${PIXMILL_ROOT}/convert/Screen8.cpp
   ${PIXMILL_ROOT}/convert/Weights.cpp
+  ${PIXMILL_ROOT}/convert/dither/Dithering.cpp
+  ${PIXMILL_ROOT}/convert/dither/Perceptual.cpp
   ${PIXMILL_ROOT}/convert/engine/Engine.cpp
   ${PIXMILL_ROOT}/convert/engine/ProcessorFeatures.cpp
   ${PIXMILL_ROOT}/convert/palette/CodeTables.cpp
@@ -56,16 +58,19 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/palette/MixingPairs.cpp
   ${PIXMILL_ROOT}/convert/palette/MixingPatterns.cpp
   ${PIXMILL_ROOT}/convert/palette/NearestGrid.cpp
+  ${PIXMILL_ROOT}/convert/palette/PaletteDither.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteModes.cpp
   ${PIXMILL_ROOT}/convert/palette/PalettePreview.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearch.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearchFast.cpp
+  ${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp
   ${PIXMILL_ROOT}/convert/palette/SlotCandidates.cpp
   ${PIXMILL_ROOT}/convert/palette/TileStage.cpp
   ${PIXMILL_ROOT}/convert/palette/TileStageFast.cpp
   ${PIXMILL_ROOT}/convert/palette/UsedCodes.cpp
   ${PIXMILL_ROOT}/convert/yjk/ScreenYjk.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkDither.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkKernelsPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchFast.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchPlain.cpp

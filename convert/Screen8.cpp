@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "convert/Weights.h"
+#include "convert/dither/Dithering.h"
 #include "core/ScreenColors.h"
 
 namespace {
@@ -69,6 +70,87 @@ int NearestScreen8Color(const Screen8Tables& t, int r, int g, int b) {
     return t.nearestLevel8[LevelIndex(g)] << 5 | t.nearestLevel8[LevelIndex(r)] << 2 | t.nearestLevel4[LevelIndex(b)];
 }
 
+// The levels of one channel in linear light, for the dithers.
+struct ChannelLevels {
+    int count;
+    float linear[8];
+};
+
+// The level at or below v (linear light, 0..1).
+int LevelBelow(const ChannelLevels& c, float v) {
+    int l = 0;
+    while (l + 1 < c.count && c.linear[l + 1] <= v) ++l;
+    return l;
+}
+
+// The share of each pixel's error passed on: the 256 colours lie close
+// enough that most of the error is noise the eye would see, not colour it
+// would miss.
+constexpr float kErrorShare = 0.6f;
+
+// The bytes of the new dithers: error diffusion takes, of the eight colours
+// around a target (each channel's level at or below it and the next one up),
+// the nearest in OKLab; an ordered pattern takes each channel's upper level
+// where its threshold lies below the target's share of the way up.
+void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
+    const Screen8Tables& tables = Tables();
+    ChannelLevels eight{8, {}}, four{4, {}};
+    const std::array<float, 256>& linear = LinearOf8BitTable();
+    for (int l = 0; l < 8; ++l) eight.linear[l] = linear[LevelTo8Bit(l)];
+    const int blue8Bit[4] = {0, 72, 145, 255};
+    for (int l = 0; l < 4; ++l) four.linear[l] = linear[blue8Bit[l]];
+    LinearRgb colourLinear[256];
+    OkLab colourLab[256];
+    for (int c = 0; c < 256; ++c) {
+        colourLinear[c] = LinearOf8Bit(tables.colour[c].r, tables.colour[c].g, tables.colour[c].b);
+        colourLab[c] = OkLabOf(colourLinear[c]);
+    }
+    auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
+
+    const int w = picture.Width(), h = picture.Height();
+    const bool diffuse = IsErrorDiffusion(dither);
+    const std::span<const DiffusionTap> taps = DiffusionTaps(dither);
+    ErrorRows errors(w);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = result.PlaneRow(y);
+        const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
+        for (int x = walk.first; x != walk.end; x += walk.step) {
+            const int* p = picture.At(y, x);
+            const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
+            const int r = LevelBelow(eight, source.r), g = LevelBelow(eight, source.g), b = LevelBelow(four, source.b);
+            int byte;
+            if (diffuse) {
+                const LinearRgb target = Carried(source, errors.At(x));
+                const OkLab want = OkLabOf(target);
+                const int r0 = LevelBelow(eight, target.r), g0 = LevelBelow(eight, target.g);
+                const int b0 = LevelBelow(four, target.b);
+                byte = byteOf(r0, g0, b0);
+                float best = OkDistance2(want, colourLab[byte]);
+                for (int corner = 1; corner < 8; ++corner) {
+                    const int rr = std::min(r0 + (corner & 1), 7), gg = std::min(g0 + (corner >> 1 & 1), 7);
+                    const int bb = std::min(b0 + (corner >> 2), 3);
+                    const int candidate = byteOf(rr, gg, bb);
+                    const float d = OkDistance2(want, colourLab[candidate]);
+                    if (d < best) {
+                        best = d;
+                        byte = candidate;
+                    }
+                }
+                errors.Spread(taps, x, walk.step, Scaled(Difference(target, colourLinear[byte]), kErrorShare));
+            } else {
+                const float t = OrderedThreshold(dither, y, x);
+                auto up = [t](const ChannelLevels& c, int l, float v) {
+                    if (l + 1 >= c.count) return l;
+                    return (v - c.linear[l]) / (c.linear[l + 1] - c.linear[l]) > t ? l + 1 : l;
+                };
+                byte = byteOf(up(eight, r, source.r), up(eight, g, source.g), up(four, b, source.b));
+            }
+            row[x] = static_cast<uint8_t>(byte);
+        }
+        if (diffuse) errors.NextRow();
+    }
+}
+
 }  // namespace
 
 Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
@@ -76,11 +158,14 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
     const int h = picture.Height();
     Conversion result = StartConversion(ScreenMode::Screen8, false, picture);
     const Screen8Tables& tables = Tables();
-    // Without intermediate colours nothing is carried: no weights to work out.
+    const Dither dither = options.DitherInUse();
+    const bool pixelPairs = IsPairwise(dither);
+    // Without the carried error nothing is carried: no weights to work out.
     const std::vector<int> carryWeights =
-        options.midColor ? BuildCarryWeights(picture, true, engine.UseAvx2()) : std::vector<int>();
+        dither == Dither::Carry ? BuildCarryWeights(picture, true, engine.UseAvx2()) : std::vector<int>();
 
-    for (int y = 0; y < h; ++y) {
+    if (!pixelPairs) DitherScreen8(picture, dither, result);
+    for (int y = 0; y < h && pixelPairs; ++y) {
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(y);
         const int* weights = carryWeights.empty() ? nullptr : carryWeights.data() + static_cast<size_t>(y) * w;

@@ -4,14 +4,17 @@
 #include "convert/palette/PaletteModes.h"
 
 #include "convert/Weights.h"
+#include "convert/dither/Dithering.h"
 #include "convert/palette/CodeTables.h"
 #include "convert/palette/ColorAssignment.h"
 #include "convert/palette/DisplayPalette.h"
 #include "convert/palette/MixedPaletteSearch.h"
 #include "convert/palette/MixingPairs.h"
 #include "convert/palette/MixingPatterns.h"
+#include "convert/palette/PaletteDither.h"
 #include "convert/palette/PalettePreview.h"
 #include "convert/palette/PaletteSearch.h"
+#include "convert/palette/PerceptualPalette.h"
 #include "convert/palette/TileStage.h"
 
 Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
@@ -28,13 +31,21 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     std::vector<int> carryWeights;
     const bool avx2 = engine.UseAvx2();
     const bool beside = !engine.plainSearch && engine.ThreadCount() > 1;
-    StageBeside weights(beside, [&] { carryWeights = BuildCarryWeights(picture, options.midColor, avx2); });
+    const Dither dither = options.DitherInUse();
+    const bool pixelPairs = IsPairwise(dither);
+    StageBeside weights(beside && pixelPairs, [&] {
+        if (pixelPairs) carryWeights = BuildCarryWeights(picture, dither == Dither::Carry, avx2);
+    });
     const TilePatterns patterns = BuildPatterns(interlace);
 
-    const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
-    result.palette = mode == ScreenMode::Screen6
-                         ? CreateMixedPalette(codes, n, options.color0Black, options.forceWhite, engine)
-                         : CreatePalette(codes, n, options.color0Black, options.forceWhite, engine);
+    if (options.method == PaletteMethod::E) {
+        result.palette = CreatePerceptualPalette({picture, n, options.color0Black, options.forceWhite});
+    } else {
+        const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
+        result.palette = mode == ScreenMode::Screen6
+                             ? CreateMixedPalette(codes, n, options.color0Black, options.forceWhite, engine)
+                             : CreatePalette(codes, n, options.color0Black, options.forceWhite, engine);
+    }
 
     DisplayPalette display;
     BuildDisplayPalette(result.palette, display);
@@ -44,7 +55,11 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     BuildTiles({picture, patterns, n, spanLimit, options.tile, interlace, display, pairs}, engine, tiles);
 
     weights.Wait();
-    AssignPaletteColors({picture, carryWeights, tiles, n, interlace, display}, engine, result);
+    if (pixelPairs) {
+        AssignPaletteColors({picture, carryWeights, tiles, n, interlace, display}, engine, result);
+    } else {
+        DitherPaletteColors({picture, tiles, n, interlace, display, dither}, result);
+    }
     if (mode == ScreenMode::Screen5) {
         DrawDoubledPreview(display, result);
     } else {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "convert/dither/Dithering.h"
+#include "convert/yjk/YjkDither.h"
 #include "convert/yjk/YjkSearch.h"
 #include "convert/yjk/YjkTables.h"
 #include "core/ScreenColors.h"
@@ -35,9 +37,15 @@ void DrawYjkPreview(Conversion& result) {
 
 Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
     Conversion result = StartConversion(options.mode, false, picture);
+    const Dither dither = options.DitherInUse();
+    if (!IsPairwise(dither)) {
+        DitherYjkGroups({picture, options.mode == ScreenMode::Screen10 ? 2 : 1, dither}, result);
+        DrawYjkPreview(result);
+        return result;
+    }
     const YjkTables& tables = YjkTablesFor(options.mode == ScreenMode::Screen10 ? 30 : 31);
     const ScaledYjkPicture scaled = ScaleYjkPicture(picture, engine);
-    const YjkJob job = {tables, scaled, options.midColor};
+    const YjkJob job = {tables, scaled, dither == Dither::Carry};
     if (engine.plainSearch) {
         SearchGroupsPlain(job, result);
     } else {

@@ -1,0 +1,62 @@
+// What every mode's dithering shares: the error-diffusion kernels with their
+// rows of error still to come, and the ordered threshold patterns.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "convert/dither/Perceptual.h"
+#include "core/ConvertOptions.h"
+
+// None and Carry: the classic assignment of pixel pairs.
+constexpr bool IsPairwise(Dither d) { return d == Dither::None || d == Dither::Carry; }
+constexpr bool IsErrorDiffusion(Dither d) { return d == Dither::Floyd || d == Dither::Sierra; }
+constexpr bool IsOrdered(Dither d) { return d == Dither::Bayer4 || d == Dither::Bayer8; }
+
+// One share of a pixel's error: dx pixels ahead in the walking direction,
+// dy rows below, weight of the whole.
+struct DiffusionTap {
+    int dx, dy;
+    float weight;
+};
+
+// The taps of an error-diffusion dither (Floyd-Steinberg, or three-row Sierra).
+std::span<const DiffusionTap> DiffusionTaps(Dither dither);
+
+// Threshold of pixel (y, x) in 0..1 for an ordered dither: (rank + 0.5) / cells.
+float OrderedThreshold(Dither dither, int y, int x);
+
+// The error waiting for the pixels of the current row and the two below, in
+// linear light. Rows are walked in alternating directions: even rows left to
+// right, odd rows right to left.
+class ErrorRows {
+   public:
+    explicit ErrorRows(int width);
+    // The error carried to pixel x of the current row.
+    LinearRgb& At(int x) { return m_rows[m_current][static_cast<size_t>(x + kMargin)]; }
+    // Spreads a pixel's error over the taps, mirrored on right-to-left rows.
+    void Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error);
+    // Moves on to the next row.
+    void NextRow();
+
+   private:
+    static constexpr int kMargin = 2;
+    int m_current = 0;
+    std::vector<LinearRgb> m_rows[3];
+};
+
+// Walk order of row y: the first column, the step, and the end.
+struct RowWalk {
+    int first, step, end;
+};
+inline RowWalk WalkOfRow(int y, int width) { return (y & 1) ? RowWalk{width - 1, -1, -1} : RowWalk{0, 1, width}; }
+
+// A target of linear light plus the carried error, kept within what a screen
+// can show so that error never piles up without bound.
+inline LinearRgb Carried(const LinearRgb& source, const LinearRgb& error) {
+    auto clamp01 = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
+    return {clamp01(source.r + error.r), clamp01(source.g + error.g), clamp01(source.b + error.b)};
+}
+
+inline LinearRgb Difference(const LinearRgb& p, const LinearRgb& q) { return {p.r - q.r, p.g - q.g, p.b - q.b}; }
+inline LinearRgb Scaled(const LinearRgb& c, float share) { return {c.r * share, c.g * share, c.b * share}; }

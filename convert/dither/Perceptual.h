@@ -1,0 +1,33 @@
+// Colours as the new palette method and the dithers work with them: linear
+// light, where the eye averages neighbouring pixels, and OKLab, where equal
+// distances look about equally different.
+#pragma once
+
+#include <array>
+
+struct LinearRgb {
+    float r = 0, g = 0, b = 0;
+};
+
+struct OkLab {
+    float l = 0, a = 0, b = 0;
+};
+
+// 0..255 (gamma-encoded) to linear light 0..1, for every value.
+const std::array<float, 256>& LinearOf8BitTable();
+inline LinearRgb LinearOf8Bit(int r, int g, int b) {
+    const std::array<float, 256>& t = LinearOf8BitTable();
+    return {t[r], t[g], t[b]};
+}
+
+// Linear light to OKLab; channels below 0 count as 0.
+OkLab OkLabOf(const LinearRgb& c);
+
+inline float OkDistance2(const OkLab& p, const OkLab& q) {
+    const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
+    return dl * dl + da * da + db * db;
+}
+
+inline LinearRgb Mix(const LinearRgb& p, const LinearRgb& q, float t) {
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t};
+}

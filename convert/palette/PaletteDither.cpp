@@ -1,0 +1,133 @@
+// Error diffusion and ordered patterns over up to 16 palette slots.
+#include "convert/palette/PaletteDither.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "convert/dither/Dithering.h"
+
+namespace {
+
+struct Slots {
+    int n;
+    LinearRgb linear[16];
+    OkLab lab[16];
+};
+
+int NearestSlot(const Slots& slots, const OkLab& target) {
+    int best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int s = 0; s < slots.n; ++s) {
+        const float d = OkDistance2(target, slots.lab[s]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// Two slots and the share of the second that show a colour best; the
+// pattern shows the second where its threshold lies below the share.
+struct MixPlan {
+    uint8_t first = 0, second = 0;
+    float share = 0;
+};
+
+// Weight of the pattern's own contrast against the closeness of its mix:
+// two near slots mixed look calmer than two far ones reaching the same mix.
+constexpr float kPatternContrast = 0.5f;
+
+MixPlan PlanMix(const Slots& slots, const LinearRgb& target, int cells) {
+    const OkLab want = OkLabOf(target);
+    MixPlan best;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int i = 0; i < slots.n; ++i) {
+        for (int j = i; j < slots.n; ++j) {
+            const LinearRgb& p = slots.linear[i];
+            const LinearRgb& q = slots.linear[j];
+            const float er = q.r - p.r, eg = q.g - p.g, eb = q.b - p.b;
+            const float span = er * er + eg * eg + eb * eb;
+            float t = 0;
+            if (span > 0) {
+                t = ((target.r - p.r) * er + (target.g - p.g) * eg + (target.b - p.b) * eb) / span;
+                t = t < 0 ? 0 : t > 1 ? 1 : t;
+                t = static_cast<float>(static_cast<int>(t * static_cast<float>(cells) + 0.5f)) /
+                    static_cast<float>(cells);
+            }
+            const float cost = OkDistance2(OkLabOf(Mix(p, q, t)), want) +
+                               kPatternContrast * t * (1 - t) * OkDistance2(slots.lab[i], slots.lab[j]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = {static_cast<uint8_t>(i), static_cast<uint8_t>(j), t};
+            }
+        }
+    }
+    return best;
+}
+
+// Mix plans of colours by their top five bits a channel, worked out when
+// first needed.
+class MixPlans {
+   public:
+    MixPlans(const Slots& slots, int cells) : m_slots(slots), m_cells(cells), m_plans(1 << 15), m_known(1 << 15, 0) {}
+    const MixPlan& Of(const int* rgb) {
+        const int key = (rgb[0] >> 3) << 10 | (rgb[1] >> 3) << 5 | rgb[2] >> 3;
+        if (!m_known[key]) {
+            const LinearRgb centre = LinearOf8Bit((rgb[0] & ~7) + 4, (rgb[1] & ~7) + 4, (rgb[2] & ~7) + 4);
+            m_plans[key] = PlanMix(m_slots, centre, m_cells);
+            m_known[key] = 1;
+        }
+        return m_plans[key];
+    }
+
+   private:
+    const Slots& m_slots;
+    int m_cells;
+    std::vector<MixPlan> m_plans;
+    std::vector<uint8_t> m_known;
+};
+
+}  // namespace
+
+void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
+    Slots slots{job.n, {}, {}};
+    for (int s = 0; s < job.n; ++s) {
+        slots.linear[s] = LinearOf8Bit(job.display[s][0], job.display[s][1], job.display[s][2]);
+        slots.lab[s] = OkLabOf(slots.linear[s]);
+    }
+    const Picture& picture = job.picture;
+    const int w = picture.Width(), h = picture.Height();
+    const bool diffuse = IsErrorDiffusion(job.dither);
+    const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
+    ErrorRows errors(diffuse ? w : 0);
+    // The share of each pixel's error passed on: a little less than all of it
+    // keeps the noise down where the slots lie close together; four slots
+    // need nearly all of it to reach the colours between them.
+    const float share = job.n <= 4 ? 0.9f : 0.8f;
+    MixPlans plans(slots, job.dither == Dither::Bayer8 ? 64 : 16);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
+        const int* tiles = job.tiles.Row(y);
+        const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
+        for (int x = walk.first; x != walk.end; x += walk.step) {
+            const int* p = picture.At(y, x);
+            int slot;
+            if (diffuse) {
+                const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
+                const LinearRgb target = Carried(source, errors.At(x));
+                slot = tiles[x] >= kTileOrder ? tiles[x] - kTileOrder : NearestSlot(slots, OkLabOf(target));
+                errors.Spread(taps, x, walk.step, Scaled(Difference(target, slots.linear[slot]), share));
+            } else {
+                const MixPlan& plan = plans.Of(p);
+                slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;
+                if (tiles[x] >= kTileOrder) slot = tiles[x] - kTileOrder;
+            }
+            row[x] = static_cast<uint8_t>(slot);
+        }
+        if (diffuse) errors.NextRow();
+        // Without interlace each line fills two plane rows.
+        if (!job.interlace) std::memcpy(row + result.planeStride, row, static_cast<size_t>(w));
+    }
+}

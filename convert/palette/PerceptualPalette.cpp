@@ -1,0 +1,235 @@
+// Weighted k-means in OKLab, snapped to the MSX grid and refined there by the
+// colours each palette reaches alone and mixed.
+#include "convert/palette/PerceptualPalette.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "convert/dither/Perceptual.h"
+#include "convert/palette/CodeTables.h"
+
+namespace {
+
+// The picture's colours gathered into bins of the top bits of each channel.
+struct Bin {
+    OkLab lab;
+    float weight;
+};
+
+std::vector<Bin> GatherBins(const Picture& picture, int bits) {
+    const int shift = 8 - bits;
+    const size_t count = size_t{1} << (3 * bits);
+    std::vector<float> weight(count, 0.0f);
+    std::vector<LinearRgb> sum(count);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const int* p = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, p += 4) {
+            const size_t key =
+                static_cast<size_t>((p[0] >> shift) << (2 * bits) | (p[1] >> shift) << bits | p[2] >> shift);
+            const LinearRgb c = LinearOf8Bit(p[0], p[1], p[2]);
+            weight[key] += 1;
+            sum[key].r += c.r;
+            sum[key].g += c.g;
+            sum[key].b += c.b;
+        }
+    }
+    std::vector<Bin> bins;
+    for (size_t key = 0; key < count; ++key) {
+        if (weight[key] == 0) continue;
+        const float w = weight[key];
+        bins.push_back({OkLabOf({sum[key].r / w, sum[key].g / w, sum[key].b / w}), w});
+    }
+    return bins;
+}
+
+// OKLab of the 512 colour codes, as the screen shows them.
+const std::array<OkLab, kColorCodes>& CodeLabs() {
+    static const std::array<OkLab, kColorCodes> labs = [] {
+        std::array<OkLab, kColorCodes> t{};
+        for (int code = 0; code < kColorCodes; ++code) {
+            t[code] = OkLabOf(
+                LinearOf8Bit(LevelTo8Bit(CodeRed(code)), LevelTo8Bit(CodeGreen(code)), LevelTo8Bit(CodeBlue(code))));
+        }
+        return t;
+    }();
+    return labs;
+}
+
+int NearestCode(const OkLab& lab) {
+    const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+    int best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int code = 0; code < kColorCodes; ++code) {
+        const float d = OkDistance2(lab, labs[code]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = code;
+        }
+    }
+    return best;
+}
+
+// Weighted k-means over the bins: the fixed centres take part in the
+// assignment but stay where they are.
+void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed) {
+    const int k = static_cast<int>(centres.size());
+    // Seeds: the heaviest bin, then each time the bin farthest from every
+    // centre so far, its distance weighted by the square root of its weight.
+    std::vector<float> nearest(bins.size(), std::numeric_limits<float>::max());
+    auto updateNearest = [&](const OkLab& c) {
+        for (size_t i = 0; i < bins.size(); ++i) nearest[i] = std::min(nearest[i], OkDistance2(bins[i].lab, c));
+    };
+    for (int c = 0; c < fixed; ++c) updateNearest(centres[static_cast<size_t>(c)]);
+    for (int c = fixed; c < k; ++c) {
+        size_t pick = 0;
+        float bestScore = -1;
+        for (size_t i = 0; i < bins.size(); ++i) {
+            const float score = c == 0 ? bins[i].weight : nearest[i] * std::sqrt(bins[i].weight);
+            if (score > bestScore) {
+                bestScore = score;
+                pick = i;
+            }
+        }
+        centres[static_cast<size_t>(c)] = bins[pick].lab;
+        updateNearest(bins[pick].lab);
+    }
+    constexpr int kRounds = 12;
+    std::vector<int> owner(bins.size(), 0);
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<OkLab> sum(static_cast<size_t>(k));
+        std::vector<float> weight(static_cast<size_t>(k), 0.0f);
+        for (size_t i = 0; i < bins.size(); ++i) {
+            int best = 0;
+            float bestDistance = std::numeric_limits<float>::max();
+            for (int c = 0; c < k; ++c) {
+                const float d = OkDistance2(bins[i].lab, centres[static_cast<size_t>(c)]);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = c;
+                }
+            }
+            owner[i] = best;
+            sum[static_cast<size_t>(best)].l += bins[i].lab.l * bins[i].weight;
+            sum[static_cast<size_t>(best)].a += bins[i].lab.a * bins[i].weight;
+            sum[static_cast<size_t>(best)].b += bins[i].lab.b * bins[i].weight;
+            weight[static_cast<size_t>(best)] += bins[i].weight;
+        }
+        for (int c = fixed; c < k; ++c) {
+            const float w = weight[static_cast<size_t>(c)];
+            if (w > 0) centres[static_cast<size_t>(c)] = {sum[c].l / w, sum[c].a / w, sum[c].b / w};
+        }
+    }
+}
+
+// Distance from p to the nearest colour a mix of a and b can show; the
+// pattern's own contrast counts a little (mixContrast), so near pairs are
+// preferred.
+inline float MixDistance(const OkLab& p, const OkLab& a, const OkLab& b, float mixContrast) {
+    const float el = b.l - a.l, ea = b.a - a.a, eb = b.b - a.b;
+    const float span = el * el + ea * ea + eb * eb;
+    float t = span > 0 ? ((p.l - a.l) * el + (p.a - a.a) * ea + (p.b - a.b) * eb) / span : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const float dl = p.l - a.l - t * el, da = p.a - a.a - t * ea, db = p.b - a.b - t * eb;
+    return dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span;
+}
+
+// Coordinate search on the code grid: each free slot in turn moves to the
+// neighbouring code (one level up or down in any channels) that lowers the
+// weighted distance of the bins to what the palette reaches, until no move helps.
+void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack) {
+    // With four slots or fewer nearly every colour is a mix: far pairs must stay affordable.
+    const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
+    const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+    const int k = static_cast<int>(codes.size());
+    std::vector<float> without(bins.size());
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool moved = false;
+        for (int m = fixedFront; m < k - fixedBack; ++m) {
+            // What the other slots and their mixes reach, fixed while slot m moves.
+            for (size_t i = 0; i < bins.size(); ++i) {
+                float best = std::numeric_limits<float>::max();
+                for (int a = 0; a < k; ++a) {
+                    if (a == m) continue;
+                    const OkLab& la = labs[codes[static_cast<size_t>(a)]];
+                    best = std::min(best, OkDistance2(bins[i].lab, la));
+                    for (int b = a + 1; b < k; ++b) {
+                        if (b != m)
+                            best = std::min(
+                                best, MixDistance(bins[i].lab, la, labs[codes[static_cast<size_t>(b)]], mixContrast));
+                    }
+                }
+                without[i] = best;
+            }
+            const int current = codes[static_cast<size_t>(m)];
+            int bestCode = current;
+            double bestCost = std::numeric_limits<double>::max();
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dg = -1; dg <= 1; ++dg) {
+                    for (int db = -1; db <= 1; ++db) {
+                        const int r = CodeRed(current) + dr, g = CodeGreen(current) + dg, b = CodeBlue(current) + db;
+                        if (r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
+                        const OkLab& lm = labs[MakeCode(r, g, b)];
+                        double cost = 0;
+                        for (size_t i = 0; i < bins.size(); ++i) {
+                            float d = std::min(without[i], OkDistance2(bins[i].lab, lm));
+                            for (int a = 0; a < k; ++a) {
+                                if (a != m)
+                                    d = std::min(d, MixDistance(bins[i].lab, lm, labs[codes[static_cast<size_t>(a)]],
+                                                                mixContrast));
+                            }
+                            cost += static_cast<double>(d) * bins[i].weight;
+                        }
+                        // Ties keep the code in hand, then the lowest code.
+                        const int code = MakeCode(r, g, b);
+                        if (cost < bestCost || (cost == bestCost && code == current)) {
+                            bestCost = cost;
+                            bestCode = code;
+                        }
+                    }
+                }
+            }
+            if (bestCode != current) {
+                codes[static_cast<size_t>(m)] = bestCode;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+}  // namespace
+
+PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job) {
+    const int n = job.n;
+    const int fixedFront = job.color0Black ? 1 : 0;
+    const int fixedBack = job.forceWhite && n - fixedFront > 0 ? 1 : 0;
+    const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+
+    std::vector<int> codes(static_cast<size_t>(n), 0);
+    if (fixedBack) codes[static_cast<size_t>(n - 1)] = kWhiteCode;
+    const int free = n - fixedFront - fixedBack;
+    if (free > 0) {
+        // Fixed slots first, then the free ones.
+        std::vector<OkLab> centres;
+        if (fixedFront) centres.push_back(labs[0]);
+        if (fixedBack) centres.push_back(labs[kWhiteCode]);
+        const int fixed = static_cast<int>(centres.size());
+        centres.resize(static_cast<size_t>(n));
+        KMeans(GatherBins(job.picture, 5), centres, fixed);
+        for (int s = 0; s < free; ++s)
+            codes[static_cast<size_t>(fixedFront + s)] = NearestCode(centres[static_cast<size_t>(fixed + s)]);
+        RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack);
+        std::stable_sort(codes.begin() + fixedFront, codes.end() - fixedBack,
+                         [&](int a, int b) { return labs[a].l < labs[b].l || (labs[a].l == labs[b].l && a < b); });
+    }
+    PaletteLevels palette{};
+    for (int s = 0; s < n; ++s) {
+        const int code = codes[static_cast<size_t>(s)];
+        palette[static_cast<size_t>(s)] = {CodeRed(code), CodeGreen(code), CodeBlue(code)};
+    }
+    return palette;
+}
