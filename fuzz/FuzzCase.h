@@ -17,12 +17,14 @@ constexpr int kScreens[6] = {5, 6, 7, 8, 10, 12};
 enum Head : size_t {
     kMode,       // screen mode: kScreens[value % 6]
     kOptions,    // bit 0 interlace, 1 intermediate colours, 2 tile, 3 force white, 4 colour 0 black, 5-6 method
+                 // A-D, 7 method E
     kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3
     kWidth,      // bit 7 set here and in kHeight: an edge size from kEdgeSizes[value % 16]; else 8 + 4 * (value % 8)
     kHeight,     // 8 + value % 32 (unless an edge size)
     kSpoil,      // how the header or file is spoiled, value % 16 (Spoil)
     kParameter,  // the spoiling's parameter
     kNameFault,  // bits 0-2 the file name (kNames), bits 4-5 a fault (Fault)
+    kDither,     // the dither: value % 7 as Dither (0: from the intermediate colours option)
     kHeadBytes
 };
 
@@ -56,7 +58,7 @@ enum Fault {
 
 struct Decoded {
     int screen = 7;
-    int interlace = 1, midColor = 0, tile = 0, forceWhite = 0, color0Black = 1, method = 0;
+    int interlace = 1, midColor = 0, tile = 0, forceWhite = 0, color0Black = 1, method = 0, dither = 0;
     int colors = 16, colors6 = 4;
     int w = 8, h = 8;  // the size the pixel data is made for
     int spoil = 0;     // Spoil
@@ -84,7 +86,8 @@ inline Decoded Decode(const uint8_t* data, size_t size) {
     d.tile = options >> 2 & 1;
     d.forceWhite = options >> 3 & 1;
     d.color0Black = options >> 4 & 1;
-    d.method = options >> 5 & 3;
+    d.method = options & 0x80 ? 4 : options >> 5 & 3;
+    d.dither = head[kDither] % 7;
     d.colors = 2 + head[kColors] % 15;
     d.colors6 = 2 + head[kColors] / 15 % 3;
     // Edge sizes are slow to convert, so two bits must agree to pick one.
@@ -136,10 +139,10 @@ inline Decoded Decode(const uint8_t* data, size_t size) {
 
 // The head of an input, for the seed maker.
 inline std::vector<uint8_t> Head(int modeIndex, int options, int colors, int width, int height, int spoil,
-                                 int parameter, int nameFault) {
-    return {static_cast<uint8_t>(modeIndex), static_cast<uint8_t>(options),  static_cast<uint8_t>(colors),
-            static_cast<uint8_t>(width),     static_cast<uint8_t>(height),   static_cast<uint8_t>(spoil),
-            static_cast<uint8_t>(parameter), static_cast<uint8_t>(nameFault)};
+                                 int parameter, int nameFault, int dither = 0) {
+    return {static_cast<uint8_t>(modeIndex), static_cast<uint8_t>(options),   static_cast<uint8_t>(colors),
+            static_cast<uint8_t>(width),     static_cast<uint8_t>(height),    static_cast<uint8_t>(spoil),
+            static_cast<uint8_t>(parameter), static_cast<uint8_t>(nameFault), static_cast<uint8_t>(dither)};
 }
 
 }  // namespace fuzzcase

@@ -46,6 +46,8 @@ void CheckPlane(const Conversion& c, const ConvertOptions& options) {
                 Require(value == 0, "the plane is 0 right of the picture");
             } else if (palette) {
                 Require(value <= largest, "a colour number fits the palette");
+            } else if (options.mode == ScreenMode::Screen10) {
+                Require((value & 8) == 0, "SCREEN 10 luminances are even");
             }
         }
     }
@@ -81,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.forceWhite = d.forceWhite != 0;
     options.color0Black = d.color0Black != 0;
     options.method = static_cast<PaletteMethod>(d.method);
+    options.dither = static_cast<Dither>(d.dither);
     options.colors = d.colors;
     options.colors6 = d.colors6;
 

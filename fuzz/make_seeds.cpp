@@ -97,12 +97,16 @@ void ConvertSeeds(const fs::path& dir) {
         bytes.insert(bytes.end(), pixels.begin(), pixels.end());
         testbmp::WriteFile(dir / ("seed" + std::to_string(number++)), bytes);
     };
-    constexpr int kBlack0 = 16, kInterlace = 1, kMid = 2, kTile = 4, kWhite = 8;
+    constexpr int kBlack0 = 16, kInterlace = 1, kMid = 2, kTile = 4, kWhite = 8, kE = 128;
     for (int mode = 0; mode < 6; ++mode) {
         seed(Head(mode, kInterlace | kBlack0, 14, 2, 8, 0, 0, 0));            // 16 x 16, the defaults
         seed(Head(mode, kMid | kBlack0, 7, 6, 20, 1, 0, 1));                  // 32 x 28, no interlace
         seed(Head(mode, kInterlace | kMid | kTile | 32, 40, 4, 4, 2, 0, 2));  // method B, tiles
         seed(Head(mode, kTile | kWhite | 64 | 32, 0, 7, 31, 3, 0, 3));        // method D, 2 colours
+        for (int dither = 1; dither < 7; ++dither) {                          // method E, each dither
+            seed(Head(mode, kInterlace | kBlack0 | kTile * (dither & 1) | kE, 14 + dither, 2 + dither % 3, 8, 0, 0, 0,
+                      dither));
+        }
     }
     // Each way of spoiling the file, each fault and each kind of name, in turn over the modes.
     for (int spoil = 10; spoil < 16; ++spoil) seed(Head(spoil % 6, kInterlace, 14, 1, 1, spoil, 32, 0));

@@ -1,0 +1,210 @@
+// Palette method E and the dithers: the default bytes kept, the same bytes on
+// any thread count, the palette promises (black slot 0, forced white, colour
+// counts), planes the writers can take, and a neutral SCREEN 6 palette for a
+// grey ramp.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "convert/Convert.h"
+#include "core/ScreenColors.h"
+
+namespace {
+
+constexpr Dither kNewDithers[] = {Dither::Floyd, Dither::Sierra, Dither::Bayer4, Dither::Bayer8};
+constexpr Dither kAllDithers[] = {Dither::None,   Dither::Carry,  Dither::Floyd,
+                                  Dither::Sierra, Dither::Bayer4, Dither::Bayer8};
+
+// Smooth hues with a sharp-edged box and a band of noise: ramps for the
+// dithers, an edge for the YJK groups, and colours for every slot.
+Picture TestPicture(int w, int h) {
+    Picture p(w, h);
+    unsigned noise = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int r = x * 255 / (w - 1), g = y * 255 / (h - 1), b = (x + y) * 255 / (w + h - 2);
+            if (x > w / 3 && x < w / 2 && y > h / 3 && y < h / 2) r = 250, g = 30, b = 40;
+            if (y > 3 * h / 4) {
+                noise = noise * 1103515245 + 12345;
+                r = static_cast<int>(noise >> 8 & 255), g = static_cast<int>(noise >> 16 & 255);
+            }
+            p.Set(y, x, r, g, b);
+        }
+    }
+    return p;
+}
+
+ConvertOptions Options(ScreenMode mode, PaletteMethod method, Dither dither) {
+    ConvertOptions o;
+    o.mode = mode;
+    o.method = method;
+    o.dither = dither;
+    return o;
+}
+
+Conversion ConvertWith(const ConvertOptions& options, const Picture& picture, int threads = 0) {
+    Engine engine;
+    engine.threads = threads;
+    return Convert(options, picture, engine);
+}
+
+TEST(Dither, DefaultsFollowTheIntermediateColoursOption) {
+    const Picture picture = TestPicture(64, 24);
+    for (ScreenMode mode : kScreenModes) {
+        for (bool mid : {false, true}) {
+            ConvertOptions byDefault = Options(mode, PaletteMethod::A, Dither::FromMidColor);
+            byDefault.midColor = mid;
+            ConvertOptions chosen = byDefault;
+            chosen.midColor = false;
+            chosen.dither = mid ? Dither::Carry : Dither::None;
+            const Conversion a = ConvertWith(byDefault, picture), b = ConvertWith(chosen, picture);
+            EXPECT_EQ(a.plane, b.plane) << Facts(mode).number << " mid " << mid;
+            EXPECT_EQ(a.palette, b.palette) << Facts(mode).number << " mid " << mid;
+        }
+        // A chosen dither wins over the option.
+        ConvertOptions off = Options(mode, PaletteMethod::A, Dither::None);
+        off.midColor = true;
+        EXPECT_EQ(ConvertWith(off, picture).plane,
+                  ConvertWith(Options(mode, PaletteMethod::A, Dither::None), picture).plane);
+    }
+}
+
+TEST(Dither, SameBytesOnEveryThreadCountAndRun) {
+    const Picture picture = TestPicture(128, 40);
+    for (ScreenMode mode : kScreenModes) {
+        for (Dither dither : kAllDithers) {
+            ConvertOptions o = Options(mode, PaletteMethod::E, dither);
+            o.tile = dither == Dither::Floyd;
+            const Conversion one = ConvertWith(o, picture, 1);
+            for (int threads : {1, 2, 4}) {
+                const Conversion again = ConvertWith(o, picture, threads);
+                EXPECT_EQ(again.plane, one.plane) << Facts(mode).number << " threads " << threads;
+                EXPECT_EQ(again.palette, one.palette) << Facts(mode).number << " threads " << threads;
+                EXPECT_EQ(again.preview, one.preview) << Facts(mode).number << " threads " << threads;
+            }
+        }
+    }
+}
+
+bool IsWhite(const std::array<int, 3>& levels) { return levels == std::array<int, 3>{7, 7, 7}; }
+
+TEST(Dither, MethodEKeepsBlackSlotZeroForcedWhiteAndTheColourCount) {
+    const Picture picture = TestPicture(64, 24);
+    for (ScreenMode mode : {ScreenMode::Screen5, ScreenMode::Screen6, ScreenMode::Screen7}) {
+        const ModeFacts& facts = Facts(mode);
+        // The fewest, few enough that fixed slots leave one or none free, and the most.
+        for (int n : {2, 3, 4, 9, 16}) {
+            if (n > facts.maxColors) continue;
+            for (int flags = 0; flags < 4; ++flags) {
+                ConvertOptions o = Options(mode, PaletteMethod::E, kNewDithers[n % 4]);
+                o.colors = o.colors6 = n;
+                o.color0Black = flags & 1;
+                o.forceWhite = flags & 2;
+                const Conversion c = ConvertWith(o, picture);
+                const std::string what =
+                    std::to_string(facts.number) + " n " + std::to_string(n) + " flags " + std::to_string(flags);
+                if (o.color0Black) {
+                    EXPECT_EQ(c.palette[0], (std::array<int, 3>{0, 0, 0})) << what;
+                }
+                if (o.forceWhite) {
+                    EXPECT_TRUE(IsWhite(c.palette[static_cast<size_t>(n - 1)])) << what;
+                }
+                for (int slot = n; slot < 16; ++slot) EXPECT_EQ(c.palette[slot], (std::array<int, 3>{0, 0, 0})) << what;
+                for (uint8_t v : c.plane) ASSERT_LT(v, n) << what;
+            }
+        }
+    }
+}
+
+TEST(Dither, PlanesStayAsTheWritersExpect) {
+    const Picture picture = TestPicture(64, 20);
+    for (ScreenMode mode : kScreenModes) {
+        for (Dither dither : kNewDithers) {
+            for (bool interlace : {true, false}) {
+                ConvertOptions o = Options(mode, PaletteMethod::E, dither);
+                o.interlace = interlace;
+                o.tile = true;
+                const Conversion c = ConvertWith(o, picture);
+                const std::string what = std::to_string(Facts(mode).number) + " dither " +
+                                         std::to_string(static_cast<int>(dither)) + " interlace " +
+                                         std::to_string(interlace);
+                const bool palette = Facts(mode).family == ModeFamily::Palette;
+                const bool twoRows = palette && Facts(mode).usesInterlace && !interlace;
+                ASSERT_EQ(c.planeRows, twoRows ? 2 * c.height : c.height) << what;
+                for (int row = 0; row < c.planeRows; ++row) {
+                    for (int x = 0; x < c.planeStride; ++x) {
+                        const int v = c.PlaneAt(row, x);
+                        if (x >= c.width) {
+                            ASSERT_EQ(v, 0) << what;
+                        } else if (palette) {
+                            ASSERT_LT(v, o.ColorCount()) << what;
+                            // Without interlace a line fills two rows alike.
+                            if (twoRows && row % 2 == 1) {
+                                ASSERT_EQ(v, c.PlaneAt(row - 1, x)) << what;
+                            }
+                        } else if (mode == ScreenMode::Screen10) {
+                            ASSERT_EQ(v & 8, 0) << what << ": SCREEN 10 luminances are even";
+                        }
+                    }
+                }
+                // The preview shows what the plane holds: YJK groups read back as written.
+                if (Facts(mode).family == ModeFamily::Yjk) {
+                    for (int y = 0; y < c.height; ++y) {
+                        for (int x = 0; x < c.width; ++x) {
+                            const uint8_t* g = c.PlaneRow(y) + x / 4 * 4;
+                            int r, gr, b;
+                            YjkColour8Bit(g[x % 4] >> 3, YjkChroma(g[2], g[3]), YjkChroma(g[0], g[1]), r, gr, b);
+                            const uint8_t* at =
+                                c.preview.data() + (static_cast<size_t>(2 * y) * c.previewWidth + 2 * x) * 3;
+                            ASSERT_EQ((std::array<int, 3>{at[2], at[1], at[0]}), (std::array<int, 3>{r, gr, b}))
+                                << what;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Dither, FlatColourBetweenTwoSlotsIsShownAsAMix) {
+    // Mid grey on black and white alone: every dither uses both.
+    Picture grey(32, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) grey.Set(y, x, 128, 128, 128);
+    }
+    for (Dither dither : kNewDithers) {
+        ConvertOptions o = Options(ScreenMode::Screen5, PaletteMethod::E, dither);
+        o.colors = 2;
+        o.forceWhite = true;
+        const Conversion c = ConvertWith(o, grey);
+        int white = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) white += c.PlaneAt(y, x);
+        }
+        EXPECT_GT(white, 32 * 16 / 10) << static_cast<int>(dither);
+        EXPECT_LT(white, 32 * 16 * 9 / 10) << static_cast<int>(dither);
+    }
+}
+
+TEST(Dither, GreyRampGetsANeutralScreen6Palette) {
+    for (int h : {16, 212}) {
+        Picture ramp(512, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < 512; ++x) ramp.Set(y, x, x / 2, x / 2, x / 2);
+        }
+        for (bool black : {true, false}) {
+            for (Dither dither : {Dither::None, Dither::Floyd, Dither::Bayer8}) {
+                ConvertOptions o = Options(ScreenMode::Screen6, PaletteMethod::E, dither);
+                o.color0Black = black;
+                const PaletteLevels palette = ConvertWith(o, ramp).palette;
+                for (int slot = 0; slot < 4; ++slot) {
+                    EXPECT_EQ(palette[slot][0], palette[slot][1]) << "slot " << slot << " h " << h;
+                    EXPECT_EQ(palette[slot][1], palette[slot][2]) << "slot " << slot << " h " << h;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
