@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 3600
 SAMPLE_DIR ?= $(BUILD)/sample
 
-.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench fuzz sample format clean
+.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench quality fuzz sample format clean
 
 deps:
 	@tools/install-deps.sh
@@ -70,6 +70,11 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/bench/pixmill-bench
+
+# How close each mode's results come to their pictures, classic and new option
+# sets side by side (bench/quality/run.sh; about ten minutes).
+quality: build
+	bench/quality/run.sh $(BUILD)
 
 fuzz: deps
 	fuzz/run.sh $(FUZZ_LONG_SECONDS)

@@ -13,7 +13,8 @@ packages=(
   qt6-base-dev libgl-dev                           # the window
   fonts-ipafont-gothic                             # Japanese captions
   xvfb xauth                                       # running the window without a display
-  imagemagick                                      # sample pictures
+  imagemagick                                      # sample pictures, the quality benchmark's sizes
+  liblcms2-dev gnome-backgrounds                   # the quality benchmark: colour measures, photographs
   g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
 # 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
