@@ -1,6 +1,7 @@
 // Conversions share nothing: two conversions of different pictures running
-// at the same time in one process, in each mode family, give the bytes each
-// gives alone, with several threads inside each as well.
+// at the same time in one process, in each mode family and with the newer
+// palette method and dithers, give the bytes each gives alone, with several
+// threads inside each as well.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -35,16 +36,26 @@ TEST(Concurrent, TwoConversionsAtOnceGiveTheBytesOfEachAlone) {
         ScreenMode mode;
         bool midColor, tile;
         int w, h;
+        PaletteMethod method = PaletteMethod::A;
+        Dither dither = Dither::FromMidColor;
     } cases[] = {
-        {ScreenMode::Screen5, true, true, 64, 48},   {ScreenMode::Screen6, true, false, 128, 64},
-        {ScreenMode::Screen7, false, true, 96, 80},  {ScreenMode::Screen8, true, false, 64, 64},
+        {ScreenMode::Screen5, true, true, 64, 48},
+        {ScreenMode::Screen6, true, false, 128, 64},
+        {ScreenMode::Screen7, false, true, 96, 80},
+        {ScreenMode::Screen8, true, false, 64, 64},
         {ScreenMode::Screen12, true, false, 32, 24},
+        {ScreenMode::Screen7, false, true, 96, 80, PaletteMethod::E, Dither::Floyd},
+        {ScreenMode::Screen6, false, false, 128, 64, PaletteMethod::E, Dither::Bayer8},
+        {ScreenMode::Screen8, false, false, 64, 64, PaletteMethod::A, Dither::Sierra},
+        {ScreenMode::Screen10, false, false, 32, 24, PaletteMethod::A, Dither::Floyd},
     };
     for (const Case& c : cases) {
         ConvertOptions options;
         options.mode = c.mode;
         options.midColor = c.midColor;
         options.tile = c.tile;
+        options.method = c.method;
+        options.dither = c.dither;
         const Picture first = Decoded(testbmp::PhotoLikeBmp(c.w, c.h, 1), options);
         const Picture second = Decoded(testbmp::PhotoLikeBmp(c.w + 8, c.h + 8, 2), options);
         Engine engine;

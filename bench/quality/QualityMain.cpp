@@ -253,7 +253,9 @@ void WriteSideBySide(const std::string& out, const std::vector<const Rgb8*>& pan
     const int gap = 8;
     const int width = count * w + (count - 1) * gap;
     const int stride = (width * 3 + 3) / 4 * 4;
+    // White between the panels, a zeroed header.
     std::vector<uint8_t> file(54 + static_cast<size_t>(stride) * h, 255);
+    std::fill(file.begin(), file.begin() + 54, uint8_t{0});
     auto le32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
@@ -266,7 +268,6 @@ void WriteSideBySide(const std::string& out, const std::vector<const Rgb8*>& pan
     le32(22, static_cast<uint32_t>(h));
     file[26] = 1;
     file[28] = 24;
-    le32(30, 0);
     le32(34, static_cast<uint32_t>(stride * h));
     for (int p = 0; p < count; ++p) {
         for (int y = 0; y < h; ++y) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "convert/dither/Dithering.h"
@@ -106,7 +107,8 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     // keeps the noise down where the slots lie close together; four slots
     // need nearly all of it to reach the colours between them.
     const float share = job.n <= 4 ? 0.9f : 0.8f;
-    MixPlans plans(slots, job.dither == Dither::Bayer8 ? 64 : 16);
+    std::optional<MixPlans> plans;
+    if (!diffuse) plans.emplace(slots, job.dither == Dither::Bayer8 ? 64 : 16);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const int* tiles = job.tiles.Row(y);
@@ -120,7 +122,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
                 slot = tiles[x] >= kTileOrder ? tiles[x] - kTileOrder : NearestSlot(slots, OkLabOf(target));
                 errors.Spread(taps, x, walk.step, Scaled(Difference(target, slots.linear[slot]), share));
             } else {
-                const MixPlan& plan = plans.Of(p);
+                const MixPlan& plan = plans->Of(p);
                 slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;
                 if (tiles[x] >= kTileOrder) slot = tiles[x] - kTileOrder;
             }
