@@ -46,7 +46,10 @@ void CPixmillDlg::LoadSettings() {
                           Facts(ScreenMode::Screen5).maxColors);
     o.colors6 = ProfileInt(kOptions, "Colors6", start.colors6, Facts(ScreenMode::Screen6).minColors,
                            Facts(ScreenMode::Screen6).maxColors);
-    o.method = static_cast<PaletteMethod>(ProfileInt(kOptions, "Method", static_cast<int>(start.method), 0, 3));
+    o.method = static_cast<PaletteMethod>(
+        ProfileInt(kOptions, "Method", static_cast<int>(start.method), 0, static_cast<int>(PaletteMethod::E)));
+    o.dither = static_cast<Dither>(
+        ProfileInt(kOptions, "Dither", static_cast<int>(start.dither), 0, static_cast<int>(Dither::Bayer8)));
     const bool testBitmap = ProfileFlag("TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED);
     if (const CWinApp* app = AfxGetApp()) m_lastFolder = app->GetProfileString(kFiles, "LastFolder").Str();
 
@@ -56,8 +59,9 @@ void CPixmillDlg::LoadSettings() {
     CheckPair(m_tileOn, m_tileOff, o.tile);
     CheckPair(m_black0Yes, m_black0No, o.color0Black);
     CheckPair(m_bmpOutYes, m_bmpOutNo, testBitmap);
-    CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD};
-    for (int i = 0; i < 4; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
+    CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
+    for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
+    m_dither.SetCurSel(static_cast<int>(o.dither));
     CButton* const modes[] = {&m_screen5, &m_screen6, &m_screen7, &m_screen8, &m_screen10, &m_screen12};
     for (size_t i = 0; i < kScreenModes.size(); ++i) {
         modes[i]->SetCheck(kScreenModes[i] == o.mode ? BST_CHECKED : BST_UNCHECKED);
@@ -78,6 +82,7 @@ void CPixmillDlg::SaveSettings() {
     WriteInt(kOptions, "Colors", o.colors);
     WriteInt(kOptions, "Colors6", o.colors6);
     WriteInt(kOptions, "Method", static_cast<int>(o.method));
+    WriteInt(kOptions, "Dither", static_cast<int>(o.dither));
     WriteInt(kOptions, "TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED ? 1 : 0);
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kFiles, "LastFolder", m_lastFolder.c_str());
 }

@@ -11,9 +11,9 @@ namespace {
 
 // Controls a mode change switches; every other control keeps its state.
 constexpr int kInterlaceControls[] = {IDC_INTERLACE_ON, IDC_INTERLACE_OFF};
-constexpr int kPaletteControls[] = {IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_TILE_OFF,   IDC_TILE_ON,
-                                    IDC_BLACK0_YES,     IDC_BLACK0_NO,       IDC_METHOD_A,   IDC_METHOD_B,
-                                    IDC_METHOD_C,       IDC_METHOD_D,        IDC_COLOR_COUNT};
+constexpr int kPaletteControls[] = {IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_TILE_OFF, IDC_TILE_ON,
+                                    IDC_BLACK0_YES,     IDC_BLACK0_NO,       IDC_METHOD_A, IDC_METHOD_B,
+                                    IDC_METHOD_C,       IDC_METHOD_D,        IDC_METHOD_E, IDC_COLOR_COUNT};
 
 // Colours the combo box accepts in a mode: the palette modes' slots, and the
 // list's largest count where the box is greyed.
@@ -91,6 +91,18 @@ void CPixmillDlg::OnMethodC() {
 
 void CPixmillDlg::OnMethodD() {
     m_options.method = PaletteMethod::D;
+    RefreshPreview();
+}
+
+void CPixmillDlg::OnMethodE() {
+    m_options.method = PaletteMethod::E;
+    RefreshPreview();
+}
+
+void CPixmillDlg::OnDitherChange() {
+    const int index = m_dither.GetCurSel();
+    if (index < 0 || index > static_cast<int>(Dither::Bayer8)) return;
+    m_options.dither = static_cast<Dither>(index);
     RefreshPreview();
 }
 

@@ -32,6 +32,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_B, &CPixmillDlg::OnMethodB},
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_C, &CPixmillDlg::OnMethodC},
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_D, &CPixmillDlg::OnMethodD},
+    {WM_COMMAND, BN_CLICKED, IDC_METHOD_E, &CPixmillDlg::OnMethodE},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN5, &CPixmillDlg::OnScreen5},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN6, &CPixmillDlg::OnScreen6},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN7, &CPixmillDlg::OnScreen7},
@@ -41,6 +42,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, CBN_SELCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountSelChange},
     {WM_COMMAND, CBN_EDITCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_DITHER, &CPixmillDlg::OnDitherChange},
     {WM_COMMAND, BN_CLICKED, IDC_SHOW_SOURCE, &CPixmillDlg::OnShowSourceClicked},
     {WM_COMMAND, BN_CLICKED, IDC_OPEN, &CPixmillDlg::OnOpen},
     {WM_COMMAND, BN_CLICKED, IDC_CLEAR, &CPixmillDlg::OnClear},
@@ -71,6 +73,8 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_METHOD_B, m_methodB);
     DDX_Control(pDX, IDC_METHOD_C, m_methodC);
     DDX_Control(pDX, IDC_METHOD_D, m_methodD);
+    DDX_Control(pDX, IDC_METHOD_E, m_methodE);
+    DDX_Control(pDX, IDC_DITHER, m_dither);
     DDX_Control(pDX, IDC_BMP_OUT_NO, m_bmpOutNo);
     DDX_Control(pDX, IDC_BMP_OUT_YES, m_bmpOutYes);
     DDX_Control(pDX, IDC_SCREEN5, m_screen5);
@@ -117,6 +121,7 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_bmpOutNo.SetCheck(BST_CHECKED);
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
+    m_dither.SetCurSel(static_cast<int>(Dither::FromMidColor));
     m_preview = BlackPreview();
     LoadSettings();
     SetUpDesktopControls();

@@ -82,6 +82,7 @@ class CPixmillDlg : public CDialog {
     void OnMethodB();
     void OnMethodC();
     void OnMethodD();
+    void OnMethodE();
     void OnScreen5();
     void OnScreen6();
     void OnScreen7();
@@ -91,6 +92,8 @@ class CPixmillDlg : public CDialog {
     // Colour count combo box
     void OnColorCountSelChange();
     void OnColorCountEditChange();
+    // Dither box
+    void OnDitherChange();
     // Preview zoom box and source picture box
     void OnZoomChange();
     void OnShowSourceClicked();
@@ -172,6 +175,8 @@ class CPixmillDlg : public CDialog {
     CButton m_methodB;
     CButton m_methodC;
     CButton m_methodD;
+    CButton m_methodE;
+    CComboBox m_dither;
     CButton m_bmpOutNo;
     CButton m_bmpOutYes;
     CButton m_screen5;

@@ -19,6 +19,15 @@ const char* const kColorCountItems[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8",
 const char* const kZoomItems[] = {msg::Mark("Auto"), msg::Mark("1/2x"), msg::Mark("1x"),
                                   msg::Mark("2x"),   msg::Mark("3x"),   msg::Mark("4x")};
 
+// Dither choices, in the order of the Dither values.
+const char* const kDitherItems[] = {msg::Mark("As mid colours"),
+                                    msg::Mark("None"),
+                                    msg::Mark("Carry (mid colours)"),
+                                    "Floyd-Steinberg",
+                                    "Sierra",
+                                    "Bayer 4x4",
+                                    "Bayer 8x8"};
+
 using K = ControlKind;
 
 // Each radio set opens with its group start; x, y, width, height in dialog units.
@@ -50,10 +59,11 @@ const ControlResource kPixmillControls[] = {
     {IDC_MID_COLOR_OFF, K::AutoRadioButton, msg::Mark("Off"), true, 220, 450, 30, 10},
     {IDC_MID_COLOR_ON, K::AutoRadioButton, msg::Mark("On"), false, 220, 465, 30, 10},
     {IDC_STATIC, K::GroupBox, msg::Mark("Method"), false, 270, 440, 60, 40},
-    {IDC_METHOD_A, K::AutoRadioButton, "A", true, 280, 450, 20, 10},
-    {IDC_METHOD_B, K::AutoRadioButton, "B", false, 305, 450, 20, 10},
-    {IDC_METHOD_C, K::AutoRadioButton, "C", false, 280, 465, 20, 10},
-    {IDC_METHOD_D, K::AutoRadioButton, "D", false, 305, 465, 20, 10},
+    {IDC_METHOD_A, K::AutoRadioButton, "A", true, 275, 450, 17, 10},
+    {IDC_METHOD_B, K::AutoRadioButton, "B", false, 293, 450, 17, 10},
+    {IDC_METHOD_C, K::AutoRadioButton, "C", false, 311, 450, 17, 10},
+    {IDC_METHOD_D, K::AutoRadioButton, "D", false, 275, 465, 17, 10},
+    {IDC_METHOD_E, K::AutoRadioButton, "E", false, 293, 465, 17, 10},
     {IDC_STATIC, K::GroupBox, msg::Mark("Tiles"), false, 90, 490, 48, 40},
     {IDC_TILE_OFF, K::AutoRadioButton, msg::Mark("Off"), true, 100, 500, 30, 10},
     {IDC_TILE_ON, K::AutoRadioButton, msg::Mark("On"), false, 100, 515, 30, 10},
@@ -71,6 +81,9 @@ const ControlResource kPixmillControls[] = {
     {IDC_PROGRESS, K::ProgressBar, "", false, 180, 410, 84, 8},
     {IDC_PROGRESS_TEXT, K::StaticText, "", false, 180, 420, 84, 8},
     {IDC_STOP, K::PushButton, msg::Mark("Stop"), false, 272, 408, 58, 20},
+    {IDC_STATIC, K::StaticText, msg::Mark("Dither"), false, 90, 540, 28, 8},
+    {IDC_DITHER, K::DropDownList, "", false, 120, 537, 138, 100, kDitherItems,
+     static_cast<int>(sizeof kDitherItems / sizeof kDitherItems[0])},
 };
 
 // One line each: what the control does.
@@ -98,6 +111,11 @@ const StringResource kStrings[] = {
     {IDC_METHOD_C, msg::Mark("Method C: a weight between those of A and B")},
     {IDC_METHOD_D, msg::Mark("Method D: the weight of A, with colour differences measured as the sum of the red, green "
                              "and blue level differences")},
+    {IDC_METHOD_E, msg::Mark("Method E: colours chosen by how the eye tells them apart, with the mixes of the dither "
+                             "in view (for photographs, with a dither)")},
+    {IDC_DITHER, msg::Mark("How colours between the palette's are shown. As mid colours: by the Mid colours choice. "
+                           "Floyd-Steinberg, Sierra: each pixel's error spread over the pixels around it. Bayer: a "
+                           "fixed pattern of two colours. A chosen dither takes the place of Mid colours")},
     {IDC_TILE_OFF, msg::Mark("Flat areas too get a colour for each pixel")},
     {IDC_TILE_ON, msg::Mark("Flat areas are drawn as a regular pattern of two colours (tiles)")},
     {IDC_BLACK0_YES, msg::Mark("Palette slot 0 is black")},
@@ -119,7 +137,7 @@ const DialogResource kPixmillDialog = {
     "MS UI Gothic",
     9,
     351,
-    550,
+    571,
     kPixmillControls,
     static_cast<int>(sizeof kPixmillControls / sizeof kPixmillControls[0]),
     true,

@@ -40,5 +40,7 @@ constexpr int IDC_SHOW_SOURCE = 1031;
 constexpr int IDC_PROGRESS = 1032;
 constexpr int IDC_PROGRESS_TEXT = 1033;
 constexpr int IDC_STOP = 1034;
+constexpr int IDC_METHOD_E = 1035;
+constexpr int IDC_DITHER = 1036;
 
 constexpr unsigned IDS_OPEN_FILTER = 2001;

@@ -79,6 +79,7 @@ inline void ResetProgram() {
 inline QWidget* Control(CWnd& dlg, int id) { return dlg.GetDlgItem(id)->GetSafeHwnd(); }
 inline QAbstractButton* Button(CWnd& dlg, int id) { return qobject_cast<QAbstractButton*>(Control(dlg, id)); }
 inline QComboBox* Combo(CWnd& dlg) { return qobject_cast<QComboBox*>(Control(dlg, IDC_COLOR_COUNT)); }
+inline QComboBox* DitherBox(CWnd& dlg) { return qobject_cast<QComboBox*>(Control(dlg, IDC_DITHER)); }
 
 // A click with the mouse, as the user makes it: disabled controls ignore it.
 inline void Click(CWnd& dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }

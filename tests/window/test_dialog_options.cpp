@@ -10,12 +10,14 @@ using namespace wintest;
 namespace {
 
 constexpr int kInterlaceIds[] = {IDC_INTERLACE_ON, IDC_INTERLACE_OFF};
-constexpr int kPaletteIds[] = {IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_TILE_OFF,   IDC_TILE_ON,
-                               IDC_BLACK0_YES,     IDC_BLACK0_NO,       IDC_METHOD_A,   IDC_METHOD_B,
-                               IDC_METHOD_C,       IDC_METHOD_D,        IDC_COLOR_COUNT};
+constexpr int kPaletteIds[] = {IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_TILE_OFF, IDC_TILE_ON,
+                               IDC_BLACK0_YES,     IDC_BLACK0_NO,       IDC_METHOD_A, IDC_METHOD_B,
+                               IDC_METHOD_C,       IDC_METHOD_D,        IDC_METHOD_E, IDC_COLOR_COUNT};
 
-bool In(const int (&ids)[2], int id) { return id == ids[0] || id == ids[1]; }
-bool In(const int (&ids)[11], int id) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); }
+template <size_t N>
+bool In(const int (&ids)[N], int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
 
 // What Qt does when the user picks an item of the drop-down list.
 void ChooseFromList(CWnd& dlg, int index) {
@@ -74,6 +76,7 @@ class DialogOptionsTest : public QObject {
             {IDC_METHOD_B, method, 1},
             {IDC_METHOD_C, method, 2},
             {IDC_METHOD_D, method, 3},
+            {IDC_METHOD_E, method, 4},
             {IDC_METHOD_A, method, 0},
         };
         CPixmillDlg dlg;
@@ -129,7 +132,8 @@ class DialogOptionsTest : public QObject {
         Click(dlg, button);
         QCOMPARE(Facts(dlg.Options().mode).number, screen);
         QVERIFY(!PreviewMarked(dlg));
-        for (int id = IDC_FILE_LIST; id <= IDC_SCREEN12; ++id) {
+        for (int id = IDC_FILE_LIST; id <= IDC_DITHER; ++id) {
+            if (id >= IDC_ZOOM && id <= IDC_STOP) continue;  // the preview's and the run's own
             const bool expected = In(kInterlaceIds, id) ? interlace : In(kPaletteIds, id) ? palette : true;
             QVERIFY2(dlg.GetDlgItem(id)->IsWindowEnabled() == expected, std::to_string(id).c_str());
         }
@@ -147,6 +151,28 @@ class DialogOptionsTest : public QObject {
         QCOMPARE(dlg.Options().method, PaletteMethod::A);
         Click(dlg, IDC_MID_COLOR_ON);
         QCOMPARE(dlg.Options().midColor, true);
+    }
+
+    // Each item of the dither box sets its dither, in every mode, and previews;
+    // the intermediate colours choice is kept for when the box follows it again.
+    void ditherBoxSetsTheDither() {
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        QCOMPARE(DitherBox(dlg)->currentIndex(), 0);
+        QCOMPARE(DitherBox(dlg)->count(), static_cast<int>(Dither::Bayer8) + 1);
+        Click(dlg, IDC_MID_COLOR_ON);
+        for (int screen : {IDC_SCREEN8, IDC_SCREEN5}) {
+            Click(dlg, screen);
+            QVERIFY(DitherBox(dlg)->isEnabled());
+            for (int index : {3, 6, 1, 0}) {
+                MarkPreview(dlg);
+                DitherBox(dlg)->setCurrentIndex(index);
+                emit DitherBox(dlg)->activated(index);
+                QCOMPARE(dlg.Options().dither, static_cast<Dither>(index));
+                QVERIFY(!PreviewMarked(dlg));
+            }
+        }
+        QCOMPARE(dlg.Options().DitherInUse(), Dither::Carry);
     }
 
     // SCREEN 6 has four palette slots: a larger count from the list shows "4".

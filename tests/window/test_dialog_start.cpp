@@ -67,14 +67,14 @@ class DialogStartTest : public QObject {
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         // A sizing frame, down to the size at which every control still shows.
-        QVERIFY(window->minimumSize().width() <= Pixels(dlg, 0, 0, 351, 550).width());
-        QVERIFY(window->minimumSize().height() < Pixels(dlg, 0, 0, 351, 550).height());
+        QVERIFY(window->minimumSize().width() <= Pixels(dlg, 0, 0, 351, 571).width());
+        QVERIFY(window->minimumSize().height() < Pixels(dlg, 0, 0, 351, 571).height());
         QVERIFY(window->maximumSize().height() > window->size().height());
         QVERIFY(window->acceptDrops());
         // Every Japanese caption needs its glyphs in the dialog font or its fallback.
         const QFontMetrics metrics(window->font());
-        for (QChar ch :
-             QString::fromUtf8("ここにファイルをDROP（複数可）変換終了出力白を強制中間色作成使用数黒しない")) {
+        for (QChar ch : QString::fromUtf8(
+                 "ここにファイルをDROP（複数可）変換終了出力白を強制中間色作成使用数黒しないディザ従持越")) {
             QVERIFY2(metrics.inFontUcs4(ch.unicode()), QString(ch).toUtf8().constData());
         }
         if (QFontDatabase::families().contains("IPAPGothic")) {
@@ -85,7 +85,7 @@ class DialogStartTest : public QObject {
     void layoutFollowsDialogUnits() {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-        QCOMPARE(dlg.GetSafeHwnd()->size(), Pixels(dlg, 0, 0, 351, 550).size());
+        QCOMPARE(dlg.GetSafeHwnd()->size(), Pixels(dlg, 0, 0, 351, 571).size());
         // The preview frame holds the 512 x 424 preview at one to one, centred
         // in the frame's place.
         const QRect room = Pixels(dlg, 20, 70, 310, 298);
@@ -93,7 +93,8 @@ class DialogStartTest : public QObject {
         QCOMPARE(Control(dlg, IDC_PREVIEW)->geometry(), QRect(centred, QSize(512, 424)));
         QCOMPARE(Control(dlg, IDC_FILE_LIST)->geometry(), Pixels(dlg, 20, 20, 310, 40));
         QCOMPARE(Control(dlg, IDC_EXIT)->geometry(), Pixels(dlg, 280, 490, 50, 40));
-        QCOMPARE(Control(dlg, IDC_METHOD_D)->geometry(), Pixels(dlg, 305, 465, 20, 10));
+        QCOMPARE(Control(dlg, IDC_METHOD_E)->geometry(), Pixels(dlg, 293, 465, 17, 10));
+        QCOMPARE(Control(dlg, IDC_DITHER)->pos(), Pixels(dlg, 120, 537, 138, 100).topLeft());
         QCOMPARE(Control(dlg, IDC_COLOR_COUNT)->pos(), Pixels(dlg, 210, 510, 48, 51).topLeft());
     }
 

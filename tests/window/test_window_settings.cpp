@@ -37,9 +37,11 @@ class WindowSettingsTest : public QObject {
                 dlg.GetSafeHwnd()->resize(1200, 900);
                 Zoom(dlg)->setCurrentIndex(2);
                 emit Zoom(dlg)->activated(2);
-                for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_D, IDC_BMP_OUT_YES, IDC_BLACK0_NO}) {
+                for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_BLACK0_NO}) {
                     Click(dlg, id);
                 }
+                DitherBox(dlg)->setCurrentIndex(5);
+                emit DitherBox(dlg)->activated(5);  // Bayer 4 x 4
                 Combo(dlg)->setCurrentIndex(1);
                 emit Combo(dlg)->activated(1);  // 3 colours
                 DropPaths(dlg, {(pictures / "a.bmp").string()});
@@ -58,11 +60,13 @@ class WindowSettingsTest : public QObject {
             ConvertOptions chosen;
             chosen.mode = ScreenMode::Screen6;
             chosen.midColor = true;
-            chosen.method = PaletteMethod::D;
+            chosen.method = PaletteMethod::E;
+            chosen.dither = Dither::Bayer4;
             chosen.color0Black = false;
             chosen.colors6 = 3;
             QVERIFY(dlg.Options() == chosen);
-            for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_D, IDC_BMP_OUT_YES, IDC_BLACK0_NO,
+            QCOMPARE(DitherBox(dlg)->currentIndex(), 5);
+            for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_BLACK0_NO,
                            IDC_INTERLACE_ON, IDC_FORCE_WHITE_NO, IDC_TILE_OFF}) {
                 QVERIFY2(Button(dlg, id)->isChecked(), std::to_string(id).c_str());
             }
@@ -79,7 +83,7 @@ class WindowSettingsTest : public QObject {
         {
             CPixmillDlg dlg;
             QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-            RECT natural = {0, 0, 351, 550};
+            RECT natural = {0, 0, 351, 571};
             dlg.MapDialogRect(&natural);
             QCOMPARE(dlg.GetSafeHwnd()->size(), QSize(natural.right, natural.bottom));
             QCOMPARE(Zoom(dlg)->currentIndex(), 0);
@@ -94,9 +98,10 @@ class WindowSettingsTest : public QObject {
     void keptSizeFitsTheScreen_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("too large") << QByteArray(
-            "[Window]\nWidth=9000\nHeight=7000\nZoom=8\n[Options]\nScreen=9\nColors=17\nColors6=5\nMethod=4\n");
+            "[Window]\nWidth=9000\nHeight=7000\nZoom=8\n[Options]\nScreen=9\nColors=17\nColors6=5\nMethod=5\nDither="
+            "7\n");
         QTest::newRow("too small") << QByteArray(
-            "[Window]\nWidth=3\nHeight=-5\nZoom=-1\n[Options]\nScreen=-5\nColors=1\nColors6=1\nMethod=-1\n");
+            "[Window]\nWidth=3\nHeight=-5\nZoom=-1\n[Options]\nScreen=-5\nColors=1\nColors6=1\nMethod=-1\nDither=-1\n");
         QTest::newRow("not numbers") << QByteArray(
             "[Window]\nWidth=wide\nHeight=\nZoom=x\n[Options]\nScreen=S7\nTile=yes\nInterlace=2\n");
         QTest::newRow("not a settings file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
