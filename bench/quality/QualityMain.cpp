@@ -4,7 +4,7 @@
 // one screen pixel on both (the eye averaging neighbouring pixels), and PSNR.
 //
 //   pixmill-quality DIR [--mode N] [--sets WORD] [--per-picture]
-//                       [--side-by-side OUT.bmp MODE PICTURE]
+//                       [--side-by-side OUT.png MODE PICTURE]
 //
 // DIR holds the pictures as 24-bit bitmaps, NAME_256x212.bmp and
 // NAME_512x424.bmp (bench/quality/run.sh makes them). --mode: one mode only;
@@ -24,6 +24,7 @@
 #include "convert/Convert.h"
 #include "files/FileIO.h"
 #include "image/BmpDecode.h"
+#include "view/PngFile.h"
 
 namespace {
 
@@ -248,40 +249,21 @@ std::vector<Source> LoadPictures(const std::filesystem::path& dir, ScreenMode mo
     return sources;
 }
 
+// The panels side by side with white between them, as a PNG.
 void WriteSideBySide(const std::string& out, const std::vector<const Rgb8*>& panels, int w, int h) {
     const int count = static_cast<int>(panels.size());
     const int gap = 8;
-    const int width = count * w + (count - 1) * gap;
-    const int stride = (width * 3 + 3) / 4 * 4;
-    // White between the panels, a zeroed header.
-    std::vector<uint8_t> file(54 + static_cast<size_t>(stride) * h, 255);
-    std::fill(file.begin(), file.begin() + 54, uint8_t{0});
-    auto le32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    le32(2, static_cast<uint32_t>(file.size()));
-    le32(10, 54);
-    le32(14, 40);
-    le32(18, static_cast<uint32_t>(width));
-    le32(22, static_cast<uint32_t>(h));
-    file[26] = 1;
-    file[28] = 24;
-    le32(34, static_cast<uint32_t>(stride * h));
+    ViewPicture picture;
+    picture.width = count * w + (count - 1) * gap;
+    picture.height = h;
+    picture.rgb.assign(static_cast<size_t>(picture.width) * h * 3, 255);
     for (int p = 0; p < count; ++p) {
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* rgb = panels[static_cast<size_t>(p)]->data() + (static_cast<size_t>(y) * w + x) * 3;
-                uint8_t* at = file.data() + 54 + static_cast<size_t>(h - 1 - y) * stride +
-                              static_cast<size_t>(p * (w + gap) + x) * 3;
-                at[0] = rgb[2];
-                at[1] = rgb[1];
-                at[2] = rgb[0];
-            }
+            std::copy_n(panels[static_cast<size_t>(p)]->data() + static_cast<size_t>(y) * w * 3, w * 3,
+                        picture.rgb.data() + (static_cast<size_t>(y) * picture.width + p * (w + gap)) * 3);
         }
     }
-    const std::string error = WriteWholeFile(out, file);
+    const std::string error = WritePngFile(out, picture);
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", out.c_str(), error.c_str());
 }
 
@@ -291,7 +273,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: pixmill-quality DIR [--mode N] [--sets WORD] [--per-picture]\n"
-                     "                           [--side-by-side OUT.bmp MODE PICTURE]\n");
+                     "                           [--side-by-side OUT.png MODE PICTURE]\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
