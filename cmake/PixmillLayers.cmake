@@ -80,6 +80,10 @@ if(PIXMILL_X86_64)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
 target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)
+# The palette refinement's clamps become vector selects once floating-point
+# traps are not watched for; no value changes.
+set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp PROPERTIES COMPILE_OPTIONS
+                            -fno-trapping-math)
 
 # screenfile: file bytes from a Conversion and back, no disk.
 add_library(pixmill_screenfile STATIC

@@ -40,44 +40,72 @@ struct MixPlan {
 // two near slots mixed look calmer than two far ones reaching the same mix.
 constexpr float kPatternContrast = 0.5f;
 
-MixPlan PlanMix(const Slots& slots, const LinearRgb& target, int cells) {
-    const OkLab want = OkLabOf(target);
-    MixPlan best;
-    float bestCost = std::numeric_limits<float>::max();
-    for (int i = 0; i < slots.n; ++i) {
-        for (int j = i; j < slots.n; ++j) {
-            const LinearRgb& p = slots.linear[i];
-            const LinearRgb& q = slots.linear[j];
+// Every mix a pattern of the given cells can show of every pair of slots, in
+// OKLab, with each pair's contrast: worked out once, looked up for each colour.
+class MixTable {
+   public:
+    MixTable(const Slots& slots, int cells) : m_cells(cells) {
+        for (int i = 0; i < slots.n; ++i) {
+            for (int j = i; j < slots.n; ++j) {
+                m_pairs.push_back({i, j, OkDistance2(slots.lab[i], slots.lab[j])});
+                for (int step = 0; step <= cells; ++step) {
+                    const float t = static_cast<float>(step) / static_cast<float>(cells);
+                    m_mixes.push_back(OkLabOf(Mix(slots.linear[i], slots.linear[j], t)));
+                }
+            }
+        }
+    }
+
+    // The pair and share whose mix shows the colour best.
+    MixPlan Plan(const Slots& slots, const LinearRgb& target) const {
+        const OkLab want = OkLabOf(target);
+        MixPlan best;
+        float bestCost = std::numeric_limits<float>::max();
+        for (size_t k = 0; k < m_pairs.size(); ++k) {
+            const Pair& pair = m_pairs[k];
+            const LinearRgb& p = slots.linear[pair.i];
+            const LinearRgb& q = slots.linear[pair.j];
             const float er = q.r - p.r, eg = q.g - p.g, eb = q.b - p.b;
             const float span = er * er + eg * eg + eb * eb;
+            int step = 0;
             float t = 0;
             if (span > 0) {
                 t = ((target.r - p.r) * er + (target.g - p.g) * eg + (target.b - p.b) * eb) / span;
                 t = t < 0 ? 0 : t > 1 ? 1 : t;
-                t = static_cast<float>(static_cast<int>(t * static_cast<float>(cells) + 0.5f)) /
-                    static_cast<float>(cells);
+                step = static_cast<int>(t * static_cast<float>(m_cells) + 0.5f);
+                t = static_cast<float>(step) / static_cast<float>(m_cells);
             }
-            const float cost = OkDistance2(OkLabOf(Mix(p, q, t)), want) +
-                               kPatternContrast * t * (1 - t) * OkDistance2(slots.lab[i], slots.lab[j]);
+            const OkLab& mix = m_mixes[k * static_cast<size_t>(m_cells + 1) + static_cast<size_t>(step)];
+            const float cost = OkDistance2(mix, want) + kPatternContrast * t * (1 - t) * pair.contrast;
             if (cost < bestCost) {
                 bestCost = cost;
-                best = {static_cast<uint8_t>(i), static_cast<uint8_t>(j), t};
+                best = {static_cast<uint8_t>(pair.i), static_cast<uint8_t>(pair.j), t};
             }
         }
+        return best;
     }
-    return best;
-}
+
+   private:
+    struct Pair {
+        int i, j;
+        float contrast;  // OKLab distance of the two slots, squared
+    };
+    int m_cells;
+    std::vector<Pair> m_pairs;
+    std::vector<OkLab> m_mixes;  // cells + 1 mixes a pair
+};
 
 // Mix plans of colours by their top five bits a channel, worked out when
 // first needed.
 class MixPlans {
    public:
-    MixPlans(const Slots& slots, int cells) : m_slots(slots), m_cells(cells), m_plans(1 << 15), m_known(1 << 15, 0) {}
+    MixPlans(const Slots& slots, int cells)
+        : m_slots(slots), m_table(slots, cells), m_plans(1 << 15), m_known(1 << 15, 0) {}
     const MixPlan& Of(const int* rgb) {
         const int key = (rgb[0] >> 3) << 10 | (rgb[1] >> 3) << 5 | rgb[2] >> 3;
         if (!m_known[key]) {
             const LinearRgb centre = LinearOf8Bit((rgb[0] & ~7) + 4, (rgb[1] & ~7) + 4, (rgb[2] & ~7) + 4);
-            m_plans[key] = PlanMix(m_slots, centre, m_cells);
+            m_plans[key] = m_table.Plan(m_slots, centre);
             m_known[key] = 1;
         }
         return m_plans[key];
@@ -85,7 +113,7 @@ class MixPlans {
 
    private:
     const Slots& m_slots;
-    int m_cells;
+    MixTable m_table;
     std::vector<MixPlan> m_plans;
     std::vector<uint8_t> m_known;
 };

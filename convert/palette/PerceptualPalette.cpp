@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "convert/dither/Perceptual.h"
@@ -136,6 +137,56 @@ inline float MixDistance(const OkLab& p, const OkLab& a, const OkLab& b, float m
     return dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span;
 }
 
+// What each slot alone and each pair of slots mixed reach of every bin, kept
+// while one slot at a time moves: a move recomputes only its own entries.
+class Reach {
+   public:
+    Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast)
+        : m_bins(bins), m_codes(codes), m_k(static_cast<int>(codes.size())), m_mixContrast(mixContrast) {
+        // Sources: slot a alone at (a, a), slots a < b mixed at (a, b).
+        for (int a = 0; a < m_k; ++a) {
+            for (int b = a; b < m_k; ++b) m_sources.push_back({a, b});
+        }
+        m_distance.resize(m_bins.size() * m_sources.size());
+        for (int slot = 0; slot < m_k; ++slot) Update(slot);
+    }
+
+    // Recomputes what involves the slot, after its code changed.
+    void Update(int slot) {
+        const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+        for (size_t s = 0; s < m_sources.size(); ++s) {
+            const auto [a, b] = m_sources[s];
+            if (a != slot && b != slot) continue;
+            const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
+            const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
+            for (size_t i = 0; i < m_bins.size(); ++i) {
+                m_distance[i * m_sources.size() + s] =
+                    a == b ? OkDistance2(m_bins[i].lab, la) : MixDistance(m_bins[i].lab, la, lb, m_mixContrast);
+            }
+        }
+    }
+
+    // Each bin's distance to the nearest of what the slots other than m reach.
+    void Without(int m, std::vector<float>& out) const {
+        for (size_t i = 0; i < m_bins.size(); ++i) {
+            const float* d = m_distance.data() + i * m_sources.size();
+            float best = std::numeric_limits<float>::max();
+            for (size_t s = 0; s < m_sources.size(); ++s) {
+                if (m_sources[s].first != m && m_sources[s].second != m) best = std::min(best, d[s]);
+            }
+            out[i] = best;
+        }
+    }
+
+   private:
+    const std::vector<Bin>& m_bins;
+    const std::vector<int>& m_codes;
+    int m_k;
+    float m_mixContrast;
+    std::vector<std::pair<int, int>> m_sources;
+    std::vector<float> m_distance;  // bin by bin, each source in turn
+};
+
 // Coordinate search on the code grid: each free slot in turn moves to the
 // neighbouring code (one level up or down in any channels) that lowers the
 // weighted distance of the bins to what the palette reaches, until no move helps.
@@ -144,48 +195,65 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
+    Reach reach(bins, codes, mixContrast);
     std::vector<float> without(bins.size());
+    // The bins channel by channel, so that each step below runs over all of them at once.
+    const size_t count = bins.size();
+    std::vector<float> binL(count), binA(count), binB(count), reached(count);
+    for (size_t i = 0; i < count; ++i) {
+        binL[i] = bins[i].lab.l;
+        binA[i] = bins[i].lab.a;
+        binB[i] = bins[i].lab.b;
+    }
+    // The cost of slot m at code: each bin's distance to the nearest of what
+    // the palette then reaches, weighted, summed in bin order.
+    auto costOf = [&](int m, int code) {
+        const OkLab lm = labs[code];
+        for (size_t i = 0; i < count; ++i) {
+            const float dl = binL[i] - lm.l, da = binA[i] - lm.a, db = binB[i] - lm.b;
+            reached[i] = std::min(without[i], dl * dl + da * da + db * db);
+        }
+        for (int a = 0; a < k; ++a) {
+            if (a == m) continue;
+            // The mixes of slot m with slot a.
+            const OkLab& la = labs[codes[static_cast<size_t>(a)]];
+            const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
+            const float span = el * el + ea * ea + eb * eb;
+            if (!(span > 0)) continue;  // the same colour: no mix beyond it
+            for (size_t i = 0; i < count; ++i) {
+                const float pl = binL[i] - lm.l, pa = binA[i] - lm.a, pb = binB[i] - lm.b;
+                const float along = (pl * el + pa * ea + pb * eb) / span;
+                const float above = along < 0.0f ? 0.0f : along;
+                const float t = 1.0f < above ? 1.0f : above;
+                const float dl = pl - t * el, da = pa - t * ea, db = pb - t * eb;
+                const float d = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span;
+                const float before = reached[i];
+                reached[i] = d < before ? d : before;
+            }
+        }
+        double cost = 0;
+        for (size_t i = 0; i < count; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+        return cost;
+    };
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
         bool moved = false;
         for (int m = fixedFront; m < k - fixedBack; ++m) {
             // What the other slots and their mixes reach, fixed while slot m moves.
-            for (size_t i = 0; i < bins.size(); ++i) {
-                float best = std::numeric_limits<float>::max();
-                for (int a = 0; a < k; ++a) {
-                    if (a == m) continue;
-                    const OkLab& la = labs[codes[static_cast<size_t>(a)]];
-                    best = std::min(best, OkDistance2(bins[i].lab, la));
-                    for (int b = a + 1; b < k; ++b) {
-                        if (b != m)
-                            best = std::min(
-                                best, MixDistance(bins[i].lab, la, labs[codes[static_cast<size_t>(b)]], mixContrast));
-                    }
-                }
-                without[i] = best;
-            }
+            reach.Without(m, without);
             const int current = codes[static_cast<size_t>(m)];
+            // The code in hand first: it keeps ties, and a neighbour must cost less to win.
             int bestCode = current;
-            double bestCost = std::numeric_limits<double>::max();
+            double bestCost = costOf(m, current);
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dg = -1; dg <= 1; ++dg) {
                     for (int db = -1; db <= 1; ++db) {
                         const int r = CodeRed(current) + dr, g = CodeGreen(current) + dg, b = CodeBlue(current) + db;
-                        if (r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
-                        const OkLab& lm = labs[MakeCode(r, g, b)];
-                        double cost = 0;
-                        for (size_t i = 0; i < bins.size(); ++i) {
-                            float d = std::min(without[i], OkDistance2(bins[i].lab, lm));
-                            for (int a = 0; a < k; ++a) {
-                                if (a != m)
-                                    d = std::min(d, MixDistance(bins[i].lab, lm, labs[codes[static_cast<size_t>(a)]],
-                                                                mixContrast));
-                            }
-                            cost += static_cast<double>(d) * bins[i].weight;
-                        }
-                        // Ties keep the code in hand, then the lowest code.
+                        if (r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7 || (dr == 0 && dg == 0 && db == 0))
+                            continue;
                         const int code = MakeCode(r, g, b);
-                        if (cost < bestCost || (cost == bestCost && code == current)) {
+                        const double cost = costOf(m, code);
+                        if (cost < bestCost) {
                             bestCost = cost;
                             bestCode = code;
                         }
@@ -194,6 +262,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             }
             if (bestCode != current) {
                 codes[static_cast<size_t>(m)] = bestCode;
+                reach.Update(m);
                 moved = true;
             }
         }
