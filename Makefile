@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 3600
 SAMPLE_DIR ?= $(BUILD)/sample
 
-.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench quality fuzz sample format clean
+.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench bench-process quality fuzz sample format clean
 
 deps:
 	@tools/install-deps.sh
@@ -72,9 +72,14 @@ bench: build
 	$(BUILD)/bench/pixmill-bench
 
 # How close each mode's results come to their pictures, classic and new option
-# sets side by side (bench/quality/run.sh; about ten minutes).
+# sets side by side (bench/quality/run.sh; ten to twenty minutes).
 quality: build
 	bench/quality/run.sh $(BUILD)
+
+# The command line as a whole process: start-up, page faults and peak memory
+# of one conversion per mode, and a 200-file batch with -j 1 and -j <cores>.
+bench-process: build
+	bench/whole-process.sh $(BUILD)/pixmill-cli
 
 fuzz: deps
 	fuzz/run.sh $(FUZZ_LONG_SECONDS)
