@@ -81,7 +81,7 @@ std::vector<uint8_t> SourcePreview(const std::string& path, const ConvertOptions
         const int y = row * picture.Height() / height;
         uint8_t* out = image.data() + static_cast<size_t>(row) * kPreviewRowBytes;
         for (int column = 0; column < width; ++column) {
-            const int* pixel = picture.At(y, column * picture.Width() / width);
+            const uint8_t* pixel = picture.At(y, column * picture.Width() / width);
             out[3 * column] = static_cast<uint8_t>(pixel[2]);
             out[3 * column + 1] = static_cast<uint8_t>(pixel[1]);
             out[3 * column + 2] = static_cast<uint8_t>(pixel[0]);

@@ -115,7 +115,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
         uint8_t* row = result.PlaneRow(y);
         const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
         for (int x = walk.first; x != walk.end; x += walk.step) {
-            const int* p = picture.At(y, x);
+            const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
             const int r = LevelBelow(eight, source.r), g = LevelBelow(eight, source.g), b = LevelBelow(four, source.b);
             int byte;
@@ -169,12 +169,12 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(y);
         const int* weights = carryWeights.empty() ? nullptr : carryWeights.data() + static_cast<size_t>(y) * w;
-        const int* line = picture.Row(y);
+        const uint8_t* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
             const int a = x + parity;
             const int b = x + (1 - parity);
-            const int* pa = line + 4 * a;
-            const int* pb = line + 4 * b;
+            const uint8_t* pa = line + 4 * a;
+            const uint8_t* pb = line + 4 * b;
             const int ca = NearestScreen8Color(tables, pa[0], pa[1], pa[2]);
             const Rgb& ea = tables.colour[ca];
             const int weight = weights != nullptr ? weights[a] : 0;

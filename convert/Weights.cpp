@@ -65,8 +65,8 @@ namespace {
 
 // Contrast of a pixel with all eight neighbours inside the picture: the same
 // sums as ContrastValue without the clamping. up, row and down are the
-// pixels of lines y - 1, y and y + 1, four ints each.
-int InteriorContrast(const int* measures, const int* up, const int* row, const int* down, int x) {
+// pixels of lines y - 1, y and y + 1, four bytes each.
+int InteriorContrast(const int* measures, const uint8_t* up, const uint8_t* row, const uint8_t* down, int x) {
     int sum = 0;
     for (int c = 0; c < 3; ++c) {
         const int at = 4 * x + c;
@@ -79,7 +79,7 @@ int InteriorContrast(const int* measures, const int* up, const int* row, const i
     return ContrastOfChannelSum(sum);
 }
 
-void InteriorContrastsPlain(const int* up, const int* row, const int* down, int x0, int x1, int* out) {
+void InteriorContrastsPlain(const uint8_t* up, const uint8_t* row, const uint8_t* down, int x0, int x1, int* out) {
     const int* measures = ChannelMeasures();
     for (int x = x0; x < x1; ++x) out[x] = InteriorContrast(measures, up, row, down, x);
 }
@@ -88,9 +88,12 @@ void InteriorContrastsPlain(const int* up, const int* row, const int* down, int 
 
 #define CONTRAST_AVX2 __attribute__((target("avx2")))
 
-CONTRAST_AVX2 inline __m256i Load8(const int* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+// Two pixels, eight bytes, widened to eight lanes.
+CONTRAST_AVX2 inline __m256i Load8(const uint8_t* at) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+}
 
-CONTRAST_AVX2 inline __m256i SquaredDifference(__m256i v, const int* at) {
+CONTRAST_AVX2 inline __m256i SquaredDifference(__m256i v, const uint8_t* at) {
     const __m256i d = _mm256_sub_epi32(v, Load8(at));
     return _mm256_mullo_epi32(d, d);
 }
@@ -98,7 +101,8 @@ CONTRAST_AVX2 inline __m256i SquaredDifference(__m256i v, const int* at) {
 // The channel measures of two pixels, their red, green, blue and spare in
 // the eight lanes. The spare lanes take the channel factor 0, so whatever
 // they hold they end at the sum 1; they are masked out afterwards.
-CONTRAST_AVX2 inline __m256i PairMeasures(const int* measures, const int* up, const int* row, const int* down, int at) {
+CONTRAST_AVX2 inline __m256i PairMeasures(const int* measures, const uint8_t* up, const uint8_t* row, const uint8_t* down,
+                                          int at) {
     const __m256i factor = _mm256_setr_epi32(2, 4, 3, 0, 2, 4, 3, 0);
     const __m256i channels = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
     // x / 5 = x * ceil(2^34 / 5) >> 34 for every unsigned 32-bit x.
@@ -124,7 +128,8 @@ CONTRAST_AVX2 inline __m256i PairMeasures(const int* measures, const int* up, co
 
 // Four pixels at a time: after the lane adds, the channel sums of pixels x
 // and x + 2 lie in lanes 0 and 1, those of x + 1 and x + 3 in lanes 4 and 5.
-CONTRAST_AVX2 void InteriorContrastsAvx2(const int* up, const int* row, const int* down, int x0, int x1, int* out) {
+CONTRAST_AVX2 void InteriorContrastsAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, int x0, int x1,
+                                         int* out) {
     // sum / 3 = sum * 43691 >> 17 for sums up to 3 x 511.
     const __m256i third = _mm256_set1_epi32(43691);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 3, 6, 7);

@@ -12,8 +12,8 @@
 // Bytes of a bitmap file header, kept for the test bitmap.
 constexpr int kBmpHeaderBytes = 54;
 
-// Leaves the ints of a new vector as they are (pixels about to be written
-// anyway) instead of zeroing them first.
+// Leaves the elements of a new vector as they are (pixels about to be
+// written anyway) instead of zeroing them first.
 template <typename T>
 struct DefaultInitAllocator : std::allocator<T> {
     template <typename U>
@@ -44,7 +44,7 @@ class Picture {
     Picture(int w, int h) : m_width(w), m_height(h), m_pixels(static_cast<size_t>(w) * PaddedRows(h) * 4, 0) {}
 
     // A picture of w x h pixels whose lines the caller writes whole, every
-    // pixel's four ints; the padding rows below them are black.
+    // pixel's four bytes; the padding rows below them are black.
     struct Unwritten {};
     Picture(int w, int h, Unwritten) : m_width(w), m_height(h), m_pixels(static_cast<size_t>(w) * PaddedRows(h) * 4) {
         std::fill(m_pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(w) * h * 4), m_pixels.end(), 0);
@@ -53,18 +53,21 @@ class Picture {
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    // Pixel (y, x) as red, green, blue and a spare, 0..255; row 0 is the top
+    // Pixel (y, x) as red, green, blue and a spare byte; row 0 is the top
     // line. Lines up to the padding below the picture may be read (black).
-    const int* At(int y, int x) const { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
-    int* At(int y, int x) { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
-    // Line y: 4 ints a pixel, pixels side by side.
-    const int* Row(int y) const { return At(y, 0); }
+    // A byte a channel keeps a full-size picture to a quarter of the memory
+    // ints would take: the converters widen the values as they read them.
+    const uint8_t* At(int y, int x) const { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
+    uint8_t* At(int y, int x) { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
+    // Line y: 4 bytes a pixel, pixels side by side.
+    const uint8_t* Row(int y) const { return At(y, 0); }
 
+    // Channel values are 0..255.
     void Set(int y, int x, int red, int green, int blue) {
-        int* p = At(y, x);
-        p[0] = red;
-        p[1] = green;
-        p[2] = blue;
+        uint8_t* p = At(y, x);
+        p[0] = static_cast<uint8_t>(red);
+        p[1] = static_cast<uint8_t>(green);
+        p[2] = static_cast<uint8_t>(blue);
     }
 
     // The source file's header as the test bitmap keeps it (data offset 54).
@@ -75,5 +78,5 @@ class Picture {
    private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<int, DefaultInitAllocator<int>> m_pixels;
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> m_pixels;
 };

@@ -49,12 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int h = loaded.picture.Height();
     Require(w % 4 == 0 && w >= 8 && w <= limits.maxWidth, "a picture's width is one the mode takes");
     Require(h >= 8 && h <= limits.maxHeight, "a picture's height is one the mode takes");
+    // Every pixel of the stated size lies in the picture's buffer (the
+    // address sanitizer checks each read).
+    unsigned sum = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const int* p = loaded.picture.At(y, x);
-            Require(p[0] >= 0 && p[0] <= 255 && p[1] >= 0 && p[1] <= 255 && p[2] >= 0 && p[2] <= 255,
-                    "channels are 0..255");
+            const uint8_t* p = loaded.picture.At(y, x);
+            sum += p[0] + p[1] + p[2];
         }
     }
+    volatile unsigned sink = sum;
+    (void)sink;
     return 0;
 }

@@ -53,7 +53,7 @@ Picture LoadBmpPixels(std::span<const uint8_t> bytes, const BmpHeader& header) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = bytes.data() + header.dataOffset + static_cast<size_t>(h - 1 - y) * rowBytes;
         for (int x = 0; x < w; ++x) {
-            int* pixel = picture.At(y, x);
+            uint8_t* pixel = picture.At(y, x);
             pixel[0] = row[3 * x + 2];
             pixel[1] = row[3 * x + 1];
             pixel[2] = row[3 * x];

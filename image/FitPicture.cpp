@@ -139,7 +139,7 @@ Picture Padded(const uint8_t* rgb, int w, int h, const std::array<uint8_t, 3>& b
     Picture picture(pw, ph, Picture::Unwritten{});
     for (int y = 0; y < ph; ++y) {
         for (int x = 0; x < pw; ++x) {
-            int* p = picture.At(y, x);
+            uint8_t* p = picture.At(y, x);
             const uint8_t* from = x < w && y < h ? rgb + (static_cast<size_t>(y) * w + x) * 3 : background.data();
             p[0] = from[0];
             p[1] = from[1];

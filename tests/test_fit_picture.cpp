@@ -47,8 +47,8 @@ FittedPicture Fit(const Image& image, ScreenMode mode, bool interlace, FitMode f
 }
 
 Rgba At(const Picture& picture, int x, int y) {
-    const int* p = picture.At(y, x);
-    return Rgba{static_cast<uint8_t>(p[0]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2])};
+    const uint8_t* p = picture.At(y, x);
+    return Rgba{p[0], p[1], p[2]};
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ std::vector<uint8_t> PlainScreen8(const std::vector<uint8_t>& bmp, bool midColor
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; x += 2) {
             const int a = x + (y & 1), b = x + 1 - (y & 1);
-            const int* pa = picture.At(y, a);
-            const int* pb = picture.At(y, b);
+            const uint8_t* pa = picture.At(y, a);
+            const uint8_t* pb = picture.At(y, b);
             const int ca = PlainNearest(pa[0], pa[1], pa[2]);
             const int wa = weights[static_cast<size_t>(y) * w + a];
             const int er = pa[0] - ((ca >> 2) & 7) * 255 / 7, eg = pa[1] - (ca >> 5) * 255 / 7,

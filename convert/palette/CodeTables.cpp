@@ -53,7 +53,7 @@ CodeWeights BuildCodeWeights(const Picture& picture, PaletteMethod method) {
     int counts[4][kColorCodes] = {};
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
-            const int* p = picture.At(y, x);
+            const uint8_t* p = picture.At(y, x);
             ++counts[x & 3][MakeCode(p[0] >> 5, p[1] >> 5, p[2] >> 5)];
         }
     }

@@ -63,12 +63,12 @@ void WalkPixelPairs(const AssignmentJob& job, int y0, int y1, const PaletteLookU
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const int* weights = job.carryWeights.data() + static_cast<size_t>(y) * w;
         const int* tiles = job.tiles.Row(y);
-        const int* line = picture.Row(y);
+        const uint8_t* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
             const int first = x + parity;
             const int second = x + 1 - parity;
-            const int* p1 = line + 4 * first;
-            const int* p2 = line + 4 * second;
+            const uint8_t* p1 = line + 4 * first;
+            const uint8_t* p2 = line + 4 * second;
             int c1 = NearestOf(lookUp, p1[0], p1[1], p1[2]);
             const int weight = weights[second];
             int target[3];
@@ -147,8 +147,8 @@ ASSIGN_AVX2 void WalkPixelPairsEight(const AssignmentJob& job, int y0, int y1, C
                 weight[i] = 0;
                 continue;
             }
-            const int* p1 = picture.At(y, 2 * i + parity);
-            const int* p2 = picture.At(y, 2 * i + 1 - parity);
+            const uint8_t* p1 = picture.At(y, 2 * i + parity);
+            const uint8_t* p2 = picture.At(y, 2 * i + 1 - parity);
             for (int c = 0; c < 3; ++c) {
                 first[c][i] = p1[c];
                 second[c][i] = p2[c];

@@ -101,7 +101,7 @@ class MixPlans {
    public:
     MixPlans(const Slots& slots, int cells)
         : m_slots(slots), m_table(slots, cells), m_plans(1 << 15), m_known(1 << 15, 0) {}
-    const MixPlan& Of(const int* rgb) {
+    const MixPlan& Of(const uint8_t* rgb) {
         const int key = (rgb[0] >> 3) << 10 | (rgb[1] >> 3) << 5 | rgb[2] >> 3;
         if (!m_known[key]) {
             const LinearRgb centre = LinearOf8Bit((rgb[0] & ~7) + 4, (rgb[1] & ~7) + 4, (rgb[2] & ~7) + 4);
@@ -142,7 +142,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
         const int* tiles = job.tiles.Row(y);
         const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
         for (int x = walk.first; x != walk.end; x += walk.step) {
-            const int* p = picture.At(y, x);
+            const uint8_t* p = picture.At(y, x);
             int slot;
             if (diffuse) {
                 const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);

@@ -26,7 +26,7 @@ std::vector<Bin> GatherBins(const Picture& picture, int bits) {
     std::vector<float> weight(count, 0.0f);
     std::vector<LinearRgb> sum(count);
     for (int y = 0; y < picture.Height(); ++y) {
-        const int* p = picture.Row(y);
+        const uint8_t* p = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x, p += 4) {
             const size_t key =
                 static_cast<size_t>((p[0] >> shift) << (2 * bits) | (p[1] >> shift) << bits | p[2] >> shift);

@@ -46,7 +46,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
     const int cells = 4 * rows;
     // Pixels and orders through local pointers: the stores below cannot be
     // taken for changes to the picture's or the plane's own fields.
-    const int* const pixels = job.picture.Row(0);
+    const uint8_t* const pixels = job.picture.Row(0);
     int* const orders = &plane.At(0, 0);
     const auto pixelAt = [pixels, w](int yy, int xx) { return pixels + (static_cast<size_t>(yy) * w + xx) * 4; };
     for (int y = yStart; y < yEnd; y += rows) {
@@ -90,7 +90,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
                 for (int j = 0; j < 4; ++j) {
                     const TileMix& mix = pairMix[i][j / 2];
                     const int color = job.patterns.cell[mix.ratio][i][j] ? mix.second : mix.first;
-                    const int* pixel = pixelAt(y + i, x + j);
+                    const uint8_t* pixel = pixelAt(y + i, x + j);
                     bool close = true;
                     for (int c = 0; c < 3; ++c) {
                         if (std::abs(pixel[c] - average[c]) > kTileSpread) close = false;

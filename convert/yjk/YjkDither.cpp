@@ -116,7 +116,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
             LinearRgb source[4];
             for (int s = 0; s < 4; ++s) {
                 column[s] = walk.step > 0 ? gx + s : gx + 3 - s;
-                const int* p = picture.At(y, column[s]);
+                const uint8_t* p = picture.At(y, column[s]);
                 source[s] = LinearOf8Bit(p[0], p[1], p[2]);
             }
             LinearRgb start[4];

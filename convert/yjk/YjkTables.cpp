@@ -72,7 +72,7 @@ ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine) {
         ContrastRow(picture, y, contrast.data(), avx2);
         for (int x = 0; x < w; ++x) {
             int* scaled = result.scaled.data() + (static_cast<size_t>(y) * w + x) * 4;
-            const int* rgb = picture.At(y, x);
+            const uint8_t* rgb = picture.At(y, x);
             scaled[0] = kYjkRescale[rgb[2]];
             scaled[1] = kYjkRescale[rgb[1]];
             scaled[2] = kYjkRescale[rgb[0]];
