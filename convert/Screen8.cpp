@@ -156,7 +156,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
 Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
     const int w = picture.Width();
     const int h = picture.Height();
-    Conversion result = StartConversion(ScreenMode::Screen8, false, picture);
+    Conversion result = StartConversion(ScreenMode::Screen8, false, picture, engine.preview);
     const Screen8Tables& tables = Tables();
     const Dither dither = options.DitherInUse();
     const bool pixelPairs = IsPairwise(dither);
@@ -186,6 +186,7 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
         }
     }
 
+    if (!engine.preview) return result;
     const int previewLines = std::min(h, Facts(ScreenMode::Screen8).previewLines);
     const size_t rowBytes = static_cast<size_t>(result.previewWidth) * 3;
     for (int y = 0; y < previewLines; ++y) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& picture) {
+Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& picture, bool preview) {
     const ModeFacts& facts = Facts(mode);
     Conversion c;
     c.mode = mode;
@@ -14,11 +14,12 @@ Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& pictu
     // Palette modes: one plane row a line, or two where a line shows twice.
     c.planeRows = facts.family == ModeFamily::Palette && facts.usesInterlace && !interlace ? 2 * c.height : c.height;
     c.plane.assign(static_cast<size_t>(c.planeStride) * c.planeRows, 0);
+    c.sourceHeader = picture.sourceHeader;
+    if (!preview) return c;
     // SCREEN 5 takes the interlaced branch of every stage: one row a line.
     const int rowsPerLine = facts.usesInterlace && interlace ? facts.previewRowsInterlaced : facts.previewRows;
     c.previewWidth = std::min(facts.previewColumns * c.width, kPreviewMaxWidth);
     c.previewHeight = std::min(rowsPerLine * c.height, kPreviewMaxHeight);
     c.preview.assign(static_cast<size_t>(c.previewWidth) * c.previewHeight * 3, 0);
-    c.sourceHeader = picture.sourceHeader;
     return c;
 }

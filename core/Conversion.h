@@ -63,5 +63,5 @@ constexpr int kPreviewMaxWidth = 512;
 constexpr int kPreviewMaxHeight = 424;
 
 // An empty conversion of a w x h picture: zeroed plane and black preview of
-// the sizes the mode gives.
-Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& picture);
+// the sizes the mode gives, or no preview (0 x 0) when none is wanted.
+Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& picture, bool preview = true);

@@ -23,6 +23,10 @@ class Engine {
     // none besides the caller's.
     int threads = 0;
     VectorLevel vectors = VectorLevel::Best;
+    // Whether conversions draw their preview. A caller that neither shows it
+    // nor writes the test bitmap leaves it out: the conversion's preview is
+    // then empty (0 x 0), and the memory it would fill is never touched.
+    bool preview = true;
 
     // The threads allowed, at least 1.
     int ThreadCount() const;

@@ -24,7 +24,7 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     const bool interlace = mode == ScreenMode::Screen5 || options.interlace;
     const int n = options.ColorCount();
     const int spanLimit = PairSpanLimit(n);
-    Conversion result = StartConversion(mode, options.interlace, picture);
+    Conversion result = StartConversion(mode, options.interlace, picture, engine.preview);
 
     // Only the final assignment reads the carry weights: the fast run works
     // them out beside the palette and tile stages, which never touch them.
@@ -60,6 +60,7 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     } else {
         DitherPaletteColors({picture, tiles, n, interlace, display, dither}, result);
     }
+    if (!engine.preview) return result;
     if (mode == ScreenMode::Screen5) {
         DrawDoubledPreview(display, result);
     } else {

@@ -36,11 +36,11 @@ void DrawYjkPreview(Conversion& result) {
 }  // namespace
 
 Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
-    Conversion result = StartConversion(options.mode, false, picture);
+    Conversion result = StartConversion(options.mode, false, picture, engine.preview);
     const Dither dither = options.DitherInUse();
     if (!IsPairwise(dither)) {
         DitherYjkGroups({picture, options.mode == ScreenMode::Screen10 ? 2 : 1, dither}, result);
-        DrawYjkPreview(result);
+        if (engine.preview) DrawYjkPreview(result);
         return result;
     }
     const YjkTables& tables = YjkTablesFor(options.mode == ScreenMode::Screen10 ? 30 : 31);
@@ -51,6 +51,6 @@ Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture,
     } else {
         SearchGroupsFast(job, engine, result);
     }
-    DrawYjkPreview(result);
+    if (engine.preview) DrawYjkPreview(result);
     return result;
 }
