@@ -1,6 +1,16 @@
 // The batch loop shared by every front end.
 #include "batch/BatchRun.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "convert/Convert.h"
 #include "core/Messages.h"
 #include "files/RunFiles.h"
@@ -90,10 +100,117 @@ std::string WriteTestBitmap(const std::string& path, const Conversion& conversio
     return WriteWholeFile(TestBitmapName(path), BuildTestBitmap(conversion), faults);
 }
 
-std::string BatchRun::RunOneFile(const std::vector<std::string>& files, size_t index, BatchHost& host,
-                                 RunFiles& claims) {
+namespace {
+
+// Conversions of the files after the one being written, made on worker
+// threads. They read their source and touch nothing else, so a run may drop
+// them unwritten. Take() gives each in list order; one nobody has begun yet
+// is made on the calling thread, and so is every one when there are no workers.
+class FilesAhead {
+   public:
+    explicit FilesAhead(int workers) {
+        for (int i = 0; i < workers; ++i) {
+            try {
+                m_workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // the ones started will do; Take() makes the rest
+            }
+        }
+    }
+    ~FilesAhead() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+            m_waiting.clear();
+        }
+        m_wake.notify_all();
+        for (std::thread& worker : m_workers) worker.join();
+    }
+    FilesAhead(const FilesAhead&) = delete;
+    FilesAhead& operator=(const FilesAhead&) = delete;
+
+    void Start(size_t index, std::function<FileConversion()> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_waiting.push_back({index, std::move(job)});
+        }
+        m_wake.notify_one();
+    }
+
+    FileConversion Take(size_t index) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto done = m_done.find(index);
+            if (done != m_done.end()) {
+                Outcome outcome = std::move(done->second);
+                m_done.erase(done);
+                if (outcome.failure) std::rethrow_exception(outcome.failure);
+                return std::move(outcome.conversion);
+            }
+            const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                              [index](const Job& job) { return job.index == index; });
+            if (waiting != m_waiting.end()) {
+                const std::function<FileConversion()> job = std::move(waiting->run);
+                m_waiting.erase(waiting);
+                lock.unlock();
+                return job();
+            }
+            m_finished.wait(lock);
+        }
+    }
+
+   private:
+    struct Job {
+        size_t index;
+        std::function<FileConversion()> run;
+    };
+    struct Outcome {
+        FileConversion conversion;
+        std::exception_ptr failure;
+    };
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
+            if (m_closing) return;
+            Job job = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            lock.unlock();
+            Outcome outcome;
+            try {
+                outcome.conversion = job.run();
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            lock.lock();
+            m_done.emplace(job.index, std::move(outcome));
+            m_finished.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;      // a job is waiting, or the run is over
+    std::condition_variable m_finished;  // a job is done
+    std::deque<Job> m_waiting;
+    std::map<size_t, Outcome> m_done;
+    bool m_closing = false;
+    std::vector<std::thread> m_workers;
+};
+
+}  // namespace
+
+Engine BatchRun::FileEngine(BatchHost& host, int filesAtOnce) const {
+    Engine engine = m_engine;
+    engine.preview = host.WantsPreview() || host.WantsTestBitmap();
+    // Files side by side share the cores rather than each taking them all.
+    if (filesAtOnce > 1) engine.threads = std::max(1, m_engine.ThreadCount() / filesAtOnce);
+    return engine;
+}
+
+std::string BatchRun::WriteOneFile(const std::vector<std::string>& files, size_t index, const FileConversion& converted,
+                                   BatchHost& host, RunFiles& claims) {
     const std::string& path = files[index];
-    const FileConversion converted = ConvertFile(path, host.Options(), m_engine, faults);
     if (!converted.message.empty()) return converted.message;
     if (!converted.note.empty()) host.NoteFile(index, converted.note);
     const Conversion& conversion = *converted.conversion;
@@ -121,13 +238,27 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
     } else {
         // The run's inputs: no output is written over one of them.
         RunFiles claims(files);
+        const int filesAtOnce =
+            faults != nullptr
+                ? 1
+                : static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(jobs, 1)), 1, files.size()));
+        // Up to this many files ahead are converting while one is written;
+        // a failure or a stop drops them unwritten.
+        const size_t ahead = filesAtOnce > 1 ? 2 * static_cast<size_t>(filesAtOnce) : 1;
+        FilesAhead converting(filesAtOnce > 1 ? filesAtOnce : 0);
+        size_t started = 0;
         for (size_t i = 0; i < files.size(); ++i) {
             if (host.TakeStopRequest()) {
                 runMessage = msg::Tr(msg::kStopped);
                 break;
             }
             host.StartFile(i, files.size());
-            runMessage = RunOneFile(files, i, host, claims);
+            for (; started < files.size() && started < i + ahead; ++started) {
+                converting.Start(
+                    started, [path = files[started], options = host.Options(), engine = FileEngine(host, filesAtOnce),
+                              faults = faults] { return ConvertFile(path, options, engine, faults); });
+            }
+            runMessage = WriteOneFile(files, i, converting.Take(i), host, claims);
             host.ReportFile(i, runMessage);
             if (!runMessage.empty()) break;
             host.PumpWaitingMessages();

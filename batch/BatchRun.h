@@ -3,6 +3,8 @@
 // first error or on a stop request with exactly one closing message. The
 // window and the command line both run this one loop through a host. No
 // file is written over one of the listed files, nor written for two of them.
+// Several files may be converted side by side; they are still shown, written
+// and reported one after another in list order, all on the calling thread.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,10 @@ class BatchHost {
     virtual OutputSettings Outputs() { return OutputSettings(); }
     // Show the file just converted.
     virtual void ShowPreview(const Conversion& conversion) = 0;
+    // Whether ShowPreview looks at the preview. Without that and without a
+    // test bitmap the conversions are made without one, which saves the
+    // memory it takes.
+    virtual bool WantsPreview() { return true; }
     // File number index of count is next.
     virtual void StartFile(size_t /*index*/, size_t /*count*/) {}
     // Let waiting messages run between two files (option changes, stop requests).
@@ -75,11 +81,17 @@ class BatchRun {
     std::string Run(std::vector<std::string> files, BatchHost& host);
     bool Busy() const { return m_busy; }
 
-    // Failures a test plans for the files the run reads and writes.
+    // Failures a test plans for the files the run reads and writes. They are
+    // counted in the order of the files, so such a run converts one at a time.
     FileFaults* faults = nullptr;
+    // Files converted side by side, each then with its share of the engine's
+    // threads; 1: one after another.
+    int jobs = 1;
 
    private:
-    std::string RunOneFile(const std::vector<std::string>& files, size_t index, BatchHost& host, RunFiles& claims);
+    Engine FileEngine(BatchHost& host, int filesAtOnce) const;
+    std::string WriteOneFile(const std::vector<std::string>& files, size_t index, const FileConversion& converted,
+                             BatchHost& host, RunFiles& claims);
 
     const Engine& m_engine;
     bool m_busy = false;

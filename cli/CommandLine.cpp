@@ -69,6 +69,7 @@ const HelpLine kHelpLines[] = {
     {"    --names classic", msg::Mark(".S05 .S60/.S61 .S70/.S71 .S08 .S10 .S12 (default)")},
     {"    --format F", msg::Mark("bsave: screen files (default); raw: pixel bytes (+ palette file); c; asm")},
     {"    --lines N", msg::Mark("raw, c, asm: the first N lines of each page only (e.g. 192)")},
+    {"-j, --jobs N", msg::Mark("convert N files side by side (default: one per processor core)")},
     {"-q, --quiet", msg::Mark("print failures only")},
     {"-h, --help", msg::Mark("show this help")},
     {"    --version", msg::Mark("show the version")},
@@ -219,8 +220,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isFormat = name == "--format";
         const bool isLines = name == "--lines";
         const bool isDither = name == "--dither";
+        const bool isJobs = name == "-j" || name == "--jobs";
         if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
-            !isDither) {
+            !isDither && !isJobs) {
             return Fail(msg::Fill("unknown option: %1", arg));
         }
         std::string value;
@@ -259,6 +261,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 }
             }
             if (!known) return Fail(msg::Fill("format must be bsave, raw, c or asm, not %1", value));
+        } else if (isJobs) {
+            if (!ParseInt(value, result.jobs) || result.jobs < 1 || result.jobs > kMaxJobs) {
+                return Fail(msg::Fill("jobs must be 1..256, not %1", value));
+            }
         } else {
             if (!ParseInt(value, outputs.lines) || outputs.lines < 1 || outputs.lines > 256) {
                 return Fail(msg::Fill("lines must be 1..256, not %1", value));

@@ -15,11 +15,14 @@ struct CommandLine {
     bool testBitmap = false;
     OutputSettings outputs;  // -o, -d, --names, --format, --lines
     bool quiet = false;      // print failures only
+    int jobs = 0;            // files converted side by side; 0: one per processor core
     std::vector<std::string> files;
 };
 
 // Files one run takes at most.
 constexpr size_t kMaxCommandLineFiles = 99999;
+// Files converted side by side at most.
+constexpr int kMaxJobs = 256;
 
 // Parses argv (without argv[0]).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -30,6 +30,7 @@ class CommandLineHost : public BatchHost {
     bool WantsTestBitmap() override { return m_line.testBitmap; }
     OutputSettings Outputs() override { return m_line.outputs; }
     void ShowPreview(const Conversion&) override {}
+    bool WantsPreview() override { return false; }
     void PumpWaitingMessages() override {
         if (StopRequested()) m_stop = true;
     }
@@ -97,6 +98,7 @@ int Run(const std::vector<std::string>& args) {
     }
     const Engine engine;
     BatchRun run(engine);
+    run.jobs = line.jobs > 0 ? line.jobs : engine.ThreadCount();
     CommandLineHost host(line);
     const std::string message = run.Run(line.files, host);
     // Stopped by a signal during the last file, the run still did not end as asked.

@@ -1,9 +1,11 @@
 // The batch loop: one closing message per run, stop requests, the first error
-// ends the run, the options and the test-bitmap choice read per file.
+// ends the run, the options and the test-bitmap choice read per file, and
+// files converted side by side giving what one at a time gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "batch/BatchRun.h"
@@ -18,10 +20,13 @@ class RecordingHost : public BatchHost {
     RecordingHost() { options.mode = ScreenMode::Screen8; }
     ConvertOptions Options() override { return options; }
     bool WantsTestBitmap() override { return !noTestBitmap; }
+    OutputSettings Outputs() override { return outputs; }
     void ShowPreview(const Conversion& conversion) override {
         ++previews;
-        lastPreviewPixel = conversion.preview[2];
+        lastPreviewPixel = conversion.preview.empty() ? -1 : conversion.preview[2];
+        shownPixels.push_back(lastPreviewPixel);
     }
+    bool WantsPreview() override { return wantsPreview; }
     void PumpWaitingMessages() override {
         ++pumps;
         if (onPump) onPump(pumps);
@@ -33,11 +38,14 @@ class RecordingHost : public BatchHost {
     }
 
     ConvertOptions options;
+    OutputSettings outputs;
+    bool wantsPreview = true;
     bool noTestBitmap = true;
     bool stop = false;
     std::function<void(int)> onPump;
     int previews = 0, pumps = 0;
     int lastPreviewPixel = -1;
+    std::vector<int> shownPixels;
     std::vector<std::string> messages;
     std::vector<std::pair<int, std::string>> reports;
 };
@@ -165,4 +173,140 @@ TEST_F(BatchRunTest, WriteFailureEndsTheRunWithItsMessage) {
     RecordingHost host;
     EXPECT_EQ(Run(host), CannotCreate((m_dir / "f1.S08").string(), msg::kWhyIsFolder));
     EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "f0.S08"));
+}
+
+namespace {
+
+// prefix, the number, suffix (built in steps: GCC 12 warns falsely on "p" + to_string(i)).
+std::string Numbered(const std::string& prefix, int number, const std::string& suffix = std::string()) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    name += suffix;
+    return name;
+}
+
+// The files a folder holds, by name, with their bytes.
+std::map<std::string, std::vector<uint8_t>> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = testbmp::ReadFile(entry.path());
+    }
+    return files;
+}
+
+// Runs of one list with several files converted side by side, their outputs
+// in a folder of their own.
+class SideBySide : public ::testing::Test {
+   protected:
+    struct Outcome {
+        std::string message;
+        std::vector<std::pair<int, std::string>> reports;
+        std::vector<int> shownPixels;
+        std::map<std::string, std::vector<uint8_t>> files;
+    };
+    Outcome Run(int jobs, RecordingHost& host, const std::string& folder) {
+        std::filesystem::create_directory(m_dir / folder);
+        host.outputs.folder = (m_dir / folder).string();
+        BatchRun run(m_engine);
+        run.jobs = jobs;
+        Outcome outcome;
+        outcome.message = run.Run(m_files, host);
+        outcome.reports = host.reports;
+        outcome.shownPixels = host.shownPixels;
+        outcome.files = Contents(m_dir / folder);
+        return outcome;
+    }
+    std::string Add(const std::string& name, const std::vector<uint8_t>& bmp) {
+        std::filesystem::create_directories((m_dir / name).parent_path());
+        testbmp::WriteFile(m_dir / name, bmp);
+        m_files.push_back((m_dir / name).string());
+        return m_files.back();
+    }
+    testbmp::ScratchDir m_dir;
+    std::vector<std::string> m_files;
+    Engine m_engine;
+};
+
+}  // namespace
+
+// Mixed pictures, some fast and some slow to convert, so later files finish
+// before earlier ones: the same bytes, lines and previews in list order, with
+// or without the preview drawn.
+TEST_F(SideBySide, SameFilesLinesAndPreviewsAsOneAtATime) {
+    for (int i = 0; i < 9; ++i) {
+        const int w = 16 + 48 * (i % 3), h = 8 + 24 * (i % 4);
+        Add(Numbered("in/p", i, ".bmp"), i % 3 == 1 ? testbmp::FlatBmp(w, h, {20 * i, 100, 255 - 20 * i})
+                                                    : testbmp::PhotoLikeBmp(w, h, static_cast<unsigned>(i)));
+    }
+    RecordingHost one, several, unshown;
+    for (RecordingHost* host : {&one, &several, &unshown}) {
+        host->options.mode = ScreenMode::Screen5;
+        host->options.midColor = true;
+        host->noTestBitmap = host == &unshown;
+    }
+    unshown.wantsPreview = false;
+    const Outcome expected = Run(1, one, "one");
+    ASSERT_EQ(expected.message, msg::kFinished);
+    ASSERT_EQ(expected.files.size(), 18u);
+    const Outcome side = Run(4, several, "several");
+    EXPECT_EQ(side.message, expected.message);
+    EXPECT_EQ(side.reports, expected.reports);
+    EXPECT_EQ(side.shownPixels, expected.shownPixels);
+    EXPECT_TRUE(side.files == expected.files);
+
+    // Neither shown nor written as a test bitmap: no preview is drawn, and the
+    // screen files are the same.
+    const Outcome bare = Run(4, unshown, "unshown");
+    EXPECT_EQ(bare.shownPixels, std::vector<int>(9, -1));
+    std::map<std::string, std::vector<uint8_t>> screenFiles = expected.files;
+    std::erase_if(screenFiles, [](const auto& file) { return file.first.starts_with("TEST_"); });
+    EXPECT_TRUE(bare.files == screenFiles);
+}
+
+// A failure at the third of six files, or a stop asked for after the second:
+// the files before it are written, none after it, even those already
+// converted, exactly as one at a time.
+TEST_F(SideBySide, FailureOrStopEndsTheRunWhereOneAtATimeWould) {
+    enum class End { Unreadable, WriteRefused, WrittenTwice, Stop };
+    const struct {
+        End end;
+        const char* what;
+    } cases[] = {{End::Unreadable, "picture refused"},
+                 {End::WriteRefused, "output refused"},
+                 {End::WrittenTwice, "output written twice"},
+                 {End::Stop, "stop request"}};
+    for (const auto& c : cases) {
+        for (int jobs : {1, 4}) {
+            SCOPED_TRACE(Numbered(std::string(c.what) + ", jobs ", jobs));
+            m_files.clear();
+            const std::string folder = Numbered(Numbered("out", static_cast<int>(c.end), "_"), jobs);
+            for (int i = 0; i < 6; ++i) {
+                const std::string name = Numbered("p", i, ".bmp");
+                if (i == 2 && c.end == End::Unreadable) {
+                    Add(folder + "_in/" + name, testbmp::FlatBmp(6, 8, {1, 2, 3}));
+                } else if (i == 2 && c.end == End::WrittenTwice) {
+                    Add(folder + "_other/p1.bmp", testbmp::PhotoLikeBmp(32, 16, 7));
+                } else {
+                    Add(folder + "_in/" + name, testbmp::PhotoLikeBmp(32 + 16 * i, 16, static_cast<unsigned>(i)));
+                }
+            }
+            if (c.end == End::WriteRefused) std::filesystem::create_directories(m_dir / folder / "p2.S08");
+            RecordingHost host;
+            host.onPump = [&host, &c](int pump) {
+                if (pump == 2 && c.end == End::Stop) host.stop = true;
+            };
+            const Outcome outcome = Run(jobs, host, folder);
+            std::vector<std::string> written;
+            for (const auto& file : outcome.files) written.push_back(file.first);
+            EXPECT_EQ(written, (std::vector<std::string>{"p0.S08", "p1.S08"}));
+            const size_t reported = c.end == End::Stop ? 2 : 3;
+            ASSERT_EQ(outcome.reports.size(), reported);
+            EXPECT_EQ(outcome.reports.back().first, static_cast<int>(reported) - 1);
+            EXPECT_EQ(outcome.reports.back().second.empty(), c.end == End::Stop) << outcome.reports.back().second;
+            EXPECT_EQ(outcome.message, c.end == End::Stop ? msg::kStopped : outcome.reports.back().second);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path())) {
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".pixmill-")) << entry.path();
+            }
+        }
+    }
 }

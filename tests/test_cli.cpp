@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "cli/CommandLine.h"
 #include "cli/ViewCommand.h"
@@ -54,7 +55,8 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
     for (const char* args : {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m F x.bmp",
-                             "-c 1 x.bmp", "--dither fs x.bmp", "--dither x.bmp"}) {
+                             "-c 1 x.bmp", "--dither fs x.bmp", "--dither x.bmp", "-j 0 x.bmp", "--jobs=257 x.bmp",
+                             "-j two x.bmp"}) {
         const CliRun run = RunCli(args, dir);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("Usage: pixmill-cli"), std::string::npos) << args;
@@ -86,6 +88,8 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_EQ(five.colors, 7);
     EXPECT_EQ(five.method, PaletteMethod::E);
     EXPECT_EQ(five.dither, Dither::Bayer8);
+    EXPECT_EQ(ParseCommandLine({"--jobs", "3", "x.bmp"}).jobs, 3);
+    EXPECT_EQ(ParseCommandLine({"x.bmp"}).jobs, 0);  // one per core
     // Defaults are the window's start values.
     EXPECT_EQ(ParseCommandLine({"x.bmp"}).options, ConvertOptions());
     const ConvertOptions start = ParseCommandLine({"x.bmp"}).options;
@@ -200,6 +204,39 @@ TEST(CommandLine, StopSignalsEndTheRunAfterTheFileInHand) {
             EXPECT_LT(outputs, static_cast<size_t>(kFiles));
         }
     }
+}
+
+// -j: the lines and files of one file at a time, in list order, up to a
+// picture that fails in the middle of the list; none written after it.
+TEST(CommandLine, JobsGiveTheLinesAndFilesOfOneAtATime) {
+    testbmp::ScratchDir dir;
+    std::string sources;
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "p";  // built in steps: GCC 12 warns falsely on "p" + to_string(i)
+        name += std::to_string(i);
+        name += ".bmp";
+        testbmp::WriteFile(dir / name, i == 5 ? testbmp::FlatBmp(6, 8, {0, 0, 0})
+                                              : testbmp::PhotoLikeBmp(64 + 64 * (i % 3), 32, static_cast<unsigned>(i)));
+        sources += ' ';
+        sources += Quote((dir / name).string());
+    }
+    const auto contents = [](const std::filesystem::path& folder) {
+        std::map<std::string, std::vector<uint8_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files[entry.path().filename().string()] = testbmp::ReadFile(entry.path());
+        return files;
+    };
+    const CliRun one = RunCli("-s 7 --test-bmp -j 1 -d " + Quote((dir / "one").string()) + sources, dir);
+    const CliRun four = RunCli("-s 7 --test-bmp -j 4 -d " + Quote((dir / "four").string()) + sources, dir);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(four.status, 1);
+    EXPECT_EQ(four.output, one.output);
+    EXPECT_NE(one.output.find(std::string("p5.bmp: ") + msg::Tr(msg::kWidthNotMultipleOf4)), std::string::npos)
+        << one.output;
+    const auto written = contents(dir / "one");
+    EXPECT_EQ(written.size(), 15u);  // p0..p4: two pages and a test bitmap each
+    EXPECT_FALSE(written.contains("p6.S70"));
+    EXPECT_TRUE(contents(dir / "four") == written);
 }
 
 // Standard output that cannot be written (a full disk, as /dev/full is):
