@@ -61,7 +61,7 @@ void WalkPixelPairs(const AssignmentJob& job, int y0, int y1, const PaletteLookU
     for (int y = y0; y < y1; ++y) {
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
-        const int* weights = job.carryWeights.data() + static_cast<size_t>(y) * w;
+        const int* weights = job.carryWeights.empty() ? nullptr : job.carryWeights.data() + static_cast<size_t>(y) * w;
         const int* tiles = job.tiles.Row(y);
         const uint8_t* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
@@ -70,7 +70,7 @@ void WalkPixelPairs(const AssignmentJob& job, int y0, int y1, const PaletteLookU
             const uint8_t* p1 = line + 4 * first;
             const uint8_t* p2 = line + 4 * second;
             int c1 = NearestOf(lookUp, p1[0], p1[1], p1[2]);
-            const int weight = weights[second];
+            const int weight = weights != nullptr ? weights[second] : 0;
             int target[3];
             for (int c = 0; c < 3; ++c) target[c] = p2[c] + (p1[c] - display[c1][c]) * weight / 256;
             int c2 = NearestOf(lookUp, target[0], target[1], target[2]);
@@ -140,7 +140,7 @@ ASSIGN_AVX2 void WalkPixelPairsEight(const AssignmentJob& job, int y0, int y1, C
     const int padded = (pairs + 7) / 8 * 8;
     for (int y = y0; y < y1; ++y) {
         const int parity = y & 1;
-        const int* weights = job.carryWeights.data() + static_cast<size_t>(y) * w;
+        const int* weights = job.carryWeights.empty() ? nullptr : job.carryWeights.data() + static_cast<size_t>(y) * w;
         for (int i = 0; i < padded; ++i) {
             if (i >= pairs) {
                 for (int c = 0; c < 3; ++c) first[c][i] = second[c][i] = 0;
@@ -153,7 +153,7 @@ ASSIGN_AVX2 void WalkPixelPairsEight(const AssignmentJob& job, int y0, int y1, C
                 first[c][i] = p1[c];
                 second[c][i] = p2[c];
             }
-            weight[i] = weights[2 * i + 1 - parity];
+            weight[i] = weights != nullptr ? weights[2 * i + 1 - parity] : 0;
         }
         for (int i = 0; i < padded; i += 8) {
             const __m256i r1 = Load8(first[0] + i), g1 = Load8(first[1] + i), b1 = Load8(first[2] + i);

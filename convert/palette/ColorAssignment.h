@@ -15,7 +15,8 @@
 int NearestPaletteColor(const DisplayPalette display, int n, int r, int g, int b);
 
 // What the assignment works from: the picture, its carry weights (row by
-// row), the tile orders and the display palette of n slots.
+// row; none: nothing is carried), the tile orders and the display palette of
+// n slots.
 struct AssignmentJob {
     const Picture& picture;
     const std::vector<int>& carryWeights;

@@ -28,13 +28,15 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
 
     // Only the final assignment reads the carry weights: the fast run works
     // them out beside the palette and tile stages, which never touch them.
+    // Without intermediate colours nothing is carried: no weights at all.
     std::vector<int> carryWeights;
     const bool avx2 = engine.UseAvx2();
-    const bool beside = !engine.plainSearch && engine.ThreadCount() > 1;
     const Dither dither = options.DitherInUse();
     const bool pixelPairs = IsPairwise(dither);
-    StageBeside weights(beside && pixelPairs, [&] {
-        if (pixelPairs) carryWeights = BuildCarryWeights(picture, dither == Dither::Carry, avx2);
+    const bool carry = dither == Dither::Carry;
+    const bool beside = !engine.plainSearch && engine.ThreadCount() > 1 && carry;
+    StageBeside weights(beside, [&] {
+        if (carry) carryWeights = BuildCarryWeights(picture, true, avx2);
     });
     const TilePatterns patterns = BuildPatterns(interlace);
 
