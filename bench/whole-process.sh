@@ -99,7 +99,7 @@ for ((i = 0; i < 200; ++i)); do
     "BMP3:$work/batch/photo$i.bmp"
 done
 files=("$work/batch"/photo*.bmp)
-jobs_flag() { "$cli" --help | grep -q -- '-j N' && echo "-j $1" || true; }
+jobs_flag() { "$cli" --help | grep -q -- '--jobs' && echo "-j $1" || true; }
 printf '%-24s %9s %9s\n' "200 files, SCREEN 5" "wall ms" "cpu ms"
 declare -A wall_of
 for jobs in 1 "$cores"; do
