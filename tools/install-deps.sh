@@ -15,6 +15,7 @@ packages=(
   xvfb xauth                                       # running the window without a display
   imagemagick                                      # sample pictures, the quality benchmark's sizes
   liblcms2-dev gnome-backgrounds                   # the quality benchmark: colour measures, photographs
+  linux-perf time bc                               # the whole-process benchmark (make bench-process)
   g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
 # 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
