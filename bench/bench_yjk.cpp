@@ -38,17 +38,16 @@ void RunConversion(benchmark::State& state, int plain) {
     for (auto _ : state) benchmark::DoNotOptimize(ConvertFile(run.path, run.options, run.engine));
 }
 
-// The group search alone, on the tables and scaled picture a conversion
-// makes before it.
+// The group search alone, on the scaled picture a conversion makes before
+// it (and, for the plain search, the candidate colours it builds on first use).
 void RunSearch(benchmark::State& state, int plain) {
     const Run run = Prepare(state, plain);
     if (run.path.empty()) return;
     std::vector<uint8_t> bytes;
     ReadWholeFile(run.path, bytes);
     const Picture picture = DecodeBmp(bytes, InputLimits(run.options.mode, false)).picture;
-    const YjkTables& tables = YjkTablesFor(run.options.mode == ScreenMode::Screen10 ? 30 : 31);
     const ScaledYjkPicture scaled = ScaleYjkPicture(picture, run.engine);
-    const YjkJob job = {tables, scaled, run.options.midColor};
+    const YjkJob job = {run.options.mode == ScreenMode::Screen10 ? 30 : 31, scaled, run.options.midColor};
     Conversion result = StartConversion(run.options.mode, false, picture);
     for (auto _ : state) {
         if (plain == 1) {

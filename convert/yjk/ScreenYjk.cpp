@@ -1,4 +1,4 @@
-// The YJK converter prepares the tables, runs the group search and draws the
+// The YJK converter scales the picture, runs the group search and draws the
 // preview back from the bytes it wrote.
 #include "convert/yjk/ScreenYjk.h"
 
@@ -43,9 +43,8 @@ Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture,
         if (engine.preview) DrawYjkPreview(result);
         return result;
     }
-    const YjkTables& tables = YjkTablesFor(options.mode == ScreenMode::Screen10 ? 30 : 31);
     const ScaledYjkPicture scaled = ScaleYjkPicture(picture, engine);
-    const YjkJob job = {tables, scaled, dither == Dither::Carry};
+    const YjkJob job = {options.mode == ScreenMode::Screen10 ? 30 : 31, scaled, dither == Dither::Carry};
     if (engine.plainSearch) {
         SearchGroupsPlain(job, result);
     } else {

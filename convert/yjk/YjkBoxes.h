@@ -7,7 +7,6 @@
 
 // Boxes: J + 32 and K + 32 are the coordinates 0..63; a box of side s starts
 // at (ja0, ka0), both multiples of s. Sides 16, 8, 4 and 2 are used.
-inline int YjkCandidateNumber(int ja, int ka) { return 512 * (ja & 7) + 64 * (ka & 7) + 8 * (ja >> 3) + (ka >> 3); }
 
 constexpr int kYjkTopSide = 16;
 constexpr int kYjkLeafSide = 2;  // boxes whose candidates are evaluated one by one

@@ -13,7 +13,7 @@
 
 // One group of four pixels as the search sees it.
 struct YjkGroup {
-    const YjkTables* tables;  // of the mode's luminance mask
+    const YjkTables* tables;  // of the mode's luminance mask, for the plain kernels only
     int colour[4][3];         // red, green, blue of each pixel, 0..248
     int weight[4];            // error weight of each pixel, 319 - contrast
     int share[4];             // carried share of each pixel, 255 - contrast (out of 256)

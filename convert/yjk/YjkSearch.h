@@ -11,7 +11,7 @@
 
 // What the search works from.
 struct YjkJob {
-    const YjkTables& tables;  // of the mode's luminance mask
+    int mask;  // luminance mask: 30 for SCREEN 10, 31 for SCREEN 12
     const ScaledYjkPicture& scaled;
     bool carry;  // intermediate colours: carried error within pixel pairs
 };

@@ -18,16 +18,17 @@ namespace {
 struct Kernels {
     long long (*bound)(const YjkGroup&, const YjkBoxRanges&, long long);
     void (*evaluate)(const YjkGroup&, const YjkCandidates&, YjkBest&);
-    int lanes;  // candidates evaluated at once
+    int lanes;                // candidates evaluated at once
+    const YjkTables* tables;  // the candidate colours, for kernels that look them up
 };
 
-Kernels ChooseKernels(const Engine& engine) {
+Kernels ChooseKernels(const Engine& engine, int mask) {
 #if defined(__x86_64__)
-    if (engine.UseAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8};
+    if (engine.UseAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8, nullptr};
 #else
     (void)engine;
 #endif
-    return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1};
+    return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1, &YjkTablesFor(mask)};
 }
 
 struct Search {
@@ -128,7 +129,6 @@ void MeanColourPair(const YjkGroup& g, int& ja, int& ka) {
 // colour, one of which usually holds the winner or comes close, so that most
 // boxes fall at their first bound.
 int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* boxes, int hint, uint8_t* out) {
-    const YjkTables& tables = *g.tables;
     constexpr int kCorner = ~(kYjkLeafSide - 1);
     int meanJa, meanKa;
     MeanColourPair(g, meanJa, meanKa);
@@ -136,7 +136,7 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* b
                      kernels,
                      boxes,
                      {INT_MAX, INT_MAX, {0, 0, 0, 0}},
-                     {{(tables.candidateJ[hint] + 32) & kCorner, (tables.candidateK[hint] + 32) & kCorner},
+                     {{(YjkCandidateJ(hint) + 32) & kCorner, (YjkCandidateK(hint) + 32) & kCorner},
                       {meanJa & kCorner, meanKa & kCorner}},
                      {}};
     AddLeaf(search, search.done[0][0], search.done[0][1]);
@@ -151,7 +151,7 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* b
         if (!Beaten(box.bound, box.ja0, box.ka0, search.best)) Explore(search, box, kYjkTopSide);
     }
     Flush(search);
-    PackYjkGroup(search.best.luma, tables.candidateJ[search.best.n], tables.candidateK[search.best.n], out);
+    PackYjkGroup(search.best.luma, YjkCandidateJ(search.best.n), YjkCandidateK(search.best.n), out);
     return search.best.n;
 }
 
@@ -159,8 +159,8 @@ void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRan
     static constexpr int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
     const int w = job.scaled.width;
     YjkGroup g;
-    g.tables = &job.tables;
-    g.mask = job.tables.mask;
+    g.tables = kernels.tables;
+    g.mask = job.mask;
     g.carry = job.carry;
     for (int s = 0; s < 4; ++s) g.order[s] = kOrder[y & 1][s];
     int hint = 36;  // J = K = 0
@@ -181,7 +181,7 @@ void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRan
 }  // namespace
 
 void SearchGroupsFast(const YjkJob& job, const Engine& engine, Conversion& result) {
-    const Kernels kernels = ChooseKernels(engine);
-    const YjkBoxRanges* boxes = YjkBoxRangesFor(job.tables.mask);
+    const Kernels kernels = ChooseKernels(engine, job.mask);
+    const YjkBoxRanges* boxes = YjkBoxRangesFor(job.mask);
     ForEachYjkRow(job.scaled.height, engine, [&](int y) { SearchRow(job, y, kernels, boxes, result); });
 }

@@ -14,8 +14,8 @@ void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes) {
 }
 
 void SearchGroupsPlain(const YjkJob& job, Conversion& result) {
-    const YjkTables& tables = job.tables;
-    const int mask = tables.mask;
+    const YjkTables& tables = YjkTablesFor(job.mask);
+    const int mask = job.mask;
     const int w = job.scaled.width, h = job.scaled.height;
     for (int y = 0; y < h; ++y) {
         // Odd rows run each pixel pair right to left, so carried error does not always flow one way.
@@ -61,8 +61,8 @@ void SearchGroupsPlain(const YjkJob& job, Conversion& result) {
                 if (!abandoned && total < best) {
                     best = total;
                     for (int k = 0; k < 4; ++k) bestLuma[k] = luma[k];
-                    bestJ = tables.candidateJ[n];
-                    bestK = tables.candidateK[n];
+                    bestJ = YjkCandidateJ(n);
+                    bestK = YjkCandidateK(n);
                 }
             }
             PackYjkGroup(bestLuma, bestJ, bestK, result.PlaneRow(y) + x);

@@ -1,4 +1,4 @@
-// Building the YJK tables: the candidate tables depend only on the luminance
+// Building the YJK tables: the candidate colours depend only on the luminance
 // mask and are built once; the scaled picture is made for every conversion.
 #include "convert/yjk/YjkTables.h"
 
@@ -14,14 +14,8 @@ namespace {
 std::unique_ptr<YjkTables> MakeYjkTables(int lumaMask) {
     std::unique_ptr<YjkTables> tables(new YjkTables);
     tables->mask = lumaMask;
-    // Low three bits of J + 32, then of K + 32, then the high bits of J + 32,
-    // high bits of K + 32 innermost: a coarse 8 x 8 grid of pairs comes first.
     for (int n = 0; n < kYjkCandidates; ++n) {
-        const int jl = n >> 9 & 7, kl = n >> 6 & 7, jh = n >> 3 & 7, kh = n & 7;
-        const int j = 8 * jh + jl - 32;
-        const int k = 8 * kh + kl - 32;
-        tables->candidateJ[n] = j;
-        tables->candidateK[n] = k;
+        const int j = YjkCandidateJ(n), k = YjkCandidateK(n);
         for (int t = 0; t < kYjkEntries; ++t) {
             int red, green, blue;
             YjkToRgb(t & lumaMask, j, k, red, green, blue);

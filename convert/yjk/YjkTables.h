@@ -1,7 +1,7 @@
 // The YJK colour model and the tables the SCREEN 10/12 group search works
-// from: the constant tables of a luminance mask (the colours of every (J, K)
-// candidate at every luminance, the candidate order), the weighted squares
-// and the rescaled picture of one conversion.
+// from: the candidate order, the constant colours of every (J, K) candidate
+// at every luminance of a mask, the weighted squares and the rescaled
+// picture of one conversion.
 #pragma once
 
 #include <array>
@@ -13,6 +13,13 @@
 constexpr int kYjkCandidates = 4096;  // every (J, K) pair
 constexpr int kYjkEntries = 32;       // luminances 0..31
 constexpr int kYjkSquareBias = 256;   // index of difference 0 in a weighted square row
+
+// Candidate numbers: the low three bits of J + 32, then of K + 32, then the
+// high bits of J + 32, the high bits of K + 32 innermost, so a coarse 8 x 8
+// grid of pairs comes first. ja = J + 32 and ka = K + 32 are 0..63.
+constexpr int YjkCandidateNumber(int ja, int ka) { return 512 * (ja & 7) + 64 * (ka & 7) + 8 * (ja >> 3) + (ka >> 3); }
+constexpr int YjkCandidateJ(int n) { return 8 * (n >> 3 & 7) + (n >> 9 & 7) - 32; }
+constexpr int YjkCandidateK(int n) { return 8 * (n & 7) + (n >> 6 & 7) - 32; }
 
 // Per channel red, green, blue: d * d * (3, 4, 2) at [d + 256], d = -256..255.
 inline constexpr auto kYjkSquare = [] {
@@ -31,15 +38,14 @@ inline int YjkError(const int* target, const int* colour) {
            kYjkSquare[2][target[2] - colour[2] + kYjkSquareBias];
 }
 
-// The tables of one luminance mask: 30 for SCREEN 10 (even luminances only),
-// 31 for SCREEN 12.
+// The candidate colours of one luminance mask: 30 for SCREEN 10 (even
+// luminances only), 31 for SCREEN 12. Only the searches that look colours up
+// rather than work them out read them (the plain search and the plain
+// kernels); a run on the AVX2 kernels never builds them.
 struct YjkTables {
     int mask;
     // Candidate n, entry t: red, green, blue (0..248) of luminance t AND the mask.
     int entry[kYjkCandidates][kYjkEntries][3];
-    // J and K (-32..31) of candidate n in search order.
-    int candidateJ[kYjkCandidates];
-    int candidateK[kYjkCandidates];
 };
 
 // The tables of a mask, built once on first use and shared by every conversion.
