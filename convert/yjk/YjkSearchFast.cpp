@@ -166,12 +166,12 @@ void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRan
     int hint = 36;  // J = K = 0
     for (int x = 0; x < w; x += 4) {
         for (int k = 0; k < 4; ++k) {
-            const int* scaled = job.scaled.At(y, x + k);
+            const uint8_t* scaled = job.scaled.At(y, x + k);
             g.colour[k][0] = scaled[2];
             g.colour[k][1] = scaled[1];
             g.colour[k][2] = scaled[0];
             g.share[k] = 255 - scaled[3];
-            g.weight[k] = job.scaled.WeightAt(y, x + k);
+            g.weight[k] = ScaledYjkPicture::Weight(scaled);
         }
         PrepareYjkPairs(g);
         hint = SearchGroup(g, kernels, boxes, hint, result.PlaneRow(y) + x);

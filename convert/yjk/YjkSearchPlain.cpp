@@ -24,12 +24,12 @@ void SearchGroupsPlain(const YjkJob& job, Conversion& result) {
         for (int x = 0; x < w; x += 4) {
             int colour[4][3], weight[4], contrast[4];
             for (int k = 0; k < 4; ++k) {
-                const int* scaled = job.scaled.At(y, x + k);
+                const uint8_t* scaled = job.scaled.At(y, x + k);
                 colour[k][0] = scaled[2];
                 colour[k][1] = scaled[1];
                 colour[k][2] = scaled[0];
                 contrast[k] = scaled[3];
-                weight[k] = job.scaled.WeightAt(y, x + k);
+                weight[k] = ScaledYjkPicture::Weight(scaled);
             }
 
             int best = INT_MAX;

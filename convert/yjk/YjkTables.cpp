@@ -29,8 +29,8 @@ std::unique_ptr<YjkTables> MakeYjkTables(int lumaMask) {
 
 // 0..255 onto 0..248, rounded to nearest.
 constexpr auto kYjkRescale = [] {
-    std::array<int, 256> rescale{};
-    for (int i = 0; i < 256; ++i) rescale[i] = static_cast<int>(i * 248.0 / 255.0 + 0.5);
+    std::array<uint8_t, 256> rescale{};
+    for (int i = 0; i < 256; ++i) rescale[i] = static_cast<uint8_t>(i * 248.0 / 255.0 + 0.5);
     return rescale;
 }();
 
@@ -59,19 +59,17 @@ ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine) {
     result.width = w;
     result.height = h;
     result.scaled.resize(static_cast<size_t>(w) * h * 4);
-    result.weight.resize(static_cast<size_t>(w) * h);
     const bool avx2 = engine.UseAvx2();
     ForEachYjkRow(h, engine, [&](int y) {
         std::vector<int> contrast(static_cast<size_t>(w));
         ContrastRow(picture, y, contrast.data(), avx2);
         for (int x = 0; x < w; ++x) {
-            int* scaled = result.scaled.data() + (static_cast<size_t>(y) * w + x) * 4;
+            uint8_t* scaled = result.scaled.data() + (static_cast<size_t>(y) * w + x) * 4;
             const uint8_t* rgb = picture.At(y, x);
             scaled[0] = kYjkRescale[rgb[2]];
             scaled[1] = kYjkRescale[rgb[1]];
             scaled[2] = kYjkRescale[rgb[0]];
-            scaled[3] = contrast[x];
-            result.weight[static_cast<size_t>(y) * w + x] = 319 - contrast[x];
+            scaled[3] = static_cast<uint8_t>(contrast[x]);
         }
     });
     return result;

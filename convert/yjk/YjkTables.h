@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "convert/engine/Engine.h"
@@ -52,15 +53,14 @@ struct YjkTables {
 const YjkTables& YjkTablesFor(int lumaMask);
 
 // A picture as the group search reads it: per pixel the rescaled blue,
-// green, red (0..248) and the contrast value, and the error weight
-// 319 - contrast.
+// green, red (0..248) and the contrast value (0..255), a byte each; the
+// error weight is 319 - contrast.
 struct ScaledYjkPicture {
     int width = 0;
     int height = 0;
-    std::vector<int> scaled;  // 4 a pixel, row by row
-    std::vector<int> weight;  // 1 a pixel
-    const int* At(int y, int x) const { return scaled.data() + (static_cast<size_t>(y) * width + x) * 4; }
-    int WeightAt(int y, int x) const { return weight[static_cast<size_t>(y) * width + x]; }
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> scaled;  // 4 a pixel, row by row, every byte written
+    const uint8_t* At(int y, int x) const { return scaled.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    static int Weight(const uint8_t* pixel) { return 319 - pixel[3]; }
 };
 
 // Rescales the picture and works out its weights, rows shared among the engine's threads.
