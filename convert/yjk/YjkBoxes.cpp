@@ -25,12 +25,12 @@ std::unique_ptr<YjkBoxRanges[]> MakeYjkBoxRanges(int mask) {
                     const int yHigh = mask == 31 && box.entries == 16 ? yLow + 1 : yLow;
                     // Every channel grows with the luminance; red and green grow
                     // with J and K, blue falls with both: the corners give the ranges.
-                    box.lo[0][i] = static_cast<uint16_t>(8 * Clamp31(yLow + j0));
-                    box.hi[0][i] = static_cast<uint16_t>(8 * Clamp31(yHigh + j1));
-                    box.lo[1][i] = static_cast<uint16_t>(8 * Clamp31(yLow + k0));
-                    box.hi[1][i] = static_cast<uint16_t>(8 * Clamp31(yHigh + k1));
-                    box.lo[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * yLow - 2 * j1 - k1 + 2) >> 2));
-                    box.hi[2][i] = static_cast<uint16_t>(8 * Clamp31((5 * yHigh - 2 * j0 - k0 + 2) >> 2));
+                    box.lo[0][i] = static_cast<uint8_t>(8 * Clamp31(yLow + j0));
+                    box.hi[0][i] = static_cast<uint8_t>(8 * Clamp31(yHigh + j1));
+                    box.lo[1][i] = static_cast<uint8_t>(8 * Clamp31(yLow + k0));
+                    box.hi[1][i] = static_cast<uint8_t>(8 * Clamp31(yHigh + k1));
+                    box.lo[2][i] = static_cast<uint8_t>(8 * Clamp31((5 * yLow - 2 * j1 - k1 + 2) >> 2));
+                    box.hi[2][i] = static_cast<uint8_t>(8 * Clamp31((5 * yHigh - 2 * j0 - k0 + 2) >> 2));
                 }
             }
         }

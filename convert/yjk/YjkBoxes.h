@@ -23,10 +23,12 @@ inline int YjkBoxIndex(int ja0, int ka0, int side) {
 // and a few luminances, for every luminance the mask lets through: entry i
 // covers luminance i (SCREEN 12 leaves, 32 entries), luminances 2i and 2i + 1
 // (larger SCREEN 12 boxes, 16 entries) or luminance 2i (SCREEN 10, 16 entries).
-struct YjkBoxRanges {
-    alignas(64) uint16_t lo[3][32];
-    alignas(64) uint16_t hi[3][32];
-    int entries;
+// The values fit a byte: the boxes of a mask take 276 KiB, and the AVX2
+// bound widens them as it loads them.
+struct alignas(16) YjkBoxRanges {
+    uint8_t lo[3][32];
+    uint8_t hi[3][32];
+    uint8_t entries;
 };
 // The ranges of every box for a luminance mask (30 or 31), built once on
 // first use and shared by every conversion; indexed by YjkBoxIndex.

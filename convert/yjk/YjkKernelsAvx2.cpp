@@ -9,7 +9,10 @@
 
 namespace {
 
-YJK_AVX2 inline __m256i Load16(const uint16_t* at) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(at)); }
+// Sixteen range bytes widened to 16-bit lanes.
+YJK_AVX2 inline __m256i Load16(const uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(at)));
+}
 
 }  // namespace
 
