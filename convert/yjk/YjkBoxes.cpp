@@ -2,14 +2,14 @@
 #include "convert/yjk/YjkBoxes.h"
 
 #include <algorithm>
-#include <memory>
+#include <array>
 
 namespace {
 
-int Clamp31(int v) { return std::clamp(v, 0, 31); }
+constexpr int Clamp31(int v) { return std::clamp(v, 0, 31); }
 
-std::unique_ptr<YjkBoxRanges[]> MakeYjkBoxRanges(int mask) {
-    std::unique_ptr<YjkBoxRanges[]> boxes(new YjkBoxRanges[kYjkBoxes]);
+constexpr std::array<YjkBoxRanges, kYjkBoxes> MakeYjkBoxRanges(int mask) {
+    std::array<YjkBoxRanges, kYjkBoxes> boxes{};
     for (int side : {16, 8, 4, 2}) {
         for (int ja0 = 0; ja0 < 64; ja0 += side) {
             for (int ka0 = 0; ka0 < 64; ka0 += side) {
@@ -38,13 +38,11 @@ std::unique_ptr<YjkBoxRanges[]> MakeYjkBoxRanges(int mask) {
     return boxes;
 }
 
+// Worked out by the compiler: read-only data shared by every run, of which a
+// run pages in only the mask it converts to.
+constexpr auto kEvenBoxes = MakeYjkBoxRanges(30);
+constexpr auto kEveryBoxes = MakeYjkBoxRanges(31);
+
 }  // namespace
 
-const YjkBoxRanges* YjkBoxRangesFor(int mask) {
-    if (mask == 30) {
-        static const std::unique_ptr<YjkBoxRanges[]> even = MakeYjkBoxRanges(30);
-        return even.get();
-    }
-    static const std::unique_ptr<YjkBoxRanges[]> every = MakeYjkBoxRanges(31);
-    return every.get();
-}
+const YjkBoxRanges* YjkBoxRangesFor(int mask) { return mask == 30 ? kEvenBoxes.data() : kEveryBoxes.data(); }

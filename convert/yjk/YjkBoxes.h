@@ -13,10 +13,10 @@ constexpr int kYjkLeafSide = 2;  // boxes whose candidates are evaluated one by 
 constexpr int kYjkBoxes = 16 + 64 + 256 + 1024;
 
 // Boxes of each side lie row by row after those of the larger sides.
-inline int YjkBoxIndex(int ja0, int ka0, int side) {
-    static constexpr int kFirst[5] = {0, 336, 80, 16, 0};  // by log2 of the side
+inline constexpr int kYjkFirstBox[5] = {0, 336, 80, 16, 0};  // by log2 of the side
+constexpr int YjkBoxIndex(int ja0, int ka0, int side) {
     const int shift = std::countr_zero(static_cast<unsigned>(side));
-    return kFirst[shift] + (ja0 >> shift) * (64 >> shift) + (ka0 >> shift);
+    return kYjkFirstBox[shift] + (ja0 >> shift) * (64 >> shift) + (ka0 >> shift);
 }
 
 // The range of each channel (red, green, blue, 0..248) over a box's pairs
@@ -30,6 +30,6 @@ struct alignas(16) YjkBoxRanges {
     uint8_t hi[3][32];
     uint8_t entries;
 };
-// The ranges of every box for a luminance mask (30 or 31), built once on
-// first use and shared by every conversion; indexed by YjkBoxIndex.
+// The ranges of every box for a luminance mask (30 or 31), indexed by
+// YjkBoxIndex: constant data, paged in as a search first reads it.
 const YjkBoxRanges* YjkBoxRangesFor(int mask);
