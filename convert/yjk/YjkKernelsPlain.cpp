@@ -43,7 +43,7 @@ long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long
 void EvaluateYjkCandidatesPlain(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best) {
     for (int i = 0; i < batch.count; ++i) {
         const int n = batch.n[i];
-        const int(*entry)[3] = g.tables->entry[n];
+        const uint8_t(*entry)[3] = g.tables->entry[n];
         int total = 0;
         int luma[4];
         int carried[3] = {0, 0, 0};

@@ -6,7 +6,7 @@
 // Four bracketing steps starting from entries 0, 16 and 31; at most 11
 // entries are looked at, so the result is not always the entry of smallest
 // error. Returns the entry number.
-inline int SearchYjkLuminance(const int* target, const int (*entry)[3]) {
+inline int SearchYjkLuminance(const int* target, const uint8_t (*entry)[3]) {
     int lo = 0, mid = 16, hi = 31;
     int eLo = YjkError(target, entry[lo]);
     int eMid = YjkError(target, entry[mid]);

@@ -36,7 +36,7 @@ void SearchGroupsPlain(const YjkJob& job, Conversion& result) {
             int bestLuma[4] = {0, 0, 0, 0};
             int bestJ = 0, bestK = 0;
             for (int n = 0; n < kYjkCandidates; ++n) {
-                const int(*entry)[3] = tables.entry[n];
+                const uint8_t(*entry)[3] = tables.entry[n];
                 int total = 0;
                 int luma[4];
                 int carried[3] = {0, 0, 0};

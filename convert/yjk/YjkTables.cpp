@@ -19,9 +19,9 @@ std::unique_ptr<YjkTables> MakeYjkTables(int lumaMask) {
         for (int t = 0; t < kYjkEntries; ++t) {
             int red, green, blue;
             YjkToRgb(t & lumaMask, j, k, red, green, blue);
-            tables->entry[n][t][0] = red * 8;
-            tables->entry[n][t][1] = green * 8;
-            tables->entry[n][t][2] = blue * 8;
+            tables->entry[n][t][0] = static_cast<uint8_t>(red * 8);
+            tables->entry[n][t][1] = static_cast<uint8_t>(green * 8);
+            tables->entry[n][t][2] = static_cast<uint8_t>(blue * 8);
         }
     }
     return tables;

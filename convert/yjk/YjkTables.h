@@ -33,7 +33,7 @@ inline constexpr auto kYjkSquare = [] {
 }();
 
 // Weighted colour error of a colour against a target, both red, green, blue on the 0..248 scale.
-inline int YjkError(const int* target, const int* colour) {
+inline int YjkError(const int* target, const uint8_t* colour) {
     return kYjkSquare[0][target[0] - colour[0] + kYjkSquareBias] +
            kYjkSquare[1][target[1] - colour[1] + kYjkSquareBias] +
            kYjkSquare[2][target[2] - colour[2] + kYjkSquareBias];
@@ -42,11 +42,12 @@ inline int YjkError(const int* target, const int* colour) {
 // The candidate colours of one luminance mask: 30 for SCREEN 10 (even
 // luminances only), 31 for SCREEN 12. Only the searches that look colours up
 // rather than work them out read them (the plain search and the plain
-// kernels); a run on the AVX2 kernels never builds them.
+// kernels); a run on the AVX2 kernels never builds them. A byte a channel
+// keeps a mask's colours to 384 KiB.
 struct YjkTables {
     int mask;
     // Candidate n, entry t: red, green, blue (0..248) of luminance t AND the mask.
-    int entry[kYjkCandidates][kYjkEntries][3];
+    uint8_t entry[kYjkCandidates][kYjkEntries][3];
 };
 
 // The tables of a mask, built once on first use and shared by every conversion.
