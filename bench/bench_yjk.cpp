@@ -38,16 +38,15 @@ void RunConversion(benchmark::State& state, int plain) {
     for (auto _ : state) benchmark::DoNotOptimize(ConvertFile(run.path, run.options, run.engine));
 }
 
-// The group search alone, on the scaled picture a conversion makes before
-// it (and, for the plain search, the candidate colours it builds on first use).
+// The group search alone (each row scaled as it is searched), on a picture
+// read and decoded beforehand.
 void RunSearch(benchmark::State& state, int plain) {
     const Run run = Prepare(state, plain);
     if (run.path.empty()) return;
     std::vector<uint8_t> bytes;
     ReadWholeFile(run.path, bytes);
     const Picture picture = DecodeBmp(bytes, InputLimits(run.options.mode, false)).picture;
-    const ScaledYjkPicture scaled = ScaleYjkPicture(picture, run.engine);
-    const YjkJob job = {run.options.mode == ScreenMode::Screen10 ? 30 : 31, scaled, run.options.midColor};
+    const YjkJob job = {run.options.mode == ScreenMode::Screen10 ? 30 : 31, picture, run.options.midColor};
     Conversion result = StartConversion(run.options.mode, false, picture);
     for (auto _ : state) {
         if (plain == 1) {

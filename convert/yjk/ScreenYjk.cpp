@@ -1,5 +1,5 @@
-// The YJK converter scales the picture, runs the group search and draws the
-// preview back from the bytes it wrote.
+// The YJK converter runs the group search and draws the preview back from
+// the bytes it wrote.
 #include "convert/yjk/ScreenYjk.h"
 
 #include <algorithm>
@@ -43,8 +43,7 @@ Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture,
         if (engine.preview) DrawYjkPreview(result);
         return result;
     }
-    const ScaledYjkPicture scaled = ScaleYjkPicture(picture, engine);
-    const YjkJob job = {options.mode == ScreenMode::Screen10 ? 30 : 31, scaled, dither == Dither::Carry};
+    const YjkJob job = {options.mode == ScreenMode::Screen10 ? 30 : 31, picture, dither == Dither::Carry};
     if (engine.plainSearch) {
         SearchGroupsPlain(job, result);
     } else {

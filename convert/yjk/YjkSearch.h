@@ -12,12 +12,12 @@
 // What the search works from.
 struct YjkJob {
     int mask;  // luminance mask: 30 for SCREEN 10, 31 for SCREEN 12
-    const ScaledYjkPicture& scaled;
+    const Picture& picture;
     bool carry;  // intermediate colours: carried error within pixel pairs
 };
 
-// Every candidate of every group, one after another: the reference the fast
-// search is checked against.
+// Every candidate of every group, one after another, in plain code
+// throughout: the reference the fast search is checked against.
 void SearchGroupsPlain(const YjkJob& job, Conversion& result);
 
 // The same bytes in a fraction of the time, rows shared among the engine's threads.

@@ -155,9 +155,11 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* b
     return search.best.n;
 }
 
-void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRanges* boxes, Conversion& result) {
+void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRanges* boxes, bool avx2,
+               Conversion& result) {
     static constexpr int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
-    const int w = job.scaled.width;
+    const int w = job.picture.Width();
+    const ScaledYjkRow row(job.picture, y, avx2);
     YjkGroup g;
     g.tables = kernels.tables;
     g.mask = job.mask;
@@ -166,12 +168,12 @@ void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRan
     int hint = 36;  // J = K = 0
     for (int x = 0; x < w; x += 4) {
         for (int k = 0; k < 4; ++k) {
-            const uint8_t* scaled = job.scaled.At(y, x + k);
+            const uint8_t* scaled = row.At(x + k);
             g.colour[k][0] = scaled[2];
             g.colour[k][1] = scaled[1];
             g.colour[k][2] = scaled[0];
             g.share[k] = 255 - scaled[3];
-            g.weight[k] = ScaledYjkPicture::Weight(scaled);
+            g.weight[k] = ScaledYjkRow::Weight(scaled);
         }
         PrepareYjkPairs(g);
         hint = SearchGroup(g, kernels, boxes, hint, result.PlaneRow(y) + x);
@@ -183,5 +185,6 @@ void SearchRow(const YjkJob& job, int y, const Kernels& kernels, const YjkBoxRan
 void SearchGroupsFast(const YjkJob& job, const Engine& engine, Conversion& result) {
     const Kernels kernels = ChooseKernels(engine, job.mask);
     const YjkBoxRanges* boxes = YjkBoxRangesFor(job.mask);
-    ForEachYjkRow(job.scaled.height, engine, [&](int y) { SearchRow(job, y, kernels, boxes, result); });
+    const bool avx2 = engine.UseAvx2();
+    ForEachYjkRow(job.picture.Height(), engine, [&](int y) { SearchRow(job, y, kernels, boxes, avx2, result); });
 }

@@ -16,20 +16,21 @@ void PackYjkGroup(const int luma[4], int j, int k, uint8_t* bytes) {
 void SearchGroupsPlain(const YjkJob& job, Conversion& result) {
     const YjkTables& tables = YjkTablesFor(job.mask);
     const int mask = job.mask;
-    const int w = job.scaled.width, h = job.scaled.height;
+    const int w = job.picture.Width(), h = job.picture.Height();
     for (int y = 0; y < h; ++y) {
+        const ScaledYjkRow row(job.picture, y, false);
         // Odd rows run each pixel pair right to left, so carried error does not always flow one way.
         static const int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
         const int* order = kOrder[y & 1];
         for (int x = 0; x < w; x += 4) {
             int colour[4][3], weight[4], contrast[4];
             for (int k = 0; k < 4; ++k) {
-                const uint8_t* scaled = job.scaled.At(y, x + k);
+                const uint8_t* scaled = row.At(x + k);
                 colour[k][0] = scaled[2];
                 colour[k][1] = scaled[1];
                 colour[k][2] = scaled[0];
                 contrast[k] = scaled[3];
-                weight[k] = ScaledYjkPicture::Weight(scaled);
+                weight[k] = ScaledYjkRow::Weight(scaled);
             }
 
             int best = INT_MAX;

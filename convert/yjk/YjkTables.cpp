@@ -1,5 +1,5 @@
 // Building the YJK tables: the candidate colours depend only on the luminance
-// mask and are built once; the scaled picture is made for every conversion.
+// mask and are built once; the scaled rows are made for every conversion.
 #include "convert/yjk/YjkTables.h"
 
 #include <algorithm>
@@ -53,24 +53,17 @@ void ForEachYjkRow(int h, const Engine& engine, const std::function<void(int y)>
     });
 }
 
-ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine) {
-    const int w = picture.Width(), h = picture.Height();
-    ScaledYjkPicture result;
-    result.width = w;
-    result.height = h;
-    result.scaled.resize(static_cast<size_t>(w) * h * 4);
-    const bool avx2 = engine.UseAvx2();
-    ForEachYjkRow(h, engine, [&](int y) {
-        std::vector<int> contrast(static_cast<size_t>(w));
-        ContrastRow(picture, y, contrast.data(), avx2);
-        for (int x = 0; x < w; ++x) {
-            uint8_t* scaled = result.scaled.data() + (static_cast<size_t>(y) * w + x) * 4;
-            const uint8_t* rgb = picture.At(y, x);
-            scaled[0] = kYjkRescale[rgb[2]];
-            scaled[1] = kYjkRescale[rgb[1]];
-            scaled[2] = kYjkRescale[rgb[0]];
-            scaled[3] = static_cast<uint8_t>(contrast[x]);
-        }
-    });
-    return result;
+ScaledYjkRow::ScaledYjkRow(const Picture& picture, int y, bool avx2) {
+    const int w = picture.Width();
+    std::vector<int> contrast(static_cast<size_t>(w));
+    ContrastRow(picture, y, contrast.data(), avx2);
+    m_bytes.resize(static_cast<size_t>(w) * 4);
+    for (int x = 0; x < w; ++x) {
+        uint8_t* scaled = m_bytes.data() + static_cast<size_t>(x) * 4;
+        const uint8_t* rgb = picture.At(y, x);
+        scaled[0] = kYjkRescale[rgb[2]];
+        scaled[1] = kYjkRescale[rgb[1]];
+        scaled[2] = kYjkRescale[rgb[0]];
+        scaled[3] = static_cast<uint8_t>(contrast[x]);
+    }
 }

@@ -1,7 +1,7 @@
 // The YJK colour model and the tables the SCREEN 10/12 group search works
 // from: the candidate order, the constant colours of every (J, K) candidate
-// at every luminance of a mask, the weighted squares and the rescaled
-// picture of one conversion.
+// at every luminance of a mask, the weighted squares and the rescaled rows
+// of one conversion.
 #pragma once
 
 #include <array>
@@ -53,19 +53,20 @@ struct YjkTables {
 // The tables of a mask, built once on first use and shared by every conversion.
 const YjkTables& YjkTablesFor(int lumaMask);
 
-// A picture as the group search reads it: per pixel the rescaled blue,
-// green, red (0..248) and the contrast value (0..255), a byte each; the
-// error weight is 319 - contrast.
-struct ScaledYjkPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> scaled;  // 4 a pixel, row by row, every byte written
-    const uint8_t* At(int y, int x) const { return scaled.data() + (static_cast<size_t>(y) * width + x) * 4; }
+// One row of the picture as the group search reads it: per pixel the
+// rescaled blue, green, red (0..248) and the contrast value (0..255), a byte
+// each; the error weight is 319 - contrast. A search row scales its own row
+// as it starts, so no scaled copy of the whole picture is ever held.
+class ScaledYjkRow {
+   public:
+    // Row y of the picture; the contrast values with AVX2 where avx2 is set.
+    ScaledYjkRow(const Picture& picture, int y, bool avx2);
+    const uint8_t* At(int x) const { return m_bytes.data() + static_cast<size_t>(x) * 4; }
     static int Weight(const uint8_t* pixel) { return 319 - pixel[3]; }
-};
 
-// Rescales the picture and works out its weights, rows shared among the engine's threads.
-ScaledYjkPicture ScaleYjkPicture(const Picture& picture, const Engine& engine);
+   private:
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> m_bytes;  // 4 a pixel, every byte written
+};
 
 // Runs work(y) for y = 0..h-1 on the engine's threads, each row handed out
 // once, whole; returns when every row is done.
