@@ -240,7 +240,7 @@ class PixelWriter {
             m_badIndex = index;
             return false;
         }
-        std::copy(m_table[index].begin(), m_table[index].end(), m_image.Pixel(x, y));
+        std::copy_n(m_table[index].begin(), m_image.channels, m_image.Pixel(x, y));
         return true;
     }
     std::string BadIndexReason() const {
@@ -287,18 +287,17 @@ std::string ReadRows(std::span<const uint8_t> bytes, const Header& h, const std:
                 if (!writer.PutIndex(x, y, (row[x / perByte] >> shift) & valueMask)) return writer.BadIndexReason();
             }
         } else if (h.bits == 24) {
-            for (int x = 0; x < w; ++x, out += 4) {
+            for (int x = 0; x < w; ++x, out += 3) {
                 out[0] = row[3 * x + 2];
                 out[1] = row[3 * x + 1];
                 out[2] = row[3 * x];
-                out[3] = 255;
             }
         } else {
-            for (int x = 0; x < w; ++x, out += 4) {
+            for (int x = 0; x < w; ++x, out += image.channels) {
                 const uint32_t pixel = h.bits == 16 ? static_cast<uint32_t>(ReadLe16(row + 2 * x))
                                                     : static_cast<uint32_t>(ReadLe32(row + 4 * x));
                 for (int c = 0; c < 3; ++c) out[c] = channels[c].Of(pixel);
-                out[3] = h.alpha ? channels[3].Of(pixel) : 255;
+                if (image.channels == 4) out[3] = channels[3].Of(pixel);
             }
         }
     }
@@ -406,7 +405,10 @@ Decoded ReadBmp(std::span<const uint8_t> bytes) {
         const bool runLengths = h.compression == kRle8 || h.compression == kRle4;
         if (result.reason.empty() && !runLengths) result.reason = CheckRowsPresent(bytes, h, w, rows);
         if (result.reason.empty()) {
-            result.image = UnwrittenImage(w, rows);
+            // Alpha only where the picture has it: an alpha mask over direct
+            // colours, or the pixels run-length codes may leave out.
+            const bool alpha = runLengths || (h.alpha && (h.bits == 16 || h.bits == 32));
+            result.image = UnwrittenImage(w, rows, alpha ? 4 : 3);
             result.reason =
                 runLengths ? ReadRunLengths(bytes, h, table, result.image) : ReadRows(bytes, h, table, result.image);
         }

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -79,21 +80,26 @@ std::string FirstFrame(GifFileType* gif, DecodedImage& image) {
     std::string tooLarge = CheckDecodedSize(w, h, static_cast<size_t>(frame.Width));
     if (!tooLarge.empty()) return tooLarge;
 
-    image = UnwrittenImage(w, h);
-    std::fill(image.rgba.begin(), image.rgba.end(), 0);  // uncovered canvas: transparent
+    // The frame's colours by index; a colour beyond the table shows black,
+    // as viewers show it.
+    std::array<GifColorType, 256> table{};
+    std::copy_n(colors->Colors, std::clamp(colors->ColorCount, 0, 256), table.begin());
+    // A frame that covers the whole canvas with no transparent colour needs no alpha.
+    const bool opaque = transparent < 0 && frame.Left == 0 && frame.Top == 0 && frame.Width == w && frame.Height == h;
+    image = UnwrittenImage(w, h, opaque ? 3 : 4);
+    if (!opaque) std::fill(image.rgba.begin(), image.rgba.end(), 0);  // uncovered canvas: transparent
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
     for (int row : StoredRowOrder(frame.Height, frame.Interlace)) {
         if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return LibraryError(gif);
         uint8_t* out = image.Pixel(frame.Left, frame.Top + row);
-        for (int x = 0; x < frame.Width; ++x, out += 4) {
+        for (int x = 0; x < frame.Width; ++x, out += image.channels) {
             const int index = line[static_cast<size_t>(x)];
             if (index == transparent) continue;
-            // A colour beyond the table shows black, as viewers show it.
-            const GifColorType c = index < colors->ColorCount ? colors->Colors[index] : GifColorType{0, 0, 0};
+            const GifColorType c = table[static_cast<size_t>(index)];
             out[0] = c.Red;
             out[1] = c.Green;
             out[2] = c.Blue;
-            out[3] = 255;
+            if (!opaque) out[3] = 255;
         }
     }
     return std::string();
