@@ -12,8 +12,8 @@
 
 namespace {
 
-// Ancillary chunks the picture does not need: skipped unread (their
-// checksums are still checked), so none of them is inflated or kept.
+// Ancillary chunks the picture does not need: skipped unread, so none of
+// them is inflated or kept.
 constexpr png_byte kIgnoredChunks[] =
     "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
     "sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
@@ -49,8 +49,10 @@ bool Decode(png_structp png, png_infop info, Reading& reading, DecodedImage& ima
     png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
     png_set_chunk_cache_max(png, 1000);
     png_set_chunk_malloc_max(png, 8u << 20);
-    // A damaged chunk of any kind refuses the file.
-    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // A damaged critical chunk (the header, the palette, the picture's data)
+    // refuses the file; ancillary chunks, most of them skipped unread, are
+    // taken without summing their bytes.
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_QUIET_USE);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(png, info);
