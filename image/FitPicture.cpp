@@ -25,8 +25,10 @@ struct Size {
     int w = 0, h = 0;
 };
 
-// Scaled pictures are made in this many bands of rows.
-constexpr int kBands = 4;
+// Scaled pictures are made in this many bands of rows. Every band works out
+// the weights of a whole row again, so more bands than the two cores of a
+// small machine cost more than they save.
+constexpr int kBands = 2;
 
 // Lays every pixel of a picture with alpha over the background in place,
 // leaving 3 bytes a pixel (red, green, blue) at the front of the buffer.
@@ -138,12 +140,19 @@ Picture Padded(const uint8_t* rgb, int w, int h, const std::array<uint8_t, 3>& b
     const int ph = std::max(8, h);
     Picture picture(pw, ph, Picture::Unwritten{});
     for (int y = 0; y < ph; ++y) {
-        for (int x = 0; x < pw; ++x) {
-            uint8_t* p = picture.At(y, x);
-            const uint8_t* from = x < w && y < h ? rgb + (static_cast<size_t>(y) * w + x) * 3 : background.data();
+        uint8_t* p = picture.At(y, 0);
+        const int covered = y < h ? w : 0;
+        const uint8_t* from = y < h ? rgb + static_cast<size_t>(y) * w * 3 : rgb;
+        for (int x = 0; x < covered; ++x, p += 4, from += 3) {
             p[0] = from[0];
             p[1] = from[1];
             p[2] = from[2];
+            p[3] = 0;
+        }
+        for (int x = covered; x < pw; ++x, p += 4) {
+            p[0] = background[0];
+            p[1] = background[1];
+            p[2] = background[2];
             p[3] = 0;
         }
     }
