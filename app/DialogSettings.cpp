@@ -50,6 +50,7 @@ void CPixmillDlg::LoadSettings() {
         ProfileInt(kOptions, "Method", static_cast<int>(start.method), 0, static_cast<int>(PaletteMethod::E)));
     o.dither = static_cast<Dither>(
         ProfileInt(kOptions, "Dither", static_cast<int>(start.dither), 0, static_cast<int>(Dither::Bayer8)));
+    o.input.classic = ProfileFlag("ClassicInput", start.input.classic);
     const bool testBitmap = ProfileFlag("TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED);
     if (const CWinApp* app = AfxGetApp()) m_lastFolder = app->GetProfileString(kFiles, "LastFolder").Str();
 
@@ -59,6 +60,7 @@ void CPixmillDlg::LoadSettings() {
     CheckPair(m_tileOn, m_tileOff, o.tile);
     CheckPair(m_black0Yes, m_black0No, o.color0Black);
     CheckPair(m_bmpOutYes, m_bmpOutNo, testBitmap);
+    m_classicInput.SetCheck(o.input.classic ? BST_CHECKED : BST_UNCHECKED);
     CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
     for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
     m_dither.SetCurSel(static_cast<int>(o.dither));
@@ -83,6 +85,7 @@ void CPixmillDlg::SaveSettings() {
     WriteInt(kOptions, "Colors6", o.colors6);
     WriteInt(kOptions, "Method", static_cast<int>(o.method));
     WriteInt(kOptions, "Dither", static_cast<int>(o.dither));
+    WriteInt(kOptions, "ClassicInput", o.input.classic ? 1 : 0);
     WriteInt(kOptions, "TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED ? 1 : 0);
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kFiles, "LastFolder", m_lastFolder.c_str());
 }

@@ -106,6 +106,11 @@ void CPixmillDlg::OnDitherChange() {
     RefreshPreview();
 }
 
+void CPixmillDlg::OnClassicInputClicked() {
+    m_options.input.classic = m_classicInput.GetCheck() == BST_CHECKED;
+    RefreshPreview();
+}
+
 void CPixmillDlg::OnScreen5() { ChangeScreenMode(ScreenMode::Screen5); }
 void CPixmillDlg::OnScreen6() { ChangeScreenMode(ScreenMode::Screen6); }
 void CPixmillDlg::OnScreen7() { ChangeScreenMode(ScreenMode::Screen7); }

@@ -44,6 +44,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_DITHER, &CPixmillDlg::OnDitherChange},
     {WM_COMMAND, BN_CLICKED, IDC_SHOW_SOURCE, &CPixmillDlg::OnShowSourceClicked},
+    {WM_COMMAND, BN_CLICKED, IDC_CLASSIC_INPUT, &CPixmillDlg::OnClassicInputClicked},
     {WM_COMMAND, BN_CLICKED, IDC_OPEN, &CPixmillDlg::OnOpen},
     {WM_COMMAND, BN_CLICKED, IDC_CLEAR, &CPixmillDlg::OnClear},
     {WM_COMMAND, LBN_SELCHANGE, IDC_FILE_LIST, &CPixmillDlg::OnFileListSelChange},
@@ -85,6 +86,7 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SCREEN12, m_screen12);
     DDX_Control(pDX, IDC_ZOOM, m_zoom);
     DDX_Control(pDX, IDC_SHOW_SOURCE, m_showSource);
+    DDX_Control(pDX, IDC_CLASSIC_INPUT, m_classicInput);
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
 }
 

@@ -97,6 +97,8 @@ class CPixmillDlg : public CDialog {
     // Preview zoom box and source picture box
     void OnZoomChange();
     void OnShowSourceClicked();
+    // The input stage box
+    void OnClassicInputClicked();
     // The file list
     void OnOpen();
     void OnClear();
@@ -187,6 +189,7 @@ class CPixmillDlg : public CDialog {
     CButton m_screen12;
     CComboBox m_zoom;
     CButton m_showSource;
+    CButton m_classicInput;
     CProgressCtrl m_progress;
     CToolTipCtrl m_toolTips;
     int m_zoomChoice = kZoomAuto;

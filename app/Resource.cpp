@@ -33,7 +33,8 @@ using K = ControlKind;
 // Each radio set opens with its group start; x, y, width, height in dialog units.
 const ControlResource kPixmillControls[] = {
     {IDC_FILE_LIST, K::ListBox, "", false, 20, 20, 310, 40},
-    {IDC_STATIC, K::StaticText, msg::Mark("Drop files here (several at once)"), false, 20, 10, 160, 8},
+    {IDC_STATIC, K::StaticText, msg::Mark("Drop files here (several at once)"), false, 20, 10, 130, 8},
+    {IDC_CLASSIC_INPUT, K::AutoCheckBox, msg::Mark("Classic input"), false, 156, 9, 70, 10},
     {IDC_OPEN, K::PushButton, msg::Mark("Open..."), false, 230, 4, 48, 14},
     {IDC_CLEAR, K::PushButton, msg::Mark("Clear"), false, 282, 4, 48, 14},
     {IDC_PREVIEW, K::BlackFrame, "", false, 20, 70, 310, 298},
@@ -127,6 +128,8 @@ const StringResource kStrings[] = {
     {IDC_PALETTE, msg::Mark("The palette of the result (the figures are the red, green and blue levels 0 to 7)")},
     {IDC_SHOW_SOURCE, msg::Mark("Shows the source picture in the preview in place of the result")},
     {IDC_STOP, msg::Mark("Stops the run once the file in hand is done")},
+    {IDC_CLASSIC_INPUT,
+     msg::Mark("Only 24-bit BMP files within the mode's limits, taken as they are: nothing is scaled or padded")},
     // The file types "Open..." offers.
     {IDS_OPEN_FILTER, msg::Mark("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif)|*.bmp;*.png;*.jpg;*.jpeg;*.gif|"
                                 "BMP pictures (*.bmp)|*.bmp|All files (*.*)|*.*||")},

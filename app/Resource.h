@@ -42,5 +42,6 @@ constexpr int IDC_PROGRESS_TEXT = 1033;
 constexpr int IDC_STOP = 1034;
 constexpr int IDC_METHOD_E = 1035;
 constexpr int IDC_DITHER = 1036;
+constexpr int IDC_CLASSIC_INPUT = 1037;
 
 constexpr unsigned IDS_OPEN_FILTER = 2001;

@@ -33,11 +33,17 @@ class CaptionsTest : public QObject {
             const char* english;
             const char* japanese;
         } buttons[] = {
-            {IDC_OPEN, "Open...", "開く..."}, {IDC_CLEAR, "Clear", "クリア"},
-            {IDC_CONVERT, "Convert", "変換"}, {IDC_EXIT, "Exit", "終了"},
-            {IDC_STOP, "Stop", "停止"},       {IDC_BMP_OUT_NO, "No", "しない"},
-            {IDC_MID_COLOR_ON, "On", "使用"}, {IDC_SHOW_SOURCE, "Source", "元の画像"},
-            {IDC_INTERLACE_ON, "ON", "ON"},   {IDC_METHOD_A, "A", "A"},
+            {IDC_OPEN, "Open...", "開く..."},
+            {IDC_CLEAR, "Clear", "クリア"},
+            {IDC_CONVERT, "Convert", "変換"},
+            {IDC_EXIT, "Exit", "終了"},
+            {IDC_STOP, "Stop", "停止"},
+            {IDC_BMP_OUT_NO, "No", "しない"},
+            {IDC_MID_COLOR_ON, "On", "使用"},
+            {IDC_SHOW_SOURCE, "Source", "元の画像"},
+            {IDC_INTERLACE_ON, "ON", "ON"},
+            {IDC_METHOD_A, "A", "A"},
+            {IDC_CLASSIC_INPUT, "Classic input", "従来の入力"},
         };
         for (const auto& row : buttons) {
             QCOMPARE(Button(dlg, row.id)->text(), Expected(row.english, row.japanese));

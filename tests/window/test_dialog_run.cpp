@@ -1,8 +1,9 @@
 // A run in the window as the user follows it: the count and bar, the file in
 // hand selected, "変換" waiting and "停止" stopping without closing; a failure
 // named in the closing box's title; the palette beside the preview equal to
-// the one written to the file; the source picture on request; and the files
-// the same bytes as the command line writes.
+// the one written to the file; the source picture on request; the classic
+// input stage on request; and the files the same bytes as the command line
+// writes.
 #include <QProgressBar>
 #include <filesystem>
 
@@ -160,6 +161,34 @@ class DialogRunTest : public QObject {
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(100, 100, 100)));
         Click(dlg, IDC_SHOW_SOURCE);
         QVERIFY(!AllPixels(ShownPreview(dlg), qRgb(100, 100, 100)));
+    }
+
+    // "Classic input" keeps the classic input stage: a picture 254 wide is
+    // refused for its width, where by default it is padded to 256 and converted.
+    void classicInputRefusesWhatItRefuses() {
+        testbmp::ScratchDir dir;
+        const std::string narrow = (dir / "narrow.bmp").string();
+        testbmp::WriteFile(narrow, testbmp::FlatBmp(254, 212, {200, 40, 40}));
+        CPixmillDlg dlg;
+        Open(dlg, IDC_SCREEN8, {narrow});
+        QVERIFY(!Button(dlg, IDC_CLASSIC_INPUT)->isChecked());
+        Click(dlg, IDC_BMP_OUT_YES);
+        Click(dlg, IDC_CONVERT);
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        const int columns = Facts(ScreenMode::Screen8).previewColumns;  // the test bitmap's pixels a dot
+        QCOMPARE(testbmp::GetLe32(testbmp::ReadFile(dir / "TEST_narrow.bmp"), 18), 256u * columns);
+        std::filesystem::remove(dir / "narrow.S08");
+        std::filesystem::remove(dir / "TEST_narrow.bmp");
+
+        Boxes().clear();
+        Click(dlg, IDC_CLASSIC_INPUT);
+        QVERIFY(dlg.Options().input.classic);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));  // the preview too is refused
+        Click(dlg, IDC_CONVERT);
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kWidthNotMultipleOf4});
+        QCOMPARE(Boxes()[0].caption, std::string("narrow.bmp - pixmill"));
+        QVERIFY(!Exists((dir / "narrow.S08").string()));
+        QVERIFY(!Exists((dir / "TEST_narrow.bmp").string()));
     }
 
     // The window's run writes what the command line writes with the same

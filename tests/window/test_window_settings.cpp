@@ -37,7 +37,8 @@ class WindowSettingsTest : public QObject {
                 dlg.GetSafeHwnd()->resize(1200, 900);
                 Zoom(dlg)->setCurrentIndex(2);
                 emit Zoom(dlg)->activated(2);
-                for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_BLACK0_NO}) {
+                for (int id :
+                     {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_BLACK0_NO, IDC_CLASSIC_INPUT}) {
                     Click(dlg, id);
                 }
                 DitherBox(dlg)->setCurrentIndex(5);
@@ -64,10 +65,11 @@ class WindowSettingsTest : public QObject {
             chosen.dither = Dither::Bayer4;
             chosen.color0Black = false;
             chosen.colors6 = 3;
+            chosen.input.classic = true;
             QVERIFY(dlg.Options() == chosen);
             QCOMPARE(DitherBox(dlg)->currentIndex(), 5);
             for (int id : {IDC_SCREEN6, IDC_MID_COLOR_ON, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_BLACK0_NO,
-                           IDC_INTERLACE_ON, IDC_FORCE_WHITE_NO, IDC_TILE_OFF}) {
+                           IDC_INTERLACE_ON, IDC_FORCE_WHITE_NO, IDC_TILE_OFF, IDC_CLASSIC_INPUT}) {
                 QVERIFY2(Button(dlg, id)->isChecked(), std::to_string(id).c_str());
             }
             QCOMPARE(Combo(dlg)->lineEdit()->text(), QString("3"));
