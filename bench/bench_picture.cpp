@@ -1,6 +1,7 @@
 // Picture input: decoding and fitting a camera's 4000 x 3000 JPEG and a
 // 640 x 480 PNG, JPEG and GIF to a mode, beside the conversion of the
-// fitted picture, which the input stage should not outweigh.
+// fitted picture, which the input stage should not outweigh. CPU time is
+// that of every thread of the process: the work, wherever it ran.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -71,6 +72,7 @@ BENCHMARK(BM_DecodeAndFit)
                     static_cast<int>(ScreenMode::Screen8), static_cast<int>(ScreenMode::Screen12)},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The conversion of the fitted 640 x 480 picture, with the default options.
@@ -89,4 +91,5 @@ BENCHMARK(BM_ConvertFitted640x480)
     ->Args({static_cast<int>(ScreenMode::Screen8)})
     ->Args({static_cast<int>(ScreenMode::Screen12)})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
