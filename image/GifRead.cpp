@@ -92,14 +92,24 @@ std::string FirstFrame(GifFileType* gif, DecodedImage& image) {
     for (int row : StoredRowOrder(frame.Height, frame.Interlace)) {
         if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return LibraryError(gif);
         uint8_t* out = image.Pixel(frame.Left, frame.Top + row);
-        for (int x = 0; x < frame.Width; ++x, out += image.channels) {
-            const int index = line[static_cast<size_t>(x)];
-            if (index == transparent) continue;
-            const GifColorType c = table[static_cast<size_t>(index)];
+        const GifPixelType* in = line.data();
+        const int width = frame.Width;  // a local: the pixel stores could alias the library's struct
+        if (opaque) {
+            for (int x = 0; x < width; ++x, out += 3) {
+                const GifColorType c = table[in[x]];
+                out[0] = c.Red;
+                out[1] = c.Green;
+                out[2] = c.Blue;
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x, out += 4) {
+            if (in[x] == transparent) continue;
+            const GifColorType c = table[in[x]];
             out[0] = c.Red;
             out[1] = c.Green;
             out[2] = c.Blue;
-            if (!opaque) out[3] = 255;
+            out[3] = 255;
         }
     }
     return std::string();
