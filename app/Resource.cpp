@@ -112,11 +112,8 @@ const StringResource kStrings[] = {
     {IDC_METHOD_C, msg::Mark("Method C: a weight between those of A and B")},
     {IDC_METHOD_D, msg::Mark("Method D: the weight of A, with colour differences measured as the sum of the red, green "
                              "and blue level differences")},
-    {IDC_METHOD_E, msg::Mark("Method E: colours chosen by how the eye tells them apart, with the mixes of the dither "
-                             "in view (for photographs, with a dither)")},
-    {IDC_DITHER, msg::Mark("How colours between the palette's are shown. As mid colours: by the Mid colours choice. "
-                           "Floyd-Steinberg, Sierra: each pixel's error spread over the pixels around it. Bayer: a "
-                           "fixed pattern of two colours. A chosen dither takes the place of Mid colours")},
+    {IDC_METHOD_E, msg::Mark("Method E: colours chosen as the eye sees them, with the dither's mixes in view")},
+    {IDC_DITHER, msg::Mark("How colours between the palette's are shown (a chosen dither replaces Mid colours)")},
     {IDC_TILE_OFF, msg::Mark("Flat areas too get a colour for each pixel")},
     {IDC_TILE_ON, msg::Mark("Flat areas are drawn as a regular pattern of two colours (tiles)")},
     {IDC_BLACK0_YES, msg::Mark("Palette slot 0 is black")},

@@ -54,9 +54,9 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
 
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
-    for (const char* args : {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m F x.bmp",
-                             "-c 1 x.bmp", "--dither fs x.bmp", "--dither x.bmp", "-j 0 x.bmp", "--jobs=257 x.bmp",
-                             "-j two x.bmp"}) {
+    for (const char* args :
+         {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m F x.bmp", "-c 1 x.bmp",
+          "--dither fs x.bmp", "--dither x.bmp", "-j 0 x.bmp", "--jobs=257 x.bmp", "-j two x.bmp"}) {
         const CliRun run = RunCli(args, dir);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("Usage: pixmill-cli"), std::string::npos) << args;
@@ -226,8 +226,10 @@ TEST(CommandLine, JobsGiveTheLinesAndFilesOfOneAtATime) {
             files[entry.path().filename().string()] = testbmp::ReadFile(entry.path());
         return files;
     };
-    const CliRun one = RunCli("-s 7 --test-bmp -j 1 -d " + Quote((dir / "one").string()) + sources, dir);
-    const CliRun four = RunCli("-s 7 --test-bmp -j 4 -d " + Quote((dir / "four").string()) + sources, dir);
+    const CliRun one =
+        RunCli("-s 7 --classic-input --test-bmp -j 1 -d " + Quote((dir / "one").string()) + sources, dir);
+    const CliRun four =
+        RunCli("-s 7 --classic-input --test-bmp -j 4 -d " + Quote((dir / "four").string()) + sources, dir);
     EXPECT_EQ(one.status, 1);
     EXPECT_EQ(four.status, 1);
     EXPECT_EQ(four.output, one.output);
