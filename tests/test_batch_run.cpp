@@ -292,6 +292,7 @@ TEST_F(SideBySide, FailureOrStopEndsTheRunWhereOneAtATimeWould) {
             }
             if (c.end == End::WriteRefused) std::filesystem::create_directories(m_dir / folder / "p2.S08");
             RecordingHost host;
+            host.options.input.classic = true;  // the 6-wide bitmap refused, not padded
             host.onPump = [&host, &c](int pump) {
                 if (pump == 2 && c.end == End::Stop) host.stop = true;
             };
