@@ -140,6 +140,11 @@ TEST(LongBatch, CommandLineMemoryStaysFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     // Freed memory waits in the sanitizer's quarantine, so its peak grows by design.
     GTEST_SKIP() << "peak memory: " << few << " KiB for 20 files, " << many << " KiB for " << kLongRun;
+#elif defined(PIXMILL_UNDER_EMULATOR)
+    // The emulator's translated code and per-thread state grow with the run
+    // and count in the peak: only a native run measures the program's own.
+    GTEST_SKIP() << "peak memory under the emulator: " << few << " KiB for 20 files, " << many << " KiB for "
+                 << kLongRun;
 #else
     std::printf("peak memory: %ld KiB for 20 files, %ld KiB for %d\n", few, many, kLongRun);
     EXPECT_LT(many - few, 2048) << "KiB more for " << kLongRun << " files than for 20";
