@@ -84,6 +84,10 @@ target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)
 # traps are not watched for; no value changes.
 set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp PROPERTIES COMPILE_OPTIONS
                             -fno-trapping-math)
+# The YJK box ranges are worked out at compile time: a few million steps,
+# more than clang allows a constant expression by default.
+set_source_files_properties(${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp PROPERTIES COMPILE_OPTIONS
+                            $<$<CXX_COMPILER_ID:Clang>:-fconstexpr-steps=33554432>)
 
 # screenfile: file bytes from a Conversion and back, no disk.
 add_library(pixmill_screenfile STATIC
