@@ -62,7 +62,7 @@ void WalkPixelPairs(const AssignmentJob& job, int y0, int y1, const PaletteLookU
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const int* weights = job.carryWeights.empty() ? nullptr : job.carryWeights.data() + static_cast<size_t>(y) * w;
-        const int* tiles = job.tiles.Row(y);
+        const uint8_t* tiles = job.tiles.Row(y);
         const uint8_t* line = picture.Row(y);
         for (int x = 0; x < w; x += 2) {
             const int first = x + parity;
@@ -172,7 +172,7 @@ ASSIGN_AVX2 void WalkPixelPairsEight(const AssignmentJob& job, int y0, int y1, C
             _mm256_store_si256(reinterpret_cast<__m256i*>(c2 + i), NearestSlots(display, n, r2, g2, b2));
         }
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
-        const int* tiles = job.tiles.Row(y);
+        const uint8_t* tiles = job.tiles.Row(y);
         for (int i = 0; i < pairs; ++i) {
             const int a = 2 * i + parity;
             const int b = 2 * i + 1 - parity;

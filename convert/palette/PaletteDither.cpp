@@ -139,7 +139,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     if (!diffuse) plans.emplace(slots, job.dither == Dither::Bayer8 ? 64 : 16);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
-        const int* tiles = job.tiles.Row(y);
+        const uint8_t* tiles = job.tiles.Row(y);
         const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
         for (int x = walk.first; x != walk.end; x += walk.step) {
             const uint8_t* p = picture.At(y, x);

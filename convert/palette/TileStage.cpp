@@ -47,7 +47,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
     // Pixels and orders through local pointers: the stores below cannot be
     // taken for changes to the picture's or the plane's own fields.
     const uint8_t* const pixels = job.picture.Row(0);
-    int* const orders = &plane.At(0, 0);
+    uint8_t* const orders = &plane.At(0, 0);
     const auto pixelAt = [pixels, w](int yy, int xx) { return pixels + (static_cast<size_t>(yy) * w + xx) * 4; };
     for (int y = yStart; y < yEnd; y += rows) {
         for (int x = 0; x < w; x += 4) {
@@ -95,7 +95,7 @@ void CoverFlatBlocks(const TileJob& job, int yStart, int yEnd, TileMixSearch sea
                     for (int c = 0; c < 3; ++c) {
                         if (std::abs(pixel[c] - average[c]) > kTileSpread) close = false;
                     }
-                    orders[static_cast<size_t>(y + i) * w + x + j] = close ? kTileOrder + color : 0;
+                    orders[static_cast<size_t>(y + i) * w + x + j] = static_cast<uint8_t>(close ? kTileOrder + color : 0);
                 }
             }
         }

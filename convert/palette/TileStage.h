@@ -3,6 +3,7 @@
 // between two palette colours shows as an even texture.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "convert/engine/Engine.h"
@@ -10,21 +11,23 @@
 #include "convert/palette/MixingPatterns.h"
 #include "core/Picture.h"
 
-constexpr int kTileOrder = 256;
+constexpr int kTileOrder = 16;
 
-// Per pixel 0, or 256 + the colour number the tile stage orders for it; the
-// last row of blocks may reach into the picture's padding rows.
+// Per pixel 0, or 16 + the colour number the tile stage orders for it; the
+// last row of blocks may reach into the picture's padding rows. A byte a
+// pixel: the plane is as large as the picture, and every page of it touched
+// costs the command line a page fault.
 class TilePlane {
    public:
     TilePlane(int w, int h) : m_width(w), m_orders(static_cast<size_t>(w) * Picture::PaddedRows(h), 0) {}
-    int& At(int y, int x) { return m_orders[static_cast<size_t>(y) * m_width + x]; }
+    uint8_t& At(int y, int x) { return m_orders[static_cast<size_t>(y) * m_width + x]; }
     int At(int y, int x) const { return m_orders[static_cast<size_t>(y) * m_width + x]; }
-    const int* Row(int y) const { return m_orders.data() + static_cast<size_t>(y) * m_width; }
-    const std::vector<int>& Orders() const { return m_orders; }
+    const uint8_t* Row(int y) const { return m_orders.data() + static_cast<size_t>(y) * m_width; }
+    const std::vector<uint8_t>& Orders() const { return m_orders; }
 
    private:
     int m_width;
-    std::vector<int> m_orders;
+    std::vector<uint8_t> m_orders;
 };
 
 struct TileMix {
