@@ -27,6 +27,24 @@ target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
+# The decoders as link items. A program whose PIXMILL_STATIC_PROGRAM property
+# is on (the command line, with PIXMILL_STATIC_CLI) takes their static
+# archives instead, so that it can be linked as one static executable; the
+# window and the tests keep the shared libraries.
+set(PIXMILL_PNG_LIBS PNG::PNG)
+set(PIXMILL_JPEG_LIBS JPEG::JPEG)
+set(PIXMILL_GIF_LIBS GIF::GIF)
+if(PIXMILL_STATIC_CLI)
+  find_library(PIXMILL_PNG_ARCHIVE NAMES libpng16.a libpng.a REQUIRED)
+  find_library(PIXMILL_JPEG_ARCHIVE NAMES libjpeg.a REQUIRED)
+  find_library(PIXMILL_GIF_ARCHIVE NAMES libgif.a REQUIRED)
+  find_library(PIXMILL_Z_ARCHIVE NAMES libz.a REQUIRED)
+  set(static "$<BOOL:$<TARGET_PROPERTY:PIXMILL_STATIC_PROGRAM>>")
+  set(PIXMILL_PNG_LIBS "$<IF:${static},${PIXMILL_PNG_ARCHIVE},PNG::PNG>" "$<${static}:${PIXMILL_Z_ARCHIVE}>")
+  set(PIXMILL_JPEG_LIBS "$<IF:${static},${PIXMILL_JPEG_ARCHIVE},JPEG::JPEG>")
+  set(PIXMILL_GIF_LIBS "$<IF:${static},${PIXMILL_GIF_ARCHIVE},GIF::GIF>")
+  unset(static)
+endif()
 find_path(PIXMILL_STB_INCLUDE_DIR stb/stb_image_resize.h REQUIRED)
 add_library(pixmill_image STATIC
   ${PIXMILL_ROOT}/image/BmpDecode.cpp
@@ -38,7 +56,7 @@ add_library(pixmill_image STATIC
   ${PIXMILL_ROOT}/image/JpegRead.cpp
   ${PIXMILL_ROOT}/image/LoadPicture.cpp
   ${PIXMILL_ROOT}/image/PngRead.cpp)
-target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE PNG::PNG JPEG::JPEG GIF::GIF)
+target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS})
 target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR})
 
 # convert: the converters, their engine and their kernels.
