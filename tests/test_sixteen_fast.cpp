@@ -100,7 +100,7 @@ TEST_F(SixteenFast, UsedCodesCostEqualsTheSumOverEveryCode) {
             nearestOfCode[code] = trial % 3 == 0 ? kNoDistance : distance[other][code];
         const int rowCount = 1 + static_cast<int>(random() % 6);
         int codes[6];
-        const int* rows[6];
+        const uint16_t* rows[6];
         for (int r = 0; r < rowCount; ++r) {
             codes[r] = static_cast<int>(random() % kColorCodes);
             rows[r] = used->Row(codes[r]);

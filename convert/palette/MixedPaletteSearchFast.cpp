@@ -39,8 +39,8 @@ void AddCode(int codes[], int& count, int code) {
 }
 
 void FoldCode(FixedSlots& fixed, int code) {
-    const int* row = fixed.used->Row(code);
-    for (int i = 0; i < fixed.used->padded; ++i) fixed.nearest[i] = std::min(fixed.nearest[i], row[i]);
+    const uint16_t* row = fixed.used->Row(code);
+    for (int i = 0; i < fixed.used->padded; ++i) fixed.nearest[i] = std::min(fixed.nearest[i], static_cast<int>(row[i]));
 }
 
 int64_t MixedSlotCost(const void* context, int t, int64_t limit) {
@@ -56,7 +56,7 @@ int64_t MixedSlotCost(const void* context, int t, int64_t limit) {
         AddCode(codes, count, MixCode(own, other, 3, 1, 2));
         AddCode(codes, count, MixCode(own, other, 1, 3, 2));
     }
-    const int* rows[kMaxCandidateCodes];
+    const uint16_t* rows[kMaxCandidateCodes];
     for (int i = 0; i < count; ++i) rows[i] = fixed->used->Row(codes[i]);
     return UsedCodesCost(*fixed->used, fixed->nearest, rows, count, limit, fixed->avx2);
 }

@@ -18,7 +18,7 @@ struct OtherSlots {
 
 int64_t SlotCost(const void* context, int t, int64_t limit) {
     const auto* others = static_cast<const OtherSlots*>(context);
-    const int* const rows[1] = {others->used->Row(t)};
+    const uint16_t* const rows[1] = {others->used->Row(t)};
     return UsedCodesCost(*others->used, others->nearest, rows, 1, limit, others->avx2);
 }
 
@@ -41,8 +41,8 @@ void SearchSlotCodesFast(const UsedCodes& used, bool avx2, PaletteLevels& palett
             std::fill_n(others.nearest, used.padded, kNoDistance);
             for (int j = 0; j < k; ++j) {
                 if (j == m) continue;
-                const int* row = used.Row(slotCodes[j]);
-                for (int i = 0; i < used.padded; ++i) others.nearest[i] = std::min(others.nearest[i], row[i]);
+                const uint16_t* row = used.Row(slotCodes[j]);
+                for (int i = 0; i < used.padded; ++i) others.nearest[i] = std::min(others.nearest[i], static_cast<int>(row[i]));
             }
             // The slot's code from the last pass is usually kept again, so its
             // total is a tight bound from the start.

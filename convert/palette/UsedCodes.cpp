@@ -23,7 +23,7 @@ USED_CODES_AVX2 inline int64_t SumOfLanes(__m256i sum) {
     return static_cast<int64_t>(_mm_cvtsi128_si64(half)) + _mm_extract_epi64(half, 1);
 }
 
-USED_CODES_AVX2 int64_t UsedCodesCostAvx2(const UsedCodes& used, const int* nearest, const int* const rows[],
+USED_CODES_AVX2 int64_t UsedCodesCostAvx2(const UsedCodes& used, const int* nearest, const uint16_t* const rows[],
                                           int rowCount, int64_t limit) {
     const int count = used.padded;
     // Four 64-bit sums; every product of a weight and a distance is below 2^31.
@@ -33,7 +33,8 @@ USED_CODES_AVX2 int64_t UsedCodesCostAvx2(const UsedCodes& used, const int* near
         for (int i = start; i < end; i += 8) {
             __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearest + i));
             for (int r = 0; r < rowCount; ++r) {
-                d = _mm256_min_epi32(d, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r] + i)));
+                const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + i));
+                d = _mm256_min_epi32(d, _mm256_cvtepu16_epi32(row));
             }
             const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(used.weight + i));
             sum = _mm256_add_epi64(sum, _mm256_mul_epu32(d, w));
@@ -63,19 +64,19 @@ void BuildUsedCodes(const CodeTables& tables, UsedCodes& used) {
     for (int i = 0; i < used.padded; ++i) used.weight[i] = i < count ? weight[used.code[i]] : 0;
     used.distance.assign(static_cast<size_t>(kColorCodes) * used.padded, 0);
     for (int t = 0; t < kColorCodes; ++t) {
-        int* row = used.distance.data() + static_cast<size_t>(t) * used.padded;
-        for (int i = 0; i < count; ++i) row[i] = CodeDistance(tables.method, t, used.code[i]);
+        uint16_t* row = used.distance.data() + static_cast<size_t>(t) * used.padded;
+        for (int i = 0; i < count; ++i) row[i] = static_cast<uint16_t>(CodeDistance(tables.method, t, used.code[i]));
     }
 }
 
-int64_t UsedCodesCostPlain(const UsedCodes& used, const int* nearest, const int* const rows[], int rowCount,
+int64_t UsedCodesCostPlain(const UsedCodes& used, const int* nearest, const uint16_t* const rows[], int rowCount,
                            int64_t limit) {
     int64_t sum = 0;
     for (int start = 0; start < used.padded; start += kCostStride) {
         const int end = std::min(used.padded, start + kCostStride);
         for (int i = start; i < end; ++i) {
             int d = nearest[i];
-            for (int r = 0; r < rowCount; ++r) d = std::min(d, rows[r][i]);
+            for (int r = 0; r < rowCount; ++r) d = std::min(d, static_cast<int>(rows[r][i]));
             sum += static_cast<int64_t>(used.weight[i]) * d;
         }
         if (sum > limit) return sum;
@@ -83,7 +84,7 @@ int64_t UsedCodesCostPlain(const UsedCodes& used, const int* nearest, const int*
     return sum;
 }
 
-int64_t UsedCodesCost(const UsedCodes& used, const int* nearest, const int* const rows[], int rowCount, int64_t limit,
+int64_t UsedCodesCost(const UsedCodes& used, const int* nearest, const uint16_t* const rows[], int rowCount, int64_t limit,
                       bool avx2) {
 #if defined(__x86_64__)
     if (avx2) return UsedCodesCostAvx2(used, nearest, rows, rowCount, limit);

@@ -16,9 +16,11 @@ struct UsedCodes {
     int padded = 0;  // count rounded up to a multiple of 8
     alignas(32) int code[kColorCodes];
     alignas(32) int weight[kColorCodes];
-    // Row t, padded entries: the code distance between code t and each used code.
-    std::vector<int> distance;
-    const int* Row(int t) const { return distance.data() + static_cast<size_t>(t) * padded; }
+    // Row t, padded entries: the code distance between code t and each used
+    // code. Code distances stay below 2^16 (at most 3 x 7^4); two bytes an
+    // entry halve the table, which a short run pays for in fresh pages.
+    std::vector<uint16_t> distance;
+    const uint16_t* Row(int t) const { return distance.data() + static_cast<size_t>(t) * padded; }
 };
 
 // Larger than any code distance: the nearest distance of a code before any
@@ -33,9 +35,9 @@ void BuildUsedCodes(const CodeTables& tables, UsedCodes& used);
 // least one). The running sum is tested every few codes and returned as soon
 // as it exceeds limit; a sum at or below limit is exact. With AVX2 where
 // allowed.
-int64_t UsedCodesCost(const UsedCodes& used, const int* nearest, const int* const rows[], int rowCount, int64_t limit,
+int64_t UsedCodesCost(const UsedCodes& used, const int* nearest, const uint16_t* const rows[], int rowCount, int64_t limit,
                       bool avx2);
 
 // The same sum in plain code (the reference the vector code is checked against).
-int64_t UsedCodesCostPlain(const UsedCodes& used, const int* nearest, const int* const rows[], int rowCount,
+int64_t UsedCodesCostPlain(const UsedCodes& used, const int* nearest, const uint16_t* const rows[], int rowCount,
                            int64_t limit);
