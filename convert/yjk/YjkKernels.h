@@ -43,7 +43,8 @@ inline void PrepareYjkPairs(YjkGroup& g) {
 // total over every errorA >= boundA, less a margin for rounding.
 inline long long YjkPairBound(const YjkGroup& g, int pair, int boundA, int boundB) {
     const double weightA = g.weight[g.order[2 * pair]], weightB = g.weight[g.order[2 * pair + 1]];
-    if (!g.carry) return static_cast<long long>(boundA * weightA + boundB * weightB);
+    if (!g.carry) return static_cast<long long>(boundA) * g.weight[g.order[2 * pair]] +
+                         static_cast<long long>(boundB) * g.weight[g.order[2 * pair + 1]];
     if (boundB == 0) return static_cast<long long>(boundA * weightA);
     const double v = std::sqrt(static_cast<double>(boundB));
     const double u = std::max(g.uniform[pair] * v, std::sqrt(static_cast<double>(boundA)));
@@ -66,6 +67,17 @@ struct YjkBest {
 long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
 #if defined(__x86_64__)
 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
+#endif
+
+// The bounds of count boxes of one group, boxes[index[i]] into bounds[i],
+// each as the one-box kernel gives it: the search bounds a box's four
+// children (or the sixteen top boxes) together, so the group's colours are
+// set up once for all of them.
+void BoundYjkBoxesPlain(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count, long long limit,
+                        long long* bounds);
+#if defined(__x86_64__)
+void BoundYjkBoxesAvx2(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count, long long limit,
+                       long long* bounds);
 #endif
 
 // Candidates waiting to be evaluated together; count is a multiple of the

@@ -47,29 +47,51 @@ YJK_AVX2 inline int MinOf16(__m256i v) {
 
 namespace {
 
+// A pixel's colour broadcast to sixteen 16-bit lanes, channel by channel.
+struct Broadcast {
+    __m256i red, green, blue;
+};
+
 // Least weighted error of a colour over the box.
-YJK_AVX2 inline int BoundPixel(const YjkBoxRanges& box, const int* colour) {
-    const __m256i red = _mm256_set1_epi16(static_cast<short>(colour[0]));
-    const __m256i green = _mm256_set1_epi16(static_cast<short>(colour[1]));
-    const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour[2]));
-    __m256i best = RangeError(box, 0, red, green, blue);
-    if (box.entries == 32) best = _mm256_min_epu16(best, RangeError(box, 16, red, green, blue));
+YJK_AVX2 inline int BoundPixel(const YjkBoxRanges& box, const Broadcast& c) {
+    __m256i best = RangeError(box, 0, c.red, c.green, c.blue);
+    if (box.entries == 32) best = _mm256_min_epu16(best, RangeError(box, 16, c.red, c.green, c.blue));
     return MinOf16(best);
+}
+
+YJK_AVX2 inline long long BoundBox(const YjkGroup& g, const YjkBoxRanges& box, const Broadcast colour[4],
+                                   long long limit) {
+    long long sum = 0;
+    for (int pair = 0; pair < 2; ++pair) {
+        // The pair's least total is at least the first pixel's own part.
+        const int a = g.order[2 * pair], b = g.order[2 * pair + 1];
+        const int boundA = BoundPixel(box, colour[a]);
+        const long long first = sum + static_cast<long long>(boundA) * g.weight[a];
+        if (first > limit) return first;
+        sum += YjkPairBound(g, pair, boundA, BoundPixel(box, colour[b]));
+        if (sum > limit) return sum;
+    }
+    return sum;
 }
 
 }  // namespace
 
-YJK_AVX2 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit) {
-    long long sum = 0;
-    for (int pair = 0; pair < 2; ++pair) {
-        // The pair's least total is at least the first pixel's own part.
-        const int boundA = BoundPixel(box, g.colour[g.order[2 * pair]]);
-        const long long first = sum + static_cast<long long>(boundA) * g.weight[g.order[2 * pair]];
-        if (first > limit) return first;
-        sum += YjkPairBound(g, pair, boundA, BoundPixel(box, g.colour[g.order[2 * pair + 1]]));
-        if (sum > limit) return sum;
+YJK_AVX2 void BoundYjkBoxesAvx2(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count,
+                                long long limit, long long* bounds) {
+    Broadcast colour[4];
+    for (int px = 0; px < 4; ++px) {
+        colour[px].red = _mm256_set1_epi16(static_cast<short>(g.colour[px][0]));
+        colour[px].green = _mm256_set1_epi16(static_cast<short>(g.colour[px][1]));
+        colour[px].blue = _mm256_set1_epi16(static_cast<short>(g.colour[px][2]));
     }
-    return sum;
+    for (int i = 0; i < count; ++i) bounds[i] = BoundBox(g, boxes[index[i]], colour, limit);
+}
+
+YJK_AVX2 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit) {
+    const int index = 0;
+    long long bound;
+    BoundYjkBoxesAvx2(g, &box, &index, 1, limit, &bound);
+    return bound;
 }
 
 namespace {

@@ -40,6 +40,11 @@ long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long
     return sum;
 }
 
+void BoundYjkBoxesPlain(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count, long long limit,
+                        long long* bounds) {
+    for (int i = 0; i < count; ++i) bounds[i] = BoundYjkBoxPlain(g, boxes[index[i]], limit);
+}
+
 void EvaluateYjkCandidatesPlain(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best) {
     for (int i = 0; i < batch.count; ++i) {
         const int n = batch.n[i];

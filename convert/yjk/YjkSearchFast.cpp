@@ -16,7 +16,7 @@
 namespace {
 
 struct Kernels {
-    long long (*bound)(const YjkGroup&, const YjkBoxRanges&, long long);
+    void (*bound)(const YjkGroup&, const YjkBoxRanges*, const int*, int, long long, long long*);
     void (*evaluate)(const YjkGroup&, const YjkCandidates&, YjkBest&);
     int lanes;                // candidates evaluated at once
     const YjkTables* tables;  // the candidate colours, for kernels that look them up
@@ -24,11 +24,11 @@ struct Kernels {
 
 Kernels ChooseKernels(const Engine& engine, int mask) {
 #if defined(__x86_64__)
-    if (engine.UseAvx2()) return {BoundYjkBoxAvx2, EvaluateYjkCandidatesAvx2, 8, nullptr};
+    if (engine.UseAvx2()) return {BoundYjkBoxesAvx2, EvaluateYjkCandidatesAvx2, 8, nullptr};
 #else
     (void)engine;
 #endif
-    return {BoundYjkBoxPlain, EvaluateYjkCandidatesPlain, 1, &YjkTablesFor(mask)};
+    return {BoundYjkBoxesPlain, EvaluateYjkCandidatesPlain, 1, &YjkTablesFor(mask)};
 }
 
 struct Search {
@@ -45,9 +45,15 @@ struct Box {
     int ja0, ka0;
 };
 
-// Bounds stop early once past the best: such a box is dropped whatever its exact bound.
-Box BoundBox(const Search& search, int ja0, int ka0, int side) {
-    return {search.kernels.bound(search.g, search.boxes[YjkBoxIndex(ja0, ka0, side)], search.best.total), ja0, ka0};
+// The boxes of the given corners (their indices in the table), bounded
+// together. Bounds stop early once past the best: such a box is dropped
+// whatever its exact bound.
+template <int count>
+void BoundBoxes(const Search& search, const int (&index)[count], const int (&ja0)[count], const int (&ka0)[count],
+                Box (&out)[count]) {
+    long long bound[count];
+    search.kernels.bound(search.g, search.boxes, index, count, search.best.total, bound);
+    for (int i = 0; i < count; ++i) out[i] = {bound[i], ja0[i], ka0[i]};
 }
 
 // Even an equal total would lose to the best's lower number: a box's lowest
@@ -102,9 +108,13 @@ void Explore(Search& search, const Box& box, int side) {
         return;
     }
     const int half = side / 2;
+    const int ja0[4] = {box.ja0, box.ja0, box.ja0 + half, box.ja0 + half};
+    const int ka0[4] = {box.ka0, box.ka0 + half, box.ka0, box.ka0 + half};
+    // Boxes of one side lie row by row: the next K is the next box, the next J a row further.
+    const int first = YjkBoxIndex(box.ja0, box.ka0, half), row = 64 / half;
+    const int index[4] = {first, first + 1, first + row, first + row + 1};
     Box children[4];
-    for (int i = 0; i < 4; ++i)
-        children[i] = BoundBox(search, box.ja0 + (i >> 1) * half, box.ka0 + (i & 1) * half, half);
+    BoundBoxes(search, index, ja0, ka0, children);
     SortBoxes(children, 4);
     for (const Box& child : children) {
         if (!Beaten(child.bound, child.ja0, child.ka0, search.best)) Explore(search, child, half);
@@ -144,8 +154,13 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* b
         AddLeaf(search, search.done[1][0], search.done[1][1]);
     Flush(search);
 
+    // The sixteen top boxes, four by four, are the first of the table.
+    static constexpr int kTopIndex[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static constexpr int kTopJa[16] = {0, 0, 0, 0, 16, 16, 16, 16, 32, 32, 32, 32, 48, 48, 48, 48};
+    static constexpr int kTopKa[16] = {0, 16, 32, 48, 0, 16, 32, 48, 0, 16, 32, 48, 0, 16, 32, 48};
+    static_assert(kYjkTopSide == 16 && YjkBoxIndex(48, 32, 16) == 14);
     Box top[16];
-    for (int i = 0; i < 16; ++i) top[i] = BoundBox(search, i / 4 * kYjkTopSide, i % 4 * kYjkTopSide, kYjkTopSide);
+    BoundBoxes(search, kTopIndex, kTopJa, kTopKa, top);
     SortBoxes(top, 16);
     for (const Box& box : top) {
         if (!Beaten(box.bound, box.ja0, box.ka0, search.best)) Explore(search, box, kYjkTopSide);
