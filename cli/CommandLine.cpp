@@ -79,31 +79,39 @@ const HelpLine kHelpLines[] = {
 // its value was set, else what was wrong; not handled when name is another.
 bool IsInputOption(const std::string& name) { return name == "--fit" || name == "--filter" || name == "--background"; }
 
+// The value of an option that takes one word of a table; false when the
+// word is not in it.
+template <typename T, size_t N>
+bool ParseWord(const std::string& value, const std::pair<const char*, T> (&words)[N], T& out) {
+    for (const auto& [word, meaning] : words) {
+        if (value == word) {
+            out = meaning;
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::pair<const char*, FitMode> kFits[] = {
+    {"contain", FitMode::Contain}, {"cover", FitMode::Cover}, {"stretch", FitMode::Stretch}, {"none", FitMode::None}};
+const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::Smooth},
+                                                        {"sharp", ScaleFilter::Sharp},
+                                                        {"box", ScaleFilter::Box},
+                                                        {"nearest", ScaleFilter::Nearest}};
+const std::pair<const char*, Dither> kDithers[] = {{"none", Dither::None},     {"carry", Dither::Carry},
+                                                   {"floyd", Dither::Floyd},   {"sierra", Dither::Sierra},
+                                                   {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
+const std::pair<const char*, NameSet> kNameSets[] = {{"msx", NameSet::Msx}, {"classic", NameSet::Classic}};
+const std::pair<const char*, DataFormat> kFormats[] = {
+    {"bsave", DataFormat::Bsave}, {"raw", DataFormat::Raw}, {"c", DataFormat::C}, {"asm", DataFormat::Asm}};
+
 std::string SetInputOption(const std::string& name, const std::string& value, InputOptions& input) {
     if (name == "--fit") {
-        static const std::pair<const char*, FitMode> kFits[] = {{"contain", FitMode::Contain},
-                                                                {"cover", FitMode::Cover},
-                                                                {"stretch", FitMode::Stretch},
-                                                                {"none", FitMode::None}};
-        for (const auto& [word, fit] : kFits) {
-            if (value == word) {
-                input.fit = fit;
-                return std::string();
-            }
-        }
+        if (ParseWord(value, kFits, input.fit)) return std::string();
         return msg::Fill("fit must be contain, cover, stretch or none, not %1", value);
     }
     if (name == "--filter") {
-        static const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::Smooth},
-                                                                       {"sharp", ScaleFilter::Sharp},
-                                                                       {"box", ScaleFilter::Box},
-                                                                       {"nearest", ScaleFilter::Nearest}};
-        for (const auto& [word, filter] : kFilters) {
-            if (value == word) {
-                input.filter = filter;
-                return std::string();
-            }
-        }
+        if (ParseWord(value, kFilters, input.filter)) return std::string();
         return msg::Fill("filter must be smooth, sharp, box or nearest, not %1", value);
     }
     // --background RRGGBB, a leading '#' allowed.
@@ -113,24 +121,6 @@ std::string SetInputOption(const std::string& name, const std::string& value, In
     for (int c = 0; c < 3; ++c)
         input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
     return std::string();
-}
-
-struct DitherName {
-    const char* name;
-    Dither dither;
-};
-
-const DitherName kDitherNames[] = {{"none", Dither::None},     {"carry", Dither::Carry},   {"floyd", Dither::Floyd},
-                                   {"sierra", Dither::Sierra}, {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
-
-bool ParseDither(const std::string& text, Dither& dither) {
-    for (const DitherName& d : kDitherNames) {
-        if (text == d.name) {
-            dither = d.dither;
-            return true;
-        }
-    }
-    return false;
 }
 
 CommandLine Fail(const std::string& why) {
@@ -235,7 +225,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
             }
         } else if (isDither) {
-            if (!ParseDither(value, options.dither)) {
+            if (!ParseWord(value, kDithers, options.dither)) {
                 return Fail(msg::Fill("dither must be none, carry, floyd, sierra, bayer4 or bayer8, not %1", value));
             }
         } else if (isMethod) {
@@ -247,20 +237,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (value.empty()) return Fail(msg::Fill("option %1 needs a value", name));
             (isOutput ? outputs.output : outputs.folder) = value;
         } else if (isNames) {
-            if (value != "msx" && value != "classic")
+            if (!ParseWord(value, kNameSets, outputs.names))
                 return Fail(msg::Fill("names must be msx or classic, not %1", value));
-            outputs.names = value == "msx" ? NameSet::Msx : NameSet::Classic;
         } else if (isFormat) {
-            const std::pair<const char*, DataFormat> formats[] = {
-                {"bsave", DataFormat::Bsave}, {"raw", DataFormat::Raw}, {"c", DataFormat::C}, {"asm", DataFormat::Asm}};
-            bool known = false;
-            for (const auto& [word, format] : formats) {
-                if (value == word) {
-                    outputs.format = format;
-                    known = true;
-                }
-            }
-            if (!known) return Fail(msg::Fill("format must be bsave, raw, c or asm, not %1", value));
+            if (!ParseWord(value, kFormats, outputs.format))
+                return Fail(msg::Fill("format must be bsave, raw, c or asm, not %1", value));
         } else if (isJobs) {
             if (!ParseInt(value, result.jobs) || result.jobs < 1 || result.jobs > kMaxJobs) {
                 return Fail(msg::Fill("jobs must be 1..256, not %1", value));
