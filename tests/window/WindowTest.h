@@ -166,6 +166,15 @@ inline std::string FlatPicture(const testbmp::ScratchDir& dir, const std::string
     return path.string();
 }
 
+// Three one-colour pictures in a scratch folder, outputs beside them.
+struct Pictures {
+    testbmp::ScratchDir dir;
+    std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
+    std::string green = FlatPicture(dir, "green.bmp", {0, 255, 0});
+    std::string blue = FlatPicture(dir, "blue.bmp", {0, 0, 255});
+    std::string Output(const std::string& name) const { return (dir / name).string(); }
+};
+
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 }  // namespace wintest

@@ -8,14 +8,6 @@ using namespace wintest;
 
 namespace {
 
-struct Pictures {
-    testbmp::ScratchDir dir;
-    std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
-    std::string green = FlatPicture(dir, "green.bmp", {0, 255, 0});
-    std::string blue = FlatPicture(dir, "blue.bmp", {0, 0, 255});
-    std::string Output(const std::string& name) const { return (dir / name).string(); }
-};
-
 // A SCREEN 8 dialog with these files dropped on it.
 void Open(CPixmillDlg& dlg, const std::vector<std::string>& files) {
     QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));

@@ -16,14 +16,6 @@ using namespace wintest;
 
 namespace {
 
-struct Pictures {
-    testbmp::ScratchDir dir;
-    std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
-    std::string green = FlatPicture(dir, "green.bmp", {0, 255, 0});
-    std::string blue = FlatPicture(dir, "blue.bmp", {0, 0, 255});
-    std::string Output(const std::string& name) const { return (dir / name).string(); }
-};
-
 void Open(CPixmillDlg& dlg, int modeButton, const std::vector<std::string>& files) {
     QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
     Click(dlg, modeButton);
