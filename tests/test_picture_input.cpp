@@ -111,6 +111,13 @@ BmpKind Depth(int bits, uint32_t compression = 0, int headerSize = 40) {
     return kind;
 }
 
+// A kind with one thing changed.
+template <typename Change>
+BmpKind With(BmpKind kind, Change change) {
+    change(kind);
+    return kind;
+}
+
 // Every kind of bitmap the public suite of test bitmaps holds in its folders
 // of good and of questionable files that viewers show, at widths that need
 // row padding. ImageMagick writes those it can.
@@ -146,69 +153,17 @@ std::vector<Kind> BitmapKinds(const ScratchDir& dir) {
         {"2 bits", mine(four, Depth(2)), four},
         {"4 bits run-length", mine(sixteen, Depth(4, 2)), sixteen},
         {"4 bits run-length, skipped pixels",
-         mine(WithHoles(sixteen),
-              [] {
-                  BmpKind k = Depth(4, 2);
-                  k.rleSkip = true;
-                  return k;
-              }()),
-         WithHoles(sixteen)},
-        {"4 bits run-length, cut short",
-         mine(sixteen,
-              [] {
-                  BmpKind k = Depth(4, 2);
-                  k.rleCut = true;
-                  return k;
-              }()),
+         mine(WithHoles(sixteen), With(Depth(4, 2), [](BmpKind& k) { k.rleSkip = true; })), WithHoles(sixteen)},
+        {"4 bits run-length, cut short", mine(sixteen, With(Depth(4, 2), [](BmpKind& k) { k.rleCut = true; })),
          TopRowsMissing(sixteen)},
         {"8 bits run-length, skipped pixels",
-         mine(WithHoles(many),
-              [] {
-                  BmpKind k = Depth(8, 1);
-                  k.rleSkip = true;
-                  return k;
-              }()),
-         WithHoles(many)},
-        {"8 bits run-length, cut short",
-         mine(many,
-              [] {
-                  BmpKind k = Depth(8, 1);
-                  k.rleCut = true;
-                  return k;
-              }()),
+         mine(WithHoles(many), With(Depth(8, 1), [](BmpKind& k) { k.rleSkip = true; })), WithHoles(many)},
+        {"8 bits run-length, cut short", mine(many, With(Depth(8, 1), [](BmpKind& k) { k.rleCut = true; })),
          TopRowsMissing(many)},
-        {"8 bits, colours used 0",
-         mine(many,
-              [] {
-                  BmpKind k = Depth(8);
-                  k.clrUsedZero = true;
-                  return k;
-              }()),
-         many},
-        {"8 bits, top-down",
-         mine(many,
-              [] {
-                  BmpKind k = Depth(8);
-                  k.topDown = true;
-                  return k;
-              }()),
-         many},
-        {"8 bits, a gap before the pixels",
-         mine(many,
-              [] {
-                  BmpKind k = Depth(8);
-                  k.gap = 300;
-                  return k;
-              }()),
-         many},
-        {"8 bits, a table of 300 colours",
-         mine(many,
-              [] {
-                  BmpKind k = Depth(8);
-                  k.extraColours = 100;
-                  return k;
-              }()),
-         many},
+        {"8 bits, colours used 0", mine(many, With(Depth(8), [](BmpKind& k) { k.clrUsedZero = true; })), many},
+        {"8 bits, top-down", mine(many, With(Depth(8), [](BmpKind& k) { k.topDown = true; })), many},
+        {"8 bits, a gap before the pixels", mine(many, With(Depth(8), [](BmpKind& k) { k.gap = 300; })), many},
+        {"8 bits, a table of 300 colours", mine(many, With(Depth(8), [](BmpKind& k) { k.extraColours = 100; })), many},
         {"8 bits, version 4 header", mine(many, Depth(8, 0, 108)), many},
         {"8 bits, OS/2 core header with a short table", mine(many, Depth(8, 0, 12)), many},
         {"8 bits, OS/2 header of 16 bytes", mine(many, Depth(8, 0, 16)), many},
@@ -220,28 +175,10 @@ std::vector<Kind> BitmapKinds(const ScratchDir& dir) {
         {"16 bits 9-2-4 and 1 bit of alpha, header of 56 bytes",
          mine(Opaque(smooth), Masked(16, {0x7FC0, 0x30, 0xF, 0x8000}, 56)), Opaque(smooth), Tolerance(2)},
         {"16 bits with a colour table",
-         mine(smooth,
-              [] {
-                  BmpKind k = Masked(16, {0xF800, 0x7E0, 0x1F, 0});
-                  k.extraColours = 256;
-                  return k;
-              }()),
-         smooth, Tolerance(5)},
-        {"24 bits, top-down",
-         mine(smooth,
-              [] {
-                  BmpKind k = Depth(24);
-                  k.topDown = true;
-                  return k;
-              }()),
-         smooth},
-        {"24 bits with a colour table of 300",
-         mine(smooth,
-              [] {
-                  BmpKind k = Depth(24);
-                  k.extraColours = 300;
-                  return k;
-              }()),
+         mine(smooth, With(Masked(16, {0xF800, 0x7E0, 0x1F, 0}), [](BmpKind& k) { k.extraColours = 256; })), smooth,
+         Tolerance(5)},
+        {"24 bits, top-down", mine(smooth, With(Depth(24), [](BmpKind& k) { k.topDown = true; })), smooth},
+        {"24 bits with a colour table of 300", mine(smooth, With(Depth(24), [](BmpKind& k) { k.extraColours = 300; })),
          smooth},
         {"32 bits, the fourth byte ignored", mine(Translucent(smooth), Depth(32)), Opaque(smooth)},
         {"32 bits, masks in another order", mine(smooth, Masked(32, {0xFF, 0xFF00, 0xFF0000, 0})), smooth},
@@ -257,20 +194,11 @@ std::vector<Kind> BitmapKinds(const ScratchDir& dir) {
         {"32 bits, header of 56 bytes", mine(Translucent(smooth), Masked(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 56)),
          Translucent(smooth)},
         {"a PNG inside",
-         mine(smooth,
-              [&smooth] {
-                  BmpKind k = Depth(0, 5);
-                  k.embedded = testpic::WritePng(smooth, PngKind{});
-                  return k;
-              }()),
+         mine(smooth, With(Depth(0, 5), [&smooth](BmpKind& k) { k.embedded = testpic::WritePng(smooth, PngKind{}); })),
          smooth},
         {"a JPEG inside",
          mine(smooth,
-              [&smooth] {
-                  BmpKind k = Depth(0, 4);
-                  k.embedded = testpic::WriteJpeg(smooth, JpegKind{});
-                  return k;
-              }()),
+              With(Depth(0, 4), [&smooth](BmpKind& k) { k.embedded = testpic::WriteJpeg(smooth, JpegKind{}); })),
          smooth, 3, true},
     };
     return kinds;
