@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,19 @@ struct Decoded {
     DecodedImage image;
 };
 
-// The size the picture will be shrunk to at most, so that a decoder that
-// can decode it smaller does, keeping at least this many pixels each way
-// (0 x 0: the full size).
+// A size in pixels.
+struct PixelSize {
+    int w = 0;
+    int h = 0;
+};
+
+// What the picture is decoded for. A decoder that can decode a picture
+// smaller (a JPEG at 1/2, 1/4 or 1/8) may do so when the picture is to be
+// shrunk anyway, keeping at least leastSize(w, h) pixels each way for a
+// picture that shows w x h upright, so that the last step is still the
+// scaling filter's. Empty: the full size.
 struct DecodeRequest {
-    int atLeastWidth = 0;
-    int atLeastHeight = 0;
+    std::function<PixelSize(int w, int h)> leastSize;
 };
 
 // Empty when a w x h picture of 4 bytes a pixel, with extraBytes of working

@@ -21,10 +21,6 @@ struct Region {
     double left = 0, top = 0, right = 1, bottom = 1;
 };
 
-struct Size {
-    int w = 0, h = 0;
-};
-
 // Scaled pictures are made in this many bands of rows. Every band works out
 // the weights of a whole row again, so more bands than the two cores of a
 // small machine cost more than they save.
@@ -50,7 +46,7 @@ void ComposeInPlace(DecodedImage& image, const std::array<uint8_t, 3>& backgroun
 
 // The scaled size that keeps the picture's shape on the screen and shows
 // all of it.
-Size ContainSize(int w, int h, const FitFrame& frame) {
+PixelSize ContainSize(int w, int h, const FitFrame& frame) {
     const double shape = static_cast<double>(w) / h;  // the source's pixels are square
     double tw = frame.screenHeight * shape / frame.pixelAspect;
     double th = frame.screenHeight;
@@ -79,6 +75,23 @@ Region CoverRegion(int w, int h, const FitFrame& frame) {
     return r;
 }
 
+// How a picture of w x h pixels is scaled: the region of it kept and the
+// size that region is scaled to.
+struct Plan {
+    Region region;
+    PixelSize to;
+};
+
+Plan PlanFor(int w, int h, const FitFrame& frame, FitMode fit) {
+    Plan plan;
+    plan.to = {frame.screenWidth, frame.screenHeight};
+    if (fit == FitMode::Contain) plan.to = ContainSize(w, h, frame);
+    if (fit == FitMode::Cover) plan.region = CoverRegion(w, h, frame);
+    return plan;
+}
+
+bool Fits(int w, int h, const FitFrame& frame) { return w <= frame.maxWidth && h <= frame.maxHeight; }
+
 stbir_filter FilterOf(ScaleFilter filter) {
     switch (filter) {
         case ScaleFilter::Sharp: return STBIR_FILTER_CATMULLROM;
@@ -91,7 +104,7 @@ stbir_filter FilterOf(ScaleFilter filter) {
 
 // The region of the composed source (3 bytes a pixel) scaled to to.w x to.h,
 // in bands of rows made as parts.
-std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, Size to, ScaleFilter filter,
+std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter,
                            const RunParts& run) {
     std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
     if (filter == ScaleFilter::Nearest) {
@@ -205,6 +218,21 @@ std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
     return header;
 }
 
+DecodeRequest FitRequest(const FitFrame& frame, const InputOptions& input) {
+    DecodeRequest request;
+    // The nearest filter picks source pixels; a picture decoded smaller has
+    // had its pixels mixed already.
+    if (input.fit == FitMode::None || input.filter == ScaleFilter::Nearest) return request;
+    request.leastSize = [frame, fit = input.fit](int w, int h) {
+        if (Fits(w, h, frame)) return PixelSize{w, h};
+        const Plan plan = PlanFor(w, h, frame, fit);
+        // The region kept, at no fewer pixels than it is scaled to.
+        return PixelSize{static_cast<int>(std::ceil(plan.to.w / (plan.region.right - plan.region.left))),
+                         static_cast<int>(std::ceil(plan.to.h / (plan.region.bottom - plan.region.top)))};
+    };
+    return request;
+}
+
 void RunPartsInTurn(int parts, const std::function<void(int part)>& job) {
     for (int part = 0; part < parts; ++part) job(part);
 }
@@ -214,8 +242,7 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
     const int w = image.fullWidth;
     const int h = image.fullHeight;
     ComposeInPlace(image, input.background);
-    const bool fits = w <= frame.maxWidth && h <= frame.maxHeight;
-    if (fits) {
+    if (Fits(w, h, frame)) {
         result.picture = Padded(image.rgba.data(), image.width, image.height, input.background);
         result.note = PaddingNote(w, h, result.picture);
         return result;
@@ -224,10 +251,7 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
         result.refusal = TooLargeMessage(frame, w, h);
         return result;
     }
-    Region region;
-    Size to{frame.screenWidth, frame.screenHeight};
-    if (input.fit == FitMode::Contain) to = ContainSize(w, h, frame);
-    if (input.fit == FitMode::Cover) region = CoverRegion(w, h, frame);
+    const auto [region, to] = PlanFor(w, h, frame, input.fit);
     const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter, run);
     image = DecodedImage();  // the source is not needed past this point
     result.picture = Padded(scaled.data(), to.w, to.h, input.background);

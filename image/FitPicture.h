@@ -44,6 +44,11 @@ struct FittedPicture {
 FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input,
                          const RunParts& run = RunPartsInTurn);
 
+// What the picture is decoded for when it is fitted to frame with input's
+// fit and filter: a picture to be shrunk may be decoded smaller, never
+// below the size its kept region is scaled to.
+DecodeRequest FitRequest(const FitFrame& frame, const InputOptions& input);
+
 // A 24-bit bitmap header for a picture that brings none of its own: what
 // its test bitmap is written behind.
 std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader();

@@ -10,6 +10,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <new>
 #include <vector>
@@ -77,14 +78,16 @@ void OnProgress(j_common_ptr info) {
 }
 
 // The eighths of its size the picture is decoded at: the fewest that still
-// give at least the size asked for.
+// give at least the size asked for, both ways.
 unsigned ScaleEighths(const jpeg_decompress_struct& info, const DecodeRequest& request, bool swapped) {
+    if (!request.leastSize) return 8;
     const uint64_t w = swapped ? info.image_height : info.image_width;
     const uint64_t h = swapped ? info.image_width : info.image_height;
-    if (request.atLeastWidth <= 0 || request.atLeastHeight <= 0) return 8;
+    const PixelSize least = request.leastSize(static_cast<int>(w), static_cast<int>(h));
     for (unsigned eighths : {1u, 2u, 4u}) {
-        if ((w * eighths + 7) / 8 >= static_cast<uint64_t>(request.atLeastWidth) &&
-            (h * eighths + 7) / 8 >= static_cast<uint64_t>(request.atLeastHeight))
+        // The library rounds a scaled side up.
+        if ((w * eighths + 7) / 8 >= static_cast<uint64_t>(std::max(least.w, 1)) &&
+            (h * eighths + 7) / 8 >= static_cast<uint64_t>(std::max(least.h, 1)))
             return eighths;
     }
     return 8;

@@ -26,11 +26,7 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
         return result;
     }
     const FitFrame frame = FrameFor(mode, interlace);
-    // A picture that will be shrunk may be decoded smaller, no smaller than
-    // the screen, so that the last step is still the filter's.
-    DecodeRequest request;
-    if (input.fit != FitMode::None) request = {frame.screenWidth, frame.screenHeight};
-    Decoded decoded = DecodeImage(bytes, request);
+    Decoded decoded = DecodeImage(bytes, FitRequest(frame, input));
     if (!decoded.reason.empty()) {
         result.refusal = SniffFormat(bytes) == PictureFormat::Unknown
                              ? msg::Fill(msg::kNotAPicture, name)

@@ -13,6 +13,7 @@
 #include "batch/BatchRun.h"
 #include "core/Messages.h"
 #include "image/DecodeImage.h"
+#include "image/FitPicture.h"
 #include "support/PictureFiles.h"
 
 using testbmp::ScratchDir;
@@ -348,6 +349,73 @@ TEST(PictureInput, JpegsAreTurnedUprightByTheirOrientation) {
         } probes[] = {{12, 8, red}, {36, 8, green}, {12, 24, blue}, {36, 24, white}};
         for (const auto& probe : probes) {
             const uint8_t* p = decoded.image.Pixel(probe.x, probe.y);
+            EXPECT_NEAR(p[0], probe.colour.r, 40) << probe.x << "," << probe.y;
+            EXPECT_NEAR(p[1], probe.colour.g, 40) << probe.x << "," << probe.y;
+            EXPECT_NEAR(p[2], probe.colour.b, 40) << probe.x << "," << probe.y;
+        }
+    }
+}
+
+// A JPEG to be shrunk is decoded at the smallest eighth of its size that
+// still gives the region the fit keeps at least as many pixels as it is
+// scaled to, both ways, whichever way the camera was held; never for a
+// picture the mode takes, with --fit none or with the nearest filter.
+// SCREEN 5 scales to at most 256 x 212 pixels of 8:7.
+TEST(PictureInput, LargeJpegsAreDecodedNoLargerThanTheFitNeeds) {
+    const Rgba red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    const struct {
+        int w, h;  // as shown
+        int orientation;
+        FitMode fit;
+        ScaleFilter filter;
+        int decodedW, decodedH;
+    } cases[] = {
+        // Contained in 232 x 212: at a quarter 150 x 120 is too small.
+        {600, 480, 1, FitMode::Contain, ScaleFilter::Smooth, 300, 240},
+        {600, 480, 6, FitMode::Contain, ScaleFilter::Smooth, 300, 240},
+        {600, 480, 8, FitMode::Contain, ScaleFilter::Sharp, 300, 240},
+        // Contained in 21 x 212: an eighth is enough, narrower than the screen.
+        {200, 1800, 1, FitMode::Contain, ScaleFilter::Smooth, 25, 225},
+        // Covering with its middle 38%: the 212 lines need 563 of the whole,
+        // which a half does not keep; stretched, a half is enough.
+        {520, 1000, 1, FitMode::Cover, ScaleFilter::Smooth, 520, 1000},
+        {520, 1000, 6, FitMode::Cover, ScaleFilter::Smooth, 520, 1000},
+        {520, 1000, 1, FitMode::Stretch, ScaleFilter::Smooth, 260, 500},
+        {600, 480, 1, FitMode::None, ScaleFilter::Smooth, 600, 480},
+        {600, 480, 1, FitMode::Contain, ScaleFilter::Nearest, 600, 480},
+        {256, 200, 1, FitMode::Contain, ScaleFilter::Smooth, 256, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " orientation " +
+                     std::to_string(c.orientation) + " fit " + std::to_string(static_cast<int>(c.fit)));
+        // Quarters of four colours as shown; stored turned back by the orientation.
+        auto shown = [&](int x, int y) {
+            return y < c.h / 2 ? (x < c.w / 2 ? red : green) : (x < c.w / 2 ? blue : white);
+        };
+        const bool swap = c.orientation != 1;
+        const Image stored(swap ? c.h : c.w, swap ? c.w : c.h, [&](int sx, int sy) {
+            if (c.orientation == 6) return shown(c.w - 1 - sy, sx);
+            if (c.orientation == 8) return shown(sy, c.h - 1 - sx);
+            return shown(sx, sy);
+        });
+        InputOptions input;
+        input.fit = c.fit;
+        input.filter = c.filter;
+        const Decoded decoded =
+            DecodeImage(testpic::WriteJpeg(stored, {false, false, false, c.orientation == 1 ? 0 : c.orientation}),
+                        FitRequest(FrameFor(ScreenMode::Screen5, false), input));
+        ASSERT_EQ(decoded.reason, "");
+        EXPECT_EQ(decoded.image.width, c.decodedW);
+        EXPECT_EQ(decoded.image.height, c.decodedH);
+        EXPECT_EQ(decoded.image.fullWidth, c.w);
+        EXPECT_EQ(decoded.image.fullHeight, c.h);
+        const struct {
+            int x, y;
+            Rgba colour;
+        } probes[] = {{1, 1, red}, {3, 1, green}, {1, 3, blue}, {3, 3, white}};  // in quarters of the sides
+        for (const auto& probe : probes) {
+            const uint8_t* p =
+                decoded.image.Pixel(decoded.image.width * probe.x / 4, decoded.image.height * probe.y / 4);
             EXPECT_NEAR(p[0], probe.colour.r, 40) << probe.x << "," << probe.y;
             EXPECT_NEAR(p[1], probe.colour.g, 40) << probe.x << "," << probe.y;
             EXPECT_NEAR(p[2], probe.colour.b, 40) << probe.x << "," << probe.y;
