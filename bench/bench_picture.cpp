@@ -1,7 +1,8 @@
-// Picture input: decoding and fitting a camera's 4000 x 3000 JPEG and a
-// 640 x 480 PNG, JPEG and GIF to a mode, beside the conversion of the
-// fitted picture, which the input stage should not outweigh. CPU time is
-// that of every thread of the process: the work, wherever it ran.
+// Picture input: decoding and fitting a camera's 4000 x 3000 JPEG, a
+// 1920 x 1080 PNG and a 640 x 480 PNG, JPEG and GIF to a mode, beside the
+// conversion of the fitted picture, which the input stage should not
+// outweigh. CPU time is that of every thread of the process: the work,
+// wherever it ran.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -63,6 +64,11 @@ BENCHMARK(BM_DecodeAndFit)
     ->ArgsProduct({{kJpeg},
                    {4000},
                    {3000},
+                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)},
+                   {0, 1}})
+    ->ArgsProduct({{kPng},
+                   {1920},
+                   {1080},
                    {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)},
                    {0, 1}})
     ->ArgsProduct({{kPng, kJpeg, kGif},

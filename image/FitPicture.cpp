@@ -102,6 +102,24 @@ stbir_filter FilterOf(ScaleFilter filter) {
     return STBIR_FILTER_DEFAULT;
 }
 
+// The picture from (fw x fh, 3 bytes a pixel) scaled by scaleX, scaleY and
+// shifted by shiftX, shiftY output pixels into to (tw x th), in bands of
+// rows made as parts: a band from row first on is the whole output shifted
+// by first more rows. Source rows around a band's edges are read for both
+// of its neighbours.
+void ResizeInBands(const uint8_t* from, int fw, int fh, uint8_t* to, int tw, int th, double scaleX, double scaleY,
+                   double shiftX, double shiftY, stbir_filter f, const RunParts& run) {
+    const int bands = std::min(kBands, th);
+    run(bands, [&](int band) {
+        const int first = th * band / bands;
+        const int rows = th * (band + 1) / bands - first;
+        stbir_resize_subpixel(from, fw, fh, fw * 3, to + static_cast<size_t>(first) * tw * 3, tw, rows, tw * 3,
+                              STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f,
+                              f, STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(scaleX), static_cast<float>(scaleY),
+                              static_cast<float>(shiftX), static_cast<float>(shiftY + first));
+    });
+}
+
 // The region of the composed source (3 bytes a pixel) scaled to to.w x to.h,
 // in bands of rows made as parts.
 std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter,
@@ -123,26 +141,37 @@ std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelS
         }
         return out;
     }
-    const stbir_filter f = FilterOf(filter);
-    // The whole output's scale and shift (in output pixels): a band of rows
-    // from row first on is that output shifted by first more rows. Source
-    // rows around a band's edges are read for both of its neighbours.
+    // The whole output's scale and shift (in output pixels).
     const double spanX = region.right - region.left;
     const double spanY = region.bottom - region.top;
-    const float scaleX = static_cast<float>(to.w / spanX / rgb.width);
-    const float scaleY = static_cast<float>(to.h / spanY / rgb.height);
+    const double scaleX = to.w / spanX / rgb.width;
+    const double scaleY = to.h / spanY / rgb.height;
     const double shiftX = region.left * to.w / spanX;
     const double shiftY = region.top * to.h / spanY;
-    const int bands = std::min(kBands, to.h);
-    run(bands, [&](int band) {
-        const int first = to.h * band / bands;
-        const int rows = to.h * (band + 1) / bands - first;
-        stbir_resize_subpixel(rgb.rgba.data(), rgb.width, rgb.height, rgb.width * 3,
-                              out.data() + static_cast<size_t>(first) * to.w * 3, to.w, rows, to.w * 3,
-                              STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f,
-                              f, STBIR_COLORSPACE_SRGB, nullptr, scaleX, scaleY, static_cast<float>(shiftX),
-                              static_cast<float>(shiftY + first));
-    });
+    // Shrunk sixfold or more, the picture is first averaged over whole
+    // blocks of kx x ky source pixels (in linear light), as large as leaves
+    // the filter a twofold shrink of its own: a source pixel then costs the
+    // box's one tap instead of the filter's four or five, and the look stays
+    // the filter's. Below threefold blocks the block picture's own rows cost
+    // more than the taps saved.
+    auto whole = [filter](double scale) {
+        const int k = static_cast<int>(0.5 / scale);
+        return filter == ScaleFilter::Box || k < 3 ? 1 : k;
+    };
+    const int kx = whole(scaleX);
+    const int ky = whole(scaleY);
+    if (kx == 1 && ky == 1) {
+        ResizeInBands(rgb.rgba.data(), rgb.width, rgb.height, out.data(), to.w, to.h, scaleX, scaleY, shiftX, shiftY,
+                      FilterOf(filter), run);
+        return out;
+    }
+    const int iw = (rgb.width + kx - 1) / kx;
+    const int ih = (rgb.height + ky - 1) / ky;
+    std::vector<uint8_t> shrunk(static_cast<size_t>(iw) * ih * 3);
+    ResizeInBands(rgb.rgba.data(), rgb.width, rgb.height, shrunk.data(), iw, ih, 1.0 / kx, 1.0 / ky, 0, 0,
+                  STBIR_FILTER_BOX, run);
+    ResizeInBands(shrunk.data(), iw, ih, out.data(), to.w, to.h, scaleX * kx, scaleY * ky, shiftX, shiftY,
+                  FilterOf(filter), run);
     return out;
 }
 

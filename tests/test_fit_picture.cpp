@@ -186,22 +186,29 @@ TEST(FitPicture, ScalingAveragesInLinearLight) {
 
 // The scaling is made in bands of rows, perhaps on threads: the bands meet
 // without a seam, as one whole resize of the same region makes it, and the
-// bytes are the same however the bands are run.
+// bytes are the same however the bands are run. Shrunk sixfold or more, the
+// picture is first averaged over whole blocks, in bands too.
 TEST(FitPicture, BandsOfRowsMeetWithoutASeam) {
-    const Image photo = testpic::Smooth(700, 500);
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < photo.h; ++y)
-        for (int x = 0; x < photo.w; ++x) rgb.insert(rgb.end(), {photo.At(x, y).r, photo.At(x, y).g, photo.At(x, y).b});
-    // 700 x 500 on pixels of 8:7: contained in 256 x 209, or its middle 97% of
-    // the width covering 256 x 212.
-    const double middle = (256.0 * 8 / 7 / 212) / (700.0 / 500);
+    // On pixels of 8:7, 700 x 500 is contained in 256 x 209, or its middle
+    // 97% of the width covers 256 x 212; 1800 x 1300 covers it with its
+    // middle 99.7%, 7 times smaller across and 6 times down: blocks of 3 x 3.
+    auto middle = [](double w, double h) { return static_cast<float>((1 - (256.0 * 8 / 7 / 212) / (w / h)) / 2); };
     const struct {
+        int sourceW, sourceH;
         FitMode fit;
         int w, h;
         float left;
-    } cases[] = {{FitMode::Contain, 256, 209, 0}, {FitMode::Cover, 256, 212, static_cast<float>((1 - middle) / 2)}};
+        int block;
+    } cases[] = {{700, 500, FitMode::Contain, 256, 209, 0, 1},
+                 {700, 500, FitMode::Cover, 256, 212, middle(700, 500), 1},
+                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300), 3}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.fit));
+        SCOPED_TRACE(std::to_string(c.sourceW) + " x " + std::to_string(c.sourceH));
+        const Image photo = testpic::Smooth(c.sourceW, c.sourceH);
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < photo.h; ++y)
+            for (int x = 0; x < photo.w; ++x)
+                rgb.insert(rgb.end(), {photo.At(x, y).r, photo.At(x, y).g, photo.At(x, y).b});
         InputOptions input;
         input.fit = c.fit;
         const FitFrame frame = FrameFor(ScreenMode::Screen8, false);
@@ -209,11 +216,24 @@ TEST(FitPicture, BandsOfRowsMeetWithoutASeam) {
         const FittedPicture threaded = FitPicture(AsDecoded(photo), frame, input, Engine::ParallelFor);
         ASSERT_EQ(inTurn.picture.Height(), c.h);
         ASSERT_EQ(threaded.picture.Height(), c.h);
+        // The whole resize: the blocks' averages, then the region of them.
+        const int bw = (photo.w + c.block - 1) / c.block, bh = (photo.h + c.block - 1) / c.block;
+        std::vector<uint8_t> blocks = rgb;
+        if (c.block > 1) {
+            blocks.resize(static_cast<size_t>(bw) * bh * 3);
+            stbir_resize_subpixel(rgb.data(), photo.w, photo.h, photo.w * 3, blocks.data(), bw, bh, bw * 3,
+                                  STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                                  STBIR_FILTER_BOX, STBIR_FILTER_BOX, STBIR_COLORSPACE_SRGB, nullptr, 1.0f / c.block,
+                                  1.0f / c.block, 0, 0);
+        }
+        // The source's right and bottom edges in blocks.
+        const float right = static_cast<float>(photo.w) / c.block / bw;
+        const float bottom = static_cast<float>(photo.h) / c.block / bh;
         std::vector<uint8_t> whole(static_cast<size_t>(c.w) * c.h * 3);
-        stbir_resize_region(rgb.data(), photo.w, photo.h, photo.w * 3, whole.data(), c.w, c.h, c.w * 3,
-                            STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
-                            STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr, c.left, 0,
-                            1 - c.left, 1);
+        stbir_resize_region(blocks.data(), bw, bh, bw * 3, whole.data(), c.w, c.h, c.w * 3, STBIR_TYPE_UINT8, 3,
+                            STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                            STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr, c.left * right, 0,
+                            (1 - c.left) * right, bottom);
         int worst = 0;
         int differing = 0;
         for (int y = 0; y < c.h; ++y) {
