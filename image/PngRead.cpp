@@ -53,6 +53,9 @@ bool Decode(png_structp png, png_infop info, Reading& reading, DecodedImage& ima
     // refuses the file; ancillary chunks, most of them skipped unread, are
     // taken without summing their bytes.
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_QUIET_USE);
+    // The picture's compressed data is summed by its chunks' CRCs; zlib's
+    // own sum of the inflated bytes would check the same bytes again.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(png, info);
