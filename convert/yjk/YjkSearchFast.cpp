@@ -62,14 +62,21 @@ bool Beaten(long long bound, int ja0, int ka0, const YjkBest& best) {
     return bound > best.total || (bound == best.total && YjkCandidateNumber(ja0, ka0) > best.n);
 }
 
-// Boxes in ascending bound, so the likeliest winners come first and lower the best.
-void SortBoxes(Box* boxes, int count) {
-    for (int i = 1; i < count; ++i) {
+// Keeps the boxes the best does not beat yet, in ascending bound, so the
+// likeliest winners come first and lower the best; returns how many. Most
+// boxes fall at their first bound and never reach the sort.
+int KeepUnbeaten(Box* boxes, int count, const YjkBest& best) {
+    const long long total = best.total;
+    const int n = best.n;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
         const Box b = boxes[i];
-        int at = i;
+        if (b.bound > total || (b.bound == total && YjkCandidateNumber(b.ja0, b.ka0) > n)) continue;
+        int at = kept++;
         for (; at > 0 && boxes[at - 1].bound > b.bound; --at) boxes[at] = boxes[at - 1];
         boxes[at] = b;
     }
+    return kept;
 }
 
 // Evaluates the pending candidates, padded to whole vectors.
@@ -115,9 +122,9 @@ void Explore(Search& search, const Box& box, int side) {
     const int index[4] = {first, first + 1, first + row, first + row + 1};
     Box children[4];
     BoundBoxes(search, index, ja0, ka0, children);
-    SortBoxes(children, 4);
-    for (const Box& child : children) {
-        if (!Beaten(child.bound, child.ja0, child.ka0, search.best)) Explore(search, child, half);
+    const int kept = KeepUnbeaten(children, 4, search.best);
+    for (int i = 0; i < kept; ++i) {
+        if (!Beaten(children[i].bound, children[i].ja0, children[i].ka0, search.best)) Explore(search, children[i], half);
     }
 }
 
@@ -161,9 +168,9 @@ int SearchGroup(const YjkGroup& g, const Kernels& kernels, const YjkBoxRanges* b
     static_assert(kYjkTopSide == 16 && YjkBoxIndex(48, 32, 16) == 14);
     Box top[16];
     BoundBoxes(search, kTopIndex, kTopJa, kTopKa, top);
-    SortBoxes(top, 16);
-    for (const Box& box : top) {
-        if (!Beaten(box.bound, box.ja0, box.ka0, search.best)) Explore(search, box, kYjkTopSide);
+    const int kept = KeepUnbeaten(top, 16, search.best);
+    for (int i = 0; i < kept; ++i) {
+        if (!Beaten(top[i].bound, top[i].ja0, top[i].ka0, search.best)) Explore(search, top[i], kYjkTopSide);
     }
     Flush(search);
     PackYjkGroup(search.best.luma, YjkCandidateJ(search.best.n), YjkCandidateK(search.best.n), out);
