@@ -94,7 +94,8 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkTables.cpp)
 if(PIXMILL_X86_64)
-  list(APPEND PIXMILL_CONVERT_SOURCES ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx2.cpp)
+  list(APPEND PIXMILL_CONVERT_SOURCES ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx2.cpp
+    ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx512.cpp)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
 target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)

@@ -1,7 +1,8 @@
 // The fast YJK group search gives the plain search's bytes exactly: random,
 // photograph-like, flat and hard-edged pictures of several sizes, both
-// modes, intermediate colours off and on, with AVX2 and plain code, with
-// one and several worker threads; and no box bound above its candidates.
+// modes, intermediate colours off and on, with the AVX-512 encodings, AVX2
+// and plain code, with one and several worker threads; and no box bound above
+// its candidates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,8 +83,11 @@ TEST(YjkFast, SameBytesAsThePlainSearch) {
                 const struct {
                     VectorLevel vectors;
                     int threads;
-                } ways[] = {
-                    {VectorLevel::Best, 1}, {VectorLevel::Best, 3}, {VectorLevel::Plain, 1}, {VectorLevel::Plain, 2}};
+                } ways[] = {{VectorLevel::Best, 1},
+                            {VectorLevel::Best, 3},
+                            {VectorLevel::Avx2, 1},
+                            {VectorLevel::Plain, 1},
+                            {VectorLevel::Plain, 2}};
                 for (const auto& way : ways) {
                     Engine fast;
                     fast.vectors = way.vectors;
@@ -147,6 +151,10 @@ TEST(YjkBounds, NeverAboveAnyCandidateOfTheBox) {
 #if defined(__x86_64__)
                 if (ProcessorHasAvx2()) {
                     EXPECT_LE(BoundYjkBoxAvx2(g, box, LLONG_MAX), least) << "trial " << trial << " side " << side;
+                }
+                if (ProcessorHasAvx512()) {
+                    EXPECT_EQ(BoundYjkBoxAvx512(g, box, LLONG_MAX), BoundYjkBoxAvx2(g, box, LLONG_MAX))
+                        << "trial " << trial << " side " << side;
                 }
 #endif
             }

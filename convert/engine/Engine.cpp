@@ -12,7 +12,9 @@ int Engine::ThreadCount() const {
     return cores > 0 ? cores : 1;
 }
 
-bool Engine::UseAvx2() const { return vectors == VectorLevel::Best && ProcessorHasAvx2(); }
+bool Engine::UseAvx2() const { return vectors != VectorLevel::Plain && ProcessorHasAvx2(); }
+
+bool Engine::UseAvx512() const { return vectors == VectorLevel::Best && ProcessorHasAvx512(); }
 
 void Engine::ParallelFor(int parts, const std::function<void(int part)>& job) {
     std::vector<std::thread> workers;

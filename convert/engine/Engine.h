@@ -11,7 +11,8 @@
 
 enum class VectorLevel {
     Plain,  // plain code everywhere
-    Best,   // the widest vectors the processor has (AVX2 on x86-64)
+    Avx2,   // AVX2 at most, where the processor has it
+    Best,   // the best the processor has (AVX-512 encodings for some kernels on x86-64)
 };
 
 class Engine {
@@ -32,6 +33,8 @@ class Engine {
     int ThreadCount() const;
     // Whether the AVX2 kernels may run: allowed and on the processor.
     bool UseAvx2() const;
+    // Whether the kernels built for AVX-512 may run in their place.
+    bool UseAvx512() const;
 
     // Runs job(part) for every number below parts: the first on the calling
     // thread, the others on threads of their own where they can be started

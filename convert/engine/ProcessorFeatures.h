@@ -4,3 +4,5 @@
 #pragma once
 
 bool ProcessorHasAvx2();
+// AVX-512 with 256-bit operations (F, VL, BW and DQ).
+bool ProcessorHasAvx512();

@@ -43,8 +43,9 @@ inline void PrepareYjkPairs(YjkGroup& g) {
 // total over every errorA >= boundA, less a margin for rounding.
 inline long long YjkPairBound(const YjkGroup& g, int pair, int boundA, int boundB) {
     const double weightA = g.weight[g.order[2 * pair]], weightB = g.weight[g.order[2 * pair + 1]];
-    if (!g.carry) return static_cast<long long>(boundA) * g.weight[g.order[2 * pair]] +
-                         static_cast<long long>(boundB) * g.weight[g.order[2 * pair + 1]];
+    if (!g.carry)
+        return static_cast<long long>(boundA) * g.weight[g.order[2 * pair]] +
+               static_cast<long long>(boundB) * g.weight[g.order[2 * pair + 1]];
     if (boundB == 0) return static_cast<long long>(boundA * weightA);
     const double v = std::sqrt(static_cast<double>(boundB));
     const double u = std::max(g.uniform[pair] * v, std::sqrt(static_cast<double>(boundA)));
@@ -67,6 +68,7 @@ struct YjkBest {
 long long BoundYjkBoxPlain(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
 #if defined(__x86_64__)
 long long BoundYjkBoxAvx2(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
+long long BoundYjkBoxAvx512(const YjkGroup& g, const YjkBoxRanges& box, long long limit);
 #endif
 
 // The bounds of count boxes of one group, boxes[index[i]] into bounds[i],
@@ -78,6 +80,8 @@ void BoundYjkBoxesPlain(const YjkGroup& g, const YjkBoxRanges* boxes, const int*
 #if defined(__x86_64__)
 void BoundYjkBoxesAvx2(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count, long long limit,
                        long long* bounds);
+void BoundYjkBoxesAvx512(const YjkGroup& g, const YjkBoxRanges* boxes, const int* index, int count, long long limit,
+                         long long* bounds);
 #endif
 
 // Candidates waiting to be evaluated together; count is a multiple of the
@@ -96,4 +100,5 @@ struct YjkCandidates {
 void EvaluateYjkCandidatesPlain(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best);
 #if defined(__x86_64__)
 void EvaluateYjkCandidatesAvx2(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best);
+void EvaluateYjkCandidatesAvx512(const YjkGroup& g, const YjkCandidates& batch, YjkBest& best);
 #endif

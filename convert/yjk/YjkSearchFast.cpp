@@ -24,6 +24,7 @@ struct Kernels {
 
 Kernels ChooseKernels(const Engine& engine, int mask) {
 #if defined(__x86_64__)
+    if (engine.UseAvx512()) return {BoundYjkBoxesAvx512, EvaluateYjkCandidatesAvx512, 8, nullptr};
     if (engine.UseAvx2()) return {BoundYjkBoxesAvx2, EvaluateYjkCandidatesAvx2, 8, nullptr};
 #else
     (void)engine;
@@ -124,7 +125,8 @@ void Explore(Search& search, const Box& box, int side) {
     BoundBoxes(search, index, ja0, ka0, children);
     const int kept = KeepUnbeaten(children, 4, search.best);
     for (int i = 0; i < kept; ++i) {
-        if (!Beaten(children[i].bound, children[i].ja0, children[i].ka0, search.best)) Explore(search, children[i], half);
+        if (!Beaten(children[i].bound, children[i].ja0, children[i].ka0, search.best))
+            Explore(search, children[i], half);
     }
 }
 
