@@ -243,8 +243,10 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
                 ? 1
                 : static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(jobs, 1)), 1, files.size()));
         // Up to this many files ahead are converting while one is written;
-        // a failure or a stop drops them unwritten.
-        const size_t ahead = filesAtOnce > 1 ? 2 * static_cast<size_t>(filesAtOnce) : 1;
+        // a failure or a stop drops them unwritten. Four a worker: writing
+        // a file now and then takes longer than converting one, and with
+        // fewer the workers wait for the writer.
+        const size_t ahead = filesAtOnce > 1 ? 4 * static_cast<size_t>(filesAtOnce) : 1;
         FilesAhead converting(filesAtOnce > 1 ? filesAtOnce : 0);
         size_t started = 0;
         for (size_t i = 0; i < files.size(); ++i) {

@@ -101,12 +101,26 @@ done
 files=("$work/batch"/photo*.bmp)
 jobs_flag() { "$cli" --help | grep -q -- '--jobs' && echo "-j $1" || true; }
 printf '%-24s %9s %9s\n' "200 files, SCREEN 5" "wall ms" "cpu ms"
-declare -A wall_of
-for jobs in 1 "$cores"; do
+# The two batches run in turn, -j 1 then -j <cores>, pair after pair, and
+# the speed-up is the median of the pairs' ratios: the machine's speed
+# drifts over minutes, and a pair sees both batches at the same moment.
+batch() {  # JOBS: "cpu_ms wall_ms"
   # shellcheck disable=SC2046
-  read -r cpu wall _ _ < <(measure "$batch_runs" "$cli" -q -s 5 $(jobs_flag "$jobs") -d "$work/out" "${files[@]}")
-  wall_of[$jobs]=$wall
-  printf '%-24s %9.0f %9.0f\n' "-j $jobs" "$wall" "$cpu"
+  perf_run "$cli" -q -s 5 $(jobs_flag "$1") -d "$work/out" "${files[@]}"
+}
+batch 1 >/dev/null  # warm the page cache
+: >"$work/pairs.txt"
+for ((i = 0; i < batch_runs; ++i)); do
+  read -r cpu1 wall1 _ < <(batch 1)
+  read -r cpun walln _ < <(batch "$cores")
+  echo "$cpu1 $wall1 $cpun $walln $(echo "$wall1 / $walln" | bc -l)" >>"$work/pairs.txt"
 done
-printf 'speed-up -j %s over -j 1: %.2f\n' "$cores" "$(echo "${wall_of[1]} / ${wall_of[$cores]}" | bc -l)"
+for column in "1 1 2" "$cores 3 4"; do
+  read -r jobs c w <<<"$column"
+  printf '%-24s %9.0f %9.0f\n' "-j $jobs" "$(cut -d' ' -f"$w" "$work/pairs.txt" | median)" \
+    "$(cut -d' ' -f"$c" "$work/pairs.txt" | median)"
+done
+printf 'speed-up -j %s over -j 1: %.2f (median of %d pairs; lowest %.2f, highest %.2f)\n' "$cores" \
+  "$(cut -d' ' -f5 "$work/pairs.txt" | median)" "$batch_runs" \
+  "$(cut -d' ' -f5 "$work/pairs.txt" | sort -g | head -n 1)" "$(cut -d' ' -f5 "$work/pairs.txt" | sort -g | tail -n 1)"
 echo "after: $(uptime | sed 's/.*load/load/')"
