@@ -42,11 +42,9 @@ inline void PrepareYjkPairs(YjkGroup& g) {
 // error is at least (sqrt(boundB) - phi * sqrt(errorA))^2; the least pair
 // total over every errorA >= boundA, less a margin for rounding.
 inline long long YjkPairBound(const YjkGroup& g, int pair, int boundA, int boundB) {
-    const double weightA = g.weight[g.order[2 * pair]], weightB = g.weight[g.order[2 * pair + 1]];
-    if (!g.carry)
-        return static_cast<long long>(boundA) * g.weight[g.order[2 * pair]] +
-               static_cast<long long>(boundB) * g.weight[g.order[2 * pair + 1]];
-    if (boundB == 0) return static_cast<long long>(boundA * weightA);
+    const long long weightA = g.weight[g.order[2 * pair]], weightB = g.weight[g.order[2 * pair + 1]];
+    if (!g.carry) return boundA * weightA + boundB * weightB;
+    if (boundB == 0) return boundA * weightA;
     const double v = std::sqrt(static_cast<double>(boundB));
     const double u = std::max(g.uniform[pair] * v, std::sqrt(static_cast<double>(boundA)));
     const double rest = std::max(0.0, v - g.phi[pair] * u);

@@ -67,12 +67,10 @@ bool Beaten(long long bound, int ja0, int ka0, const YjkBest& best) {
 // likeliest winners come first and lower the best; returns how many. Most
 // boxes fall at their first bound and never reach the sort.
 int KeepUnbeaten(Box* boxes, int count, const YjkBest& best) {
-    const long long total = best.total;
-    const int n = best.n;
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const Box b = boxes[i];
-        if (b.bound > total || (b.bound == total && YjkCandidateNumber(b.ja0, b.ka0) > n)) continue;
+        if (Beaten(b.bound, b.ja0, b.ka0, best)) continue;
         int at = kept++;
         for (; at > 0 && boxes[at - 1].bound > b.bound; --at) boxes[at] = boxes[at - 1];
         boxes[at] = b;
