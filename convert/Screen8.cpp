@@ -44,9 +44,10 @@ struct Screen8Tables {
 
     Screen8Tables() {
         for (int c = 0; c < 256; ++c) Screen8ByteColour(c, colour[c].r, colour[c].g, colour[c].b);
-        int levels8[8];
-        for (int l = 0; l < 8; ++l) levels8[l] = LevelTo8Bit(l);
-        const int levels4[4] = {0, 72, 145, 255};
+        // A channel's levels as its bytes show them: red from bytes l << 2, blue from bytes l.
+        int levels8[8], levels4[4];
+        for (int l = 0; l < 8; ++l) levels8[l] = colour[l << 2].r;
+        for (int l = 0; l < 4; ++l) levels4[l] = colour[l].b;
         for (int i = 0; i < kLevelTableSize; ++i) {
             nearestLevel8[i] = NearestLevel(kLevelTableLow + i, levels8, 8);
             nearestLevel4[i] = NearestLevel(kLevelTableLow + i, levels4, 4);
@@ -96,9 +97,8 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
     const Screen8Tables& tables = Tables();
     ChannelLevels eight{8, {}}, four{4, {}};
     const std::array<float, 256>& linear = LinearOf8BitTable();
-    for (int l = 0; l < 8; ++l) eight.linear[l] = linear[LevelTo8Bit(l)];
-    const int blue8Bit[4] = {0, 72, 145, 255};
-    for (int l = 0; l < 4; ++l) four.linear[l] = linear[blue8Bit[l]];
+    for (int l = 0; l < 8; ++l) eight.linear[l] = linear[tables.colour[l << 2].r];
+    for (int l = 0; l < 4; ++l) four.linear[l] = linear[tables.colour[l].b];
     LinearRgb colourLinear[256];
     OkLab colourLab[256];
     for (int c = 0; c < 256; ++c) {
@@ -117,7 +117,6 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
         for (int x = walk.first; x != walk.end; x += walk.step) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
-            const int r = LevelBelow(eight, source.r), g = LevelBelow(eight, source.g), b = LevelBelow(four, source.b);
             int byte;
             if (diffuse) {
                 const LinearRgb target = Carried(source, errors.At(x));
@@ -143,7 +142,9 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
                     if (l + 1 >= c.count) return l;
                     return (v - c.linear[l]) / (c.linear[l + 1] - c.linear[l]) > t ? l + 1 : l;
                 };
-                byte = byteOf(up(eight, r, source.r), up(eight, g, source.g), up(four, b, source.b));
+                byte = byteOf(up(eight, LevelBelow(eight, source.r), source.r),
+                              up(eight, LevelBelow(eight, source.g), source.g),
+                              up(four, LevelBelow(four, source.b), source.b));
             }
             row[x] = static_cast<uint8_t>(byte);
         }
