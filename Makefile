@@ -30,8 +30,8 @@ build-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 
 # The tests whose conversions run on several threads, two conversions at once
-# among them, pictures fitted in bands, and batch runs converting files side by side.
-TSAN_TESTS = Concurrent|FitPicture\.BandsOfRows|YjkFast|SixteenFast\.(TilesAndAssignment|Screen6SmallPictures)|SideBySide
+# among them, and batch runs converting files side by side.
+TSAN_TESTS = Concurrent|YjkFast|SixteenFast\.(TilesAndAssignment|Screen6SmallPictures)|SideBySide
 test-tsan: build-tsan
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 

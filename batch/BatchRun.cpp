@@ -46,15 +46,7 @@ FileConversion ConvertFile(const std::string& path, const ConvertOptions& option
         std::vector<uint8_t> bytes;
         result.message = ReadPictureFile(path, bytes, faults);
         if (!result.message.empty()) return result;
-        // The scaling's parts run on the engine's threads.
-        const RunParts run = [&engine](int parts, const std::function<void(int)>& job) {
-            if (engine.ThreadCount() > 1) {
-                Engine::ParallelFor(parts, job);
-            } else {
-                RunPartsInTurn(parts, job);
-            }
-        };
-        LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input, run);
+        LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
         result.message = std::move(loaded.refusal);
         result.note = std::move(loaded.note);
         picture = std::move(loaded.picture);

@@ -43,40 +43,34 @@ const std::vector<uint8_t>& File(Format format, int w, int h) {
     return file;
 }
 
-// The scaling's parts one after the other, or on threads of their own.
-LoadedPicture Load(const std::vector<uint8_t>& file, ScreenMode mode, bool threaded = false) {
-    return LoadPicture(file, "picture", mode, true, InputOptions(), threaded ? Engine::ParallelFor : RunPartsInTurn);
+LoadedPicture Load(const std::vector<uint8_t>& file, ScreenMode mode) {
+    return LoadPicture(file, "picture", mode, true, InputOptions());
 }
 
 }  // namespace
 
-// Decoding and fitting: the format, the picture's size, the screen mode and
-// whether the scaling runs on threads.
+// Decoding and fitting: the format, the picture's size and the screen mode.
 static void BM_DecodeAndFit(benchmark::State& state) {
     const std::vector<uint8_t>& file =
         File(static_cast<Format>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     const auto mode = static_cast<ScreenMode>(state.range(3));
-    const bool threaded = state.range(4) != 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Load(file, mode, threaded));
+    for (auto _ : state) benchmark::DoNotOptimize(Load(file, mode));
 }
 BENCHMARK(BM_DecodeAndFit)
-    ->ArgNames({"format", "w", "h", "mode", "threads"})
+    ->ArgNames({"format", "w", "h", "mode"})
     ->ArgsProduct({{kJpeg},
                    {4000},
                    {3000},
-                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)},
-                   {0, 1}})
+                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
     ->ArgsProduct({{kPng},
                    {1920},
                    {1080},
-                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)},
-                   {0, 1}})
+                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
     ->ArgsProduct({{kPng, kJpeg, kGif},
                    {640},
                    {480},
                    {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7),
-                    static_cast<int>(ScreenMode::Screen8), static_cast<int>(ScreenMode::Screen12)},
-                   {0, 1}})
+                    static_cast<int>(ScreenMode::Screen8), static_cast<int>(ScreenMode::Screen12)}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -23,7 +23,8 @@ target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
 
 # image: picture input, bytes to a Picture: the classic bitmap load, the
 # decoders of every format over Debian's libraries, and the fitting to a
-# mode with stb_image_resize (a header-only library).
+# mode with zimg (its bicubic filters) and stb_image_resize (a header-only
+# library: its box filter).
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
@@ -34,15 +35,20 @@ find_package(GIF REQUIRED)
 set(PIXMILL_PNG_LIBS PNG::PNG)
 set(PIXMILL_JPEG_LIBS JPEG::JPEG)
 set(PIXMILL_GIF_LIBS GIF::GIF)
+find_path(PIXMILL_ZIMG_INCLUDE_DIR zimg.h REQUIRED)
+find_library(PIXMILL_ZIMG_LIBRARY NAMES zimg REQUIRED)
+set(PIXMILL_ZIMG_LIBS ${PIXMILL_ZIMG_LIBRARY})
 if(PIXMILL_STATIC_CLI)
   find_library(PIXMILL_PNG_ARCHIVE NAMES libpng16.a libpng.a REQUIRED)
   find_library(PIXMILL_JPEG_ARCHIVE NAMES libjpeg.a REQUIRED)
   find_library(PIXMILL_GIF_ARCHIVE NAMES libgif.a REQUIRED)
   find_library(PIXMILL_Z_ARCHIVE NAMES libz.a REQUIRED)
+  find_library(PIXMILL_ZIMG_ARCHIVE NAMES libzimg.a REQUIRED)
   set(static "$<BOOL:$<TARGET_PROPERTY:PIXMILL_STATIC_PROGRAM>>")
   set(PIXMILL_PNG_LIBS "$<IF:${static},${PIXMILL_PNG_ARCHIVE},PNG::PNG>" "$<${static}:${PIXMILL_Z_ARCHIVE}>")
   set(PIXMILL_JPEG_LIBS "$<IF:${static},${PIXMILL_JPEG_ARCHIVE},JPEG::JPEG>")
   set(PIXMILL_GIF_LIBS "$<IF:${static},${PIXMILL_GIF_ARCHIVE},GIF::GIF>")
+  set(PIXMILL_ZIMG_LIBS "$<IF:${static},${PIXMILL_ZIMG_ARCHIVE},${PIXMILL_ZIMG_LIBRARY}>")
   unset(static)
 endif()
 find_path(PIXMILL_STB_INCLUDE_DIR stb/stb_image_resize.h REQUIRED)
@@ -54,10 +60,12 @@ add_library(pixmill_image STATIC
   ${PIXMILL_ROOT}/image/FitPicture.cpp
   ${PIXMILL_ROOT}/image/GifRead.cpp
   ${PIXMILL_ROOT}/image/JpegRead.cpp
+  ${PIXMILL_ROOT}/image/LinearResize.cpp
   ${PIXMILL_ROOT}/image/LoadPicture.cpp
   ${PIXMILL_ROOT}/image/PngRead.cpp)
-target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS})
-target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR})
+target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS}
+  ${PIXMILL_ZIMG_LIBS})
+target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR} ${PIXMILL_ZIMG_INCLUDE_DIR})
 
 # convert: the converters, their engine and their kernels.
 set(PIXMILL_CONVERT_SOURCES

@@ -1,6 +1,6 @@
 // Fitting: the shape a picture has on the screen is kept by scaling it in
-// the ratio of the screen pixel's width to its height; the filtering is
-// stb_image_resize's, in linear light.
+// the ratio of the screen pixel's width to its height, in linear light: the
+// cubics are zimg's, the box stb_image_resize's (zimg has none).
 #include "image/FitPicture.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "core/LittleEndian.h"
 #include "core/Messages.h"
+#include "image/LinearResize.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
@@ -20,11 +21,6 @@ namespace {
 struct Region {
     double left = 0, top = 0, right = 1, bottom = 1;
 };
-
-// Scaled pictures are made in this many bands of rows. Every band works out
-// the weights of a whole row again, so more bands than the two cores of a
-// small machine cost more than they save.
-constexpr int kBands = 2;
 
 // Lays every pixel of a picture with alpha over the background in place,
 // leaving 3 bytes a pixel (red, green, blue) at the front of the buffer.
@@ -92,41 +88,11 @@ Plan PlanFor(int w, int h, const FitFrame& frame, FitMode fit) {
 
 bool Fits(int w, int h, const FitFrame& frame) { return w <= frame.maxWidth && h <= frame.maxHeight; }
 
-stbir_filter FilterOf(ScaleFilter filter) {
-    switch (filter) {
-        case ScaleFilter::Sharp: return STBIR_FILTER_CATMULLROM;
-        case ScaleFilter::Box: return STBIR_FILTER_BOX;
-        case ScaleFilter::Smooth:
-        case ScaleFilter::Nearest: break;
-    }
-    return STBIR_FILTER_DEFAULT;
-}
-
-// The picture from (fw x fh, 3 bytes a pixel) scaled by scaleX, scaleY and
-// shifted by shiftX, shiftY output pixels into to (tw x th), in bands of
-// rows made as parts: a band from row first on is the whole output shifted
-// by first more rows. Source rows around a band's edges are read for both
-// of its neighbours.
-void ResizeInBands(const uint8_t* from, int fw, int fh, uint8_t* to, int tw, int th, double scaleX, double scaleY,
-                   double shiftX, double shiftY, stbir_filter f, const RunParts& run) {
-    const int bands = std::min(kBands, th);
-    run(bands, [&](int band) {
-        const int first = th * band / bands;
-        const int rows = th * (band + 1) / bands - first;
-        stbir_resize_subpixel(from, fw, fh, fw * 3, to + static_cast<size_t>(first) * tw * 3, tw, rows, tw * 3,
-                              STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, f,
-                              f, STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(scaleX), static_cast<float>(scaleY),
-                              static_cast<float>(shiftX), static_cast<float>(shiftY + first));
-    });
-}
-
-// The region of the composed source (3 bytes a pixel) scaled to to.w x to.h,
-// in bands of rows made as parts.
-std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter,
-                           const RunParts& run) {
-    std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
+// The region of the composed source (3 bytes a pixel) scaled to to.w x to.h.
+std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter) {
     if (filter == ScaleFilter::Nearest) {
         // The source pixel under each pixel's centre: a choice of pixels, no new colour.
+        std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
         auto pick = [](double from, double span, int i, int n, int size) {
             const int at = static_cast<int>(std::floor((from + span * (i + 0.5) / n) * size));
             return std::clamp(at, 0, size - 1);
@@ -141,38 +107,23 @@ std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelS
         }
         return out;
     }
-    // The whole output's scale and shift (in output pixels).
     const double spanX = region.right - region.left;
     const double spanY = region.bottom - region.top;
-    const double scaleX = to.w / spanX / rgb.width;
-    const double scaleY = to.h / spanY / rgb.height;
-    const double shiftX = region.left * to.w / spanX;
-    const double shiftY = region.top * to.h / spanY;
-    // Shrunk sixfold or more, the picture is first averaged over whole
-    // blocks of kx x ky source pixels (in linear light), as large as leaves
-    // the filter a twofold shrink of its own: a source pixel then costs the
-    // box's one tap instead of the filter's four or five, and the look stays
-    // the filter's. Below threefold blocks the block picture's own rows cost
-    // more than the taps saved.
-    auto whole = [filter](double scale) {
-        const int k = static_cast<int>(0.5 / scale);
-        return filter == ScaleFilter::Box || k < 3 ? 1 : k;
-    };
-    const int kx = whole(scaleX);
-    const int ky = whole(scaleY);
-    if (kx == 1 && ky == 1) {
-        ResizeInBands(rgb.rgba.data(), rgb.width, rgb.height, out.data(), to.w, to.h, scaleX, scaleY, shiftX, shiftY,
-                      FilterOf(filter), run);
+    if (filter == ScaleFilter::Box) {
+        std::vector<uint8_t> out(static_cast<size_t>(to.w) * to.h * 3);
+        stbir_resize_region(rgb.rgba.data(), rgb.width, rgb.height, rgb.width * 3, out.data(), to.w, to.h, to.w * 3,
+                            STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                            STBIR_FILTER_BOX, STBIR_FILTER_BOX, STBIR_COLORSPACE_SRGB, nullptr,
+                            static_cast<float>(region.left), static_cast<float>(region.top),
+                            static_cast<float>(region.right), static_cast<float>(region.bottom));
         return out;
     }
-    const int iw = (rgb.width + kx - 1) / kx;
-    const int ih = (rgb.height + ky - 1) / ky;
-    std::vector<uint8_t> shrunk(static_cast<size_t>(iw) * ih * 3);
-    ResizeInBands(rgb.rgba.data(), rgb.width, rgb.height, shrunk.data(), iw, ih, 1.0 / kx, 1.0 / ky, 0, 0,
-                  STBIR_FILTER_BOX, run);
-    ResizeInBands(shrunk.data(), iw, ih, out.data(), to.w, to.h, scaleX * kx, scaleY * ky, shiftX, shiftY,
-                  FilterOf(filter), run);
-    return out;
+    const SourceArea area{region.left * rgb.width, region.top * rgb.height, spanX * rgb.width, spanY * rgb.height};
+    // Smooth: Mitchell, unless the picture is only enlarged, where its
+    // softness would show; Catmull-Rom then.
+    const bool shrunk = to.w < area.width || to.h < area.height;
+    const Cubic cubic = filter == ScaleFilter::Sharp || !shrunk ? Cubic::CatmullRom : Cubic::Mitchell;
+    return ResizeInLinearLight(rgb.rgba.data(), rgb.width, rgb.height, area, to.w, to.h, cubic);
 }
 
 // The picture of w x h pixels from 3-byte pixels, padded to a width of a
@@ -262,11 +213,7 @@ DecodeRequest FitRequest(const FitFrame& frame, const InputOptions& input) {
     return request;
 }
 
-void RunPartsInTurn(int parts, const std::function<void(int part)>& job) {
-    for (int part = 0; part < parts; ++part) job(part);
-}
-
-FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input, const RunParts& run) {
+FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input) {
     FittedPicture result;
     const int w = image.fullWidth;
     const int h = image.fullHeight;
@@ -281,7 +228,7 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
         return result;
     }
     const auto [region, to] = PlanFor(w, h, frame, input.fit);
-    const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter, run);
+    const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter);
     image = DecodedImage();  // the source is not needed past this point
     result.picture = Padded(scaled.data(), to.w, to.h, input.background);
 

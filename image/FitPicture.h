@@ -3,7 +3,6 @@
 // padded to a width of a multiple of 4 pixels and at least 8 x 8.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/InputOptions.h"
@@ -24,14 +23,6 @@ struct FitFrame {
 // halves their height.
 FitFrame FrameFor(ScreenMode mode, bool interlace);
 
-// Runs job(part) for every part below parts, in any order, perhaps several
-// at once; returns when all are done. The scaling is shared out in parts of
-// a fixed number, so its bytes never depend on how they are run.
-using RunParts = std::function<void(int parts, const std::function<void(int part)>& job)>;
-
-// Runs the parts one after the other.
-void RunPartsInTurn(int parts, const std::function<void(int part)>& job);
-
 struct FittedPicture {
     std::string refusal;  // for a picture too large with FitMode::None: the classic message
     Picture picture;
@@ -41,8 +32,7 @@ struct FittedPicture {
 // The picture as the mode takes it. A picture within the mode's limits is
 // never scaled, only padded with the background colour on the right and
 // at the bottom.
-FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input,
-                         const RunParts& run = RunPartsInTurn);
+FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputOptions& input);
 
 // What the picture is decoded for when it is fitted to frame with input's
 // fit and filter: a picture to be shrunk may be decoded smaller, never

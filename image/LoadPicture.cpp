@@ -16,7 +16,7 @@ bool IsClassicBitmap(std::span<const uint8_t> bytes, const SourceLimits& limits)
 }
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& name, ScreenMode mode, bool interlace,
-                          const InputOptions& input, const RunParts& run) {
+                          const InputOptions& input) {
     LoadedPicture result;
     const SourceLimits limits = InputLimits(mode, interlace);
     if (IsClassicBitmap(bytes, limits)) {
@@ -33,7 +33,7 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
                              : msg::Fill(msg::kUnreadablePicture, name, decoded.reason);
         return result;
     }
-    FittedPicture fitted = FitPicture(std::move(decoded.image), frame, input, run);
+    FittedPicture fitted = FitPicture(std::move(decoded.image), frame, input);
     result.refusal = std::move(fitted.refusal);
     result.picture = std::move(fitted.picture);
     result.note = std::move(fitted.note);

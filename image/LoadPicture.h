@@ -24,7 +24,6 @@ bool IsClassicBitmap(std::span<const uint8_t> bytes, const SourceLimits& limits)
 
 // The picture of a file's bytes for a mode; name is the file's name as the
 // messages give it. input.classic is the caller's (it also keeps the
-// classic ".bmp" name test): here every picture is read. A picture that is
-// scaled is scaled in parts, run by run.
+// classic ".bmp" name test): here every picture is read.
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& name, ScreenMode mode, bool interlace,
-                          const InputOptions& input, const RunParts& run = RunPartsInTurn);
+                          const InputOptions& input);

@@ -175,33 +175,32 @@ TEST(FitPicture, CoverCutsTheEdgesAndContainKeepsThem) {
     EXPECT_EQ(At(contain.picture, 10, 0), (Rgba{255, 0, 0}));
 }
 
-// Black and white lines shrunk to half average in linear light: the grey of
-// half the light, 188, not the 128 of half the code values.
+// Black and white lines shrunk to half average in linear light, by every
+// filter: the grey of half the light, 188, not the 128 of half the code values.
 TEST(FitPicture, ScalingAveragesInLinearLight) {
     const Image lines(512, 424, [](int x, int) { return x % 2 ? Rgba{255, 255, 255} : Rgba{0, 0, 0}; });
-    const FittedPicture fitted = Fit(lines, ScreenMode::Screen5, true, FitMode::Stretch, ScaleFilter::Box);
-    ASSERT_EQ(fitted.picture.Width(), 256);
-    EXPECT_NEAR(At(fitted.picture, 100, 100).r, 188, 2);
+    for (const ScaleFilter filter : {ScaleFilter::Smooth, ScaleFilter::Sharp, ScaleFilter::Box}) {
+        const FittedPicture fitted = Fit(lines, ScreenMode::Screen5, true, FitMode::Stretch, filter);
+        ASSERT_EQ(fitted.picture.Width(), 256);
+        EXPECT_NEAR(At(fitted.picture, 100, 100).r, 188, 2) << static_cast<int>(filter);
+    }
 }
 
-// The scaling is made in bands of rows, perhaps on threads: the bands meet
-// without a seam, as one whole resize of the same region makes it, and the
-// bytes are the same however the bands are run. Shrunk sixfold or more, the
-// picture is first averaged over whole blocks, in bands too.
-TEST(FitPicture, BandsOfRowsMeetWithoutASeam) {
+// The cubics scale the region the fit keeps, as another library's Mitchell
+// filter in linear light scales it: the cover's cut and the contained size
+// land on the same source pixels. 1800 x 1300 is shrunk sevenfold.
+TEST(FitPicture, CubicsScaleTheRegionKept) {
     // On pixels of 8:7, 700 x 500 is contained in 256 x 209, or its middle
-    // 97% of the width covers 256 x 212; 1800 x 1300 covers it with its
-    // middle 99.7%, 7 times smaller across and 6 times down: blocks of 3 x 3.
+    // 97% of the width covers 256 x 212.
     auto middle = [](double w, double h) { return static_cast<float>((1 - (256.0 * 8 / 7 / 212) / (w / h)) / 2); };
     const struct {
         int sourceW, sourceH;
         FitMode fit;
         int w, h;
         float left;
-        int block;
-    } cases[] = {{700, 500, FitMode::Contain, 256, 209, 0, 1},
-                 {700, 500, FitMode::Cover, 256, 212, middle(700, 500), 1},
-                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300), 3}};
+    } cases[] = {{700, 500, FitMode::Contain, 256, 209, 0},
+                 {700, 500, FitMode::Cover, 256, 212, middle(700, 500)},
+                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sourceW) + " x " + std::to_string(c.sourceH));
         const Image photo = testpic::Smooth(c.sourceW, c.sourceH);
@@ -211,42 +210,44 @@ TEST(FitPicture, BandsOfRowsMeetWithoutASeam) {
                 rgb.insert(rgb.end(), {photo.At(x, y).r, photo.At(x, y).g, photo.At(x, y).b});
         InputOptions input;
         input.fit = c.fit;
-        const FitFrame frame = FrameFor(ScreenMode::Screen8, false);
-        const FittedPicture inTurn = FitPicture(AsDecoded(photo), frame, input);
-        const FittedPicture threaded = FitPicture(AsDecoded(photo), frame, input, Engine::ParallelFor);
-        ASSERT_EQ(inTurn.picture.Height(), c.h);
-        ASSERT_EQ(threaded.picture.Height(), c.h);
-        // The whole resize: the blocks' averages, then the region of them.
-        const int bw = (photo.w + c.block - 1) / c.block, bh = (photo.h + c.block - 1) / c.block;
-        std::vector<uint8_t> blocks = rgb;
-        if (c.block > 1) {
-            blocks.resize(static_cast<size_t>(bw) * bh * 3);
-            stbir_resize_subpixel(rgb.data(), photo.w, photo.h, photo.w * 3, blocks.data(), bw, bh, bw * 3,
-                                  STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
-                                  STBIR_FILTER_BOX, STBIR_FILTER_BOX, STBIR_COLORSPACE_SRGB, nullptr, 1.0f / c.block,
-                                  1.0f / c.block, 0, 0);
-        }
-        // The source's right and bottom edges in blocks.
-        const float right = static_cast<float>(photo.w) / c.block / bw;
-        const float bottom = static_cast<float>(photo.h) / c.block / bh;
-        std::vector<uint8_t> whole(static_cast<size_t>(c.w) * c.h * 3);
-        stbir_resize_region(blocks.data(), bw, bh, bw * 3, whole.data(), c.w, c.h, c.w * 3, STBIR_TYPE_UINT8, 3,
-                            STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
-                            STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr, c.left * right, 0,
-                            (1 - c.left) * right, bottom);
-        int worst = 0;
-        int differing = 0;
+        const FittedPicture fitted = FitPicture(AsDecoded(photo), FrameFor(ScreenMode::Screen8, false), input);
+        ASSERT_EQ(fitted.picture.Height(), c.h);
+        std::vector<uint8_t> other(static_cast<size_t>(c.w) * c.h * 3);
+        stbir_resize_region(rgb.data(), photo.w, photo.h, photo.w * 3, other.data(), c.w, c.h, c.w * 3,
+                            STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                            STBIR_FILTER_MITCHELL, STBIR_FILTER_MITCHELL, STBIR_COLORSPACE_SRGB, nullptr, c.left, 0,
+                            1 - c.left, 1);
+        // The libraries carry a picture past its edges differently (mirrored
+        // or repeated), which shows in the outermost pixels only.
+        int worst = 0, worstAtEdge = 0;
         for (int y = 0; y < c.h; ++y) {
             for (int x = 0; x < c.w; ++x) {
+                const bool edge = x == 0 || y == 0 || x == c.w - 1 || y == c.h - 1;
                 for (int k = 0; k < 3; ++k) {
-                    const int got = inTurn.picture.At(y, x)[k];
-                    worst = std::max(worst, std::abs(got - whole[(static_cast<size_t>(y) * c.w + x) * 3 + k]));
-                    differing += got != threaded.picture.At(y, x)[k];
+                    const int d =
+                        std::abs(fitted.picture.At(y, x)[k] - other[(static_cast<size_t>(y) * c.w + x) * 3 + k]);
+                    (edge ? worstAtEdge : worst) = std::max(edge ? worstAtEdge : worst, d);
                 }
             }
         }
+        EXPECT_LE(worstAtEdge, 3);
         EXPECT_LE(worst, 1);
-        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Every code taken into linear light and back is itself again: a flat
+// picture scaled by every filter keeps its colour, whatever the code.
+TEST(FitPicture, FlatPicturesKeepTheirColour) {
+    for (const ScaleFilter filter : {ScaleFilter::Smooth, ScaleFilter::Sharp, ScaleFilter::Box}) {
+        for (int code = 0; code < 256; ++code) {
+            const Rgba colour{static_cast<uint8_t>(code), static_cast<uint8_t>(255 - code),
+                              static_cast<uint8_t>(code * 7 % 256)};
+            const Image flat(300, 40, [&](int, int) { return colour; });
+            const FittedPicture fitted = Fit(flat, ScreenMode::Screen5, true, FitMode::Contain, filter);
+            ASSERT_EQ(fitted.picture.Width(), 256);
+            for (int y = 0; y < 34; y += 11)
+                for (int x = 0; x < 256; x += 51) ASSERT_EQ(At(fitted.picture, x, y), colour) << x << ", " << y;
+        }
     }
 }
 

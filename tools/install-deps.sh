@@ -6,7 +6,7 @@ packages=(
   g++ make cmake ninja-build pkg-config            # build
   libpng-dev                                       # PNG pictures in, the screen-file viewer's PNG output
   libjpeg62-turbo-dev libgif-dev                   # JPEG and GIF pictures in
-  libstb-dev                                       # stb_image_resize: fitting pictures to a mode
+  libzimg-dev libstb-dev                           # zimg, stb_image_resize: scaling pictures to fit a mode
   gettext locales                                  # message catalogues (msgfmt, xgettext) and the Japanese locale
   libgtest-dev libgmock-dev libbenchmark-dev       # tests and benchmarks
   clang libclang-rt-14-dev                         # fuzzing (libFuzzer)
@@ -19,7 +19,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
 # 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
-arm64_packages=(libpng-dev:arm64 zlib1g-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64)
+arm64_packages=(libpng-dev:arm64 zlib1g-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64 libzimg-dev:arm64)
 
 missing=()
 for p in "${packages[@]}" "${arm64_packages[@]}"; do

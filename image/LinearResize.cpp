@@ -1,0 +1,253 @@
+// The scaling runs as one zimg graph over planes of linear light. Its rows
+// come and go through callbacks: a source row is taken into linear light
+// only when the filter asks for it, into a ring of a few rows, and an
+// output row is packed into bytes as soon as it is made, so no picture-sized
+// plane of floats is ever allocated.
+//
+// zimg would convert the sRGB curve itself, but it resizes before it
+// converts when it shrinks (the average would then be one of code values,
+// too dark), and its fast curve builds tables of 64 Ki entries per graph,
+// more work than the scaling of a 640 x 480 picture. So the curve is taken
+// from zimg once, exactly, at the 256 codes and the 255 midpoints between
+// them: a code's light is a table entry, and a light's code is the number of
+// midpoints at or below it, which rounds as the curve itself would.
+#include "image/LinearResize.h"
+
+#include <zimg.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Rows and planes are 64-byte aligned, as zimg's widest kernels read them.
+constexpr size_t kAlign = 64;
+
+// count floats at a 64-byte boundary, their values unset.
+class AlignedFloats {
+public:
+    explicit AlignedFloats(size_t count)
+        : m_raw(new float[count + kAlign / sizeof(float)]), m_bytes((count + kAlign / sizeof(float)) * sizeof(float)) {}
+    float* Data() const {
+        void* p = m_raw.get();
+        size_t space = m_bytes;
+        return static_cast<float*>(std::align(kAlign, sizeof(float), p, space));
+    }
+
+private:
+    std::unique_ptr<float[]> m_raw;
+    size_t m_bytes;
+};
+
+[[noreturn]] void Fail(zimg_error_code_e code) {
+    if (code == ZIMG_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
+    char text[256] = {};
+    zimg_get_last_error(text, sizeof text);
+    throw std::runtime_error(std::string("scaling: ") + text);
+}
+
+zimg_image_format PlanesOfLight(int w, int h, zimg_transfer_characteristics_e curve) {
+    zimg_image_format f;
+    zimg_image_format_default(&f, ZIMG_API_VERSION);
+    f.width = static_cast<unsigned>(w);
+    f.height = static_cast<unsigned>(h);
+    f.pixel_type = ZIMG_PIXEL_FLOAT;
+    f.color_family = ZIMG_COLOR_RGB;
+    f.matrix_coefficients = ZIMG_MATRIX_RGB;
+    f.transfer_characteristics = curve;
+    f.color_primaries = ZIMG_PRIMARIES_709;
+    f.pixel_range = ZIMG_RANGE_FULL;
+    return f;
+}
+
+struct Graph {
+    zimg_filter_graph* graph = nullptr;
+    Graph(const zimg_image_format& from, const zimg_image_format& to, const zimg_graph_builder_params& params)
+        : graph(zimg_filter_graph_build(&from, &to, &params)) {
+        if (!graph) Fail(zimg_get_last_error(nullptr, 0));
+    }
+    ~Graph() { zimg_filter_graph_free(graph); }
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+};
+
+// The sRGB curve at the codes and at the midpoints between them.
+struct Curve {
+    // Buckets of light narrower than the closest two midpoints (near black,
+    // 1 / (255 x 12.92) apart), so that a bucket holds at most one.
+    static constexpr int kBuckets = 4096;
+
+    std::array<float, 256> light{};  // a code's light, 0 to 1
+    // Per bucket i: the midpoints at or below i / kBuckets, and the next
+    // midpoint (beyond any light after the last). Both are read at once
+    // from the bucket, neither waits for the other.
+    std::array<uint8_t, kBuckets + 1> below{};
+    std::array<float, kBuckets + 1> next{};
+
+    // A light's code. The tables come as plain pointers: bytes written beside a lookup may alias
+    // anything, and the compiler would read the tables' addresses again.
+    static uint8_t CodeOf(float v, const uint8_t* below, const float* next) {
+        // Clamped to 0..1 on the float's bits, which order the positive
+        // floats as their values and put the negative ones below zero: no
+        // branch on the filter's rare overshoots.
+        const int32_t bits = std::clamp(std::bit_cast<int32_t>(v), 0, std::bit_cast<int32_t>(1.0f));
+        const float clamped = std::bit_cast<float>(bits);
+        const int i = static_cast<int>(clamped * kBuckets);
+        return static_cast<uint8_t>(below[i] + (clamped >= next[i]));
+    }
+};
+
+Curve CurveFromZimg() {
+    // 511 values: the codes k / 255 at the even places, (k + 1/2) / 255 between.
+    constexpr int n = 511;
+    AlignedFloats in(n), out(3 * 512);
+    for (int i = 0; i < n; ++i) in.Data()[i] = static_cast<float>(i / 510.0);
+    zimg_graph_builder_params params;
+    zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
+    params.allow_approximate_gamma = 0;  // the curve itself at every value
+    const Graph g(PlanesOfLight(n, 1, ZIMG_TRANSFER_IEC_61966_2_1), PlanesOfLight(n, 1, ZIMG_TRANSFER_LINEAR), params);
+    size_t tmpBytes = 0;
+    if (const auto e = zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes)) Fail(e);
+    AlignedFloats tmp(tmpBytes / sizeof(float) + 1);
+    zimg_image_buffer_const src;
+    std::memset(&src, 0, sizeof src);
+    src.version = ZIMG_API_VERSION;
+    zimg_image_buffer dst;
+    std::memset(&dst, 0, sizeof dst);
+    dst.version = ZIMG_API_VERSION;
+    for (int p = 0; p < 3; ++p) {
+        src.plane[p] = {in.Data(), static_cast<ptrdiff_t>(512 * sizeof(float)), ZIMG_BUFFER_MAX};
+        dst.plane[p] = {out.Data() + 512 * p, static_cast<ptrdiff_t>(512 * sizeof(float)), ZIMG_BUFFER_MAX};
+    }
+    if (const auto e = zimg_filter_graph_process(g.graph, &src, &dst, tmp.Data(), nullptr, nullptr, nullptr, nullptr)) {
+        Fail(e);
+    }
+    Curve c;
+    for (int k = 0; k < 256; ++k) c.light[k] = out.Data()[2 * k];
+    c.light[0] = 0;
+    c.light[255] = 1;
+    std::array<float, 256> midpoint{};  // between codes k and k + 1
+    for (int k = 0; k < 255; ++k) midpoint[k] = out.Data()[2 * k + 1];
+    midpoint[255] = 2;
+    int k = 0;
+    for (int i = 0; i <= Curve::kBuckets; ++i) {
+        while (midpoint[k] <= static_cast<float>(i) / Curve::kBuckets) ++k;
+        c.below[i] = static_cast<uint8_t>(k);
+        c.next[i] = midpoint[k];
+    }
+    return c;
+}
+
+// The curve is the same for every picture: taken once, never changed.
+const Curve& SrgbCurve() {
+    static const Curve curve = CurveFromZimg();
+    return curve;
+}
+
+// A ring (or whole set) of rows of three planes, as zimg's buffers describe them.
+struct Planes {
+    unsigned mask = 0;
+    size_t stride = 0;  // floats
+    AlignedFloats rows;
+    Planes(unsigned buffered, int height, int width)
+        : mask(zimg_select_buffer_mask(buffered)),
+          stride((static_cast<size_t>(width) + kAlign / sizeof(float) - 1) / (kAlign / sizeof(float)) *
+                 (kAlign / sizeof(float))),
+          rows(3 * stride * RowCount(mask, height)) {}
+    static size_t RowCount(unsigned mask, int height) {
+        return mask == ZIMG_BUFFER_MAX ? static_cast<size_t>(height) : size_t{mask} + 1;
+    }
+    size_t RowsHeld(int height) const { return RowCount(mask, height); }
+    float* Row(int plane, unsigned row, int height) const {
+        return rows.Data() + (static_cast<size_t>(plane) * RowsHeld(height) + (row & mask)) * stride;
+    }
+};
+
+struct Pass {
+    const uint8_t* from;
+    int w, h;
+    uint8_t* to;
+    int tw, th;
+    const Curve& curve;
+    const Planes& in;
+    const Planes& out;
+};
+
+int Unpack(void* user, unsigned i, unsigned left, unsigned right) {
+    const Pass& p = *static_cast<const Pass*>(user);
+    const uint8_t* s = p.from + (static_cast<size_t>(i) * p.w + left) * 3;
+    float* r = p.in.Row(0, i, p.h);
+    float* g = p.in.Row(1, i, p.h);
+    float* b = p.in.Row(2, i, p.h);
+    const float* light = p.curve.light.data();
+    for (unsigned x = left; x < right; ++x, s += 3) {
+        r[x] = light[s[0]];
+        g[x] = light[s[1]];
+        b[x] = light[s[2]];
+    }
+    return 0;
+}
+
+int Pack(void* user, unsigned i, unsigned left, unsigned right) {
+    const Pass& p = *static_cast<const Pass*>(user);
+    uint8_t* d = p.to + (static_cast<size_t>(i) * p.tw + left) * 3;
+    const float* r = p.out.Row(0, i, p.th);
+    const float* g = p.out.Row(1, i, p.th);
+    const float* b = p.out.Row(2, i, p.th);
+    const uint8_t* below = p.curve.below.data();
+    const float* next = p.curve.next.data();
+    for (unsigned x = left; x < right; ++x, d += 3) {
+        d[0] = Curve::CodeOf(r[x], below, next);
+        d[1] = Curve::CodeOf(g[x], below, next);
+        d[2] = Curve::CodeOf(b[x], below, next);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
+                                         Cubic cubic) {
+    zimg_image_format source = PlanesOfLight(w, h, ZIMG_TRANSFER_LINEAR);
+    source.active_region.left = area.left;
+    source.active_region.top = area.top;
+    source.active_region.width = area.width;
+    source.active_region.height = area.height;
+    const zimg_image_format target = PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR);
+    zimg_graph_builder_params params;
+    zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
+    params.resample_filter = ZIMG_RESIZE_BICUBIC;
+    params.filter_param_a = cubic == Cubic::Mitchell ? 1.0 / 3 : 0;
+    params.filter_param_b = cubic == Cubic::Mitchell ? 1.0 / 3 : 0.5;
+    params.cpu_type = ZIMG_CPU_AUTO_64B;
+    const Graph g(source, target, params);
+
+    unsigned inRows = 0, outRows = 0;
+    size_t tmpBytes = 0;
+    if (const auto e = zimg_filter_graph_get_input_buffering(g.graph, &inRows)) Fail(e);
+    if (const auto e = zimg_filter_graph_get_output_buffering(g.graph, &outRows)) Fail(e);
+    if (const auto e = zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes)) Fail(e);
+    const Planes in(inRows, h, w);
+    const Planes out(outRows, th, tw);
+    const AlignedFloats tmp(tmpBytes / sizeof(float) + 1);
+
+    std::vector<uint8_t> to(static_cast<size_t>(tw) * th * 3);
+    Pass pass{from, w, h, to.data(), tw, th, SrgbCurve(), in, out};
+    zimg_image_buffer_const src;
+    std::memset(&src, 0, sizeof src);
+    src.version = ZIMG_API_VERSION;
+    zimg_image_buffer dst;
+    std::memset(&dst, 0, sizeof dst);
+    dst.version = ZIMG_API_VERSION;
+    for (int p = 0; p < 3; ++p) {
+        src.plane[p] = {in.Row(p, 0, h), static_cast<ptrdiff_t>(in.stride * sizeof(float)), in.mask};
+        dst.plane[p] = {out.Row(p, 0, th), static_cast<ptrdiff_t>(out.stride * sizeof(float)), out.mask};
+    }
+    if (const auto e = zimg_filter_graph_process(g.graph, &src, &dst, tmp.Data(), Unpack, &pass, Pack, &pass)) Fail(e);
+    return to;
+}
