@@ -16,7 +16,7 @@ enum class FitMode {
 
 // How the pixels of a scaled picture are made.
 enum class ScaleFilter {
-    Smooth,   // Mitchell when shrinking, Catmull-Rom when enlarging
+    Smooth,   // Mitchell; Catmull-Rom for a picture only enlarged
     Sharp,    // Catmull-Rom both ways
     Box,      // the average of the source pixels a pixel covers
     Nearest,  // the source pixel under each pixel's centre: for pixel art
