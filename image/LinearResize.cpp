@@ -4,10 +4,11 @@
 // output row is packed into bytes as soon as it is made, so no picture-sized
 // plane of floats is ever allocated.
 //
-// zimg would convert the sRGB curve itself, but it resizes before it
-// converts when it shrinks (the average would then be one of code values,
-// too dark), and its fast curve builds tables of 64 Ki entries per graph,
-// more work than the scaling of a 640 x 480 picture. So the curve is taken
+// zimg would convert the sRGB curve itself, but it scales on whichever side
+// of the conversion has fewer pixels (a shrunk picture before it is taken
+// into linear light: an average of code values, too dark), and its fast
+// curve builds tables of 64 Ki entries per graph, more work than the
+// scaling of a 640 x 480 picture. So the curve is taken
 // from zimg once, exactly, at the 256 codes and the 255 midpoints between
 // them: a code's light is a table entry, and a light's code is the number of
 // midpoints at or below it, which rounds as the curve itself would.
@@ -45,9 +46,13 @@ private:
 };
 
 [[noreturn]] void Fail(zimg_error_code_e code) {
-    if (code == ZIMG_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (code == ZIMG_ERROR_OUT_OF_MEMORY) {
+        zimg_clear_last_error();
+        throw std::bad_alloc();
+    }
     char text[256] = {};
     zimg_get_last_error(text, sizeof text);
+    zimg_clear_last_error();  // the thread's copy of the message
     throw std::runtime_error(std::string("scaling: ") + text);
 }
 

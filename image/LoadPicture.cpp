@@ -1,6 +1,9 @@
 // The input stage's choice between the classic bitmap load and decoding.
 #include "image/LoadPicture.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "core/LittleEndian.h"
 #include "core/Messages.h"
 #include "image/BmpDecode.h"
@@ -33,7 +36,16 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
                              : msg::Fill(msg::kUnreadablePicture, name, decoded.reason);
         return result;
     }
-    FittedPicture fitted = FitPicture(std::move(decoded.image), frame, input);
+    FittedPicture fitted;
+    try {
+        fitted = FitPicture(std::move(decoded.image), frame, input);
+    } catch (const std::bad_alloc&) {
+        result.refusal = msg::Fill(msg::kUnreadablePicture, name, msg::Tr(msg::kNoMemory));
+        return result;
+    } catch (const std::runtime_error& e) {  // the scaling library's refusal
+        result.refusal = msg::Fill(msg::kUnreadablePicture, name, e.what());
+        return result;
+    }
     result.refusal = std::move(fitted.refusal);
     result.picture = std::move(fitted.picture);
     result.note = std::move(fitted.note);
