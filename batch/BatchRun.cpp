@@ -36,23 +36,29 @@ std::string LoadClassicPicture(const std::string& path, const ConvertOptions& op
 
 }  // namespace
 
+FilePicture LoadFilePicture(const std::string& path, const ConvertOptions& options, FileFaults* faults) {
+    FilePicture result;
+    if (options.input.classic) {
+        result.message = LoadClassicPicture(path, options, faults, result.picture);
+        return result;
+    }
+    std::vector<uint8_t> bytes;
+    result.message = ReadPictureFile(path, bytes, faults);
+    if (!result.message.empty()) return result;
+    LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
+    result.message = std::move(loaded.refusal);
+    result.note = std::move(loaded.note);
+    result.picture = std::move(loaded.picture);
+    return result;
+}
+
 FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
                            FileFaults* faults) {
+    FilePicture loaded = LoadFilePicture(path, options, faults);
     FileConversion result;
-    Picture picture;
-    if (options.input.classic) {
-        result.message = LoadClassicPicture(path, options, faults, picture);
-    } else {
-        std::vector<uint8_t> bytes;
-        result.message = ReadPictureFile(path, bytes, faults);
-        if (!result.message.empty()) return result;
-        LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
-        result.message = std::move(loaded.refusal);
-        result.note = std::move(loaded.note);
-        picture = std::move(loaded.picture);
-    }
-    if (!result.message.empty()) return result;
-    result.conversion = Convert(options, picture, engine);
+    result.message = std::move(loaded.message);
+    result.note = std::move(loaded.note);
+    if (result.message.empty()) result.conversion = Convert(options, loaded.picture, engine);
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include "convert/engine/Engine.h"
 #include "core/Conversion.h"
 #include "core/ConvertOptions.h"
+#include "core/Picture.h"
 #include "files/FileIO.h"
 
 class RunFiles;
@@ -53,11 +54,20 @@ class BatchHost {
     virtual void NoteFile(size_t /*index*/, const std::string& /*note*/) {}
 };
 
-// One file of a run, converted: the read, the picture made from it for the
-// mode (image/LoadPicture.h), then the conversion. With the classic input
-// stage: the ".bmp" name test, the read, the bitmap checks against the
-// mode's limits, then the conversion. An empty message and the conversion,
-// else the message for the user.
+// A file's picture as the mode takes it: the read, then the picture made
+// from it for the mode (image/LoadPicture.h); with the classic input stage,
+// the ".bmp" name test, the read and the bitmap checks against the mode's
+// limits. An empty message and the picture, else the message for the user.
+struct FilePicture {
+    std::string message;
+    Picture picture;
+    std::string note;  // what was done to the picture to fit the mode, or empty
+};
+FilePicture LoadFilePicture(const std::string& path, const ConvertOptions& options, FileFaults* faults = nullptr);
+
+// One file of a run, converted: its picture (LoadFilePicture), then the
+// conversion. An empty message and the conversion, else the message for
+// the user.
 struct FileConversion {
     std::string message;
     std::optional<Conversion> conversion;

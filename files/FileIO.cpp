@@ -95,6 +95,14 @@ std::string ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes
     return status == ReadStatus::Read ? std::string() : ReadMessage(status, bytes);
 }
 
+std::optional<FileStamp> StampOfFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    auto nanoseconds = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                     static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileFaults* faults) {
     const std::string& target = path;
     struct stat entry {};

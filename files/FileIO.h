@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,21 @@ constexpr size_t kMaxPictureFileBytes = size_t{256} << 20;
 // kMaxPictureFileBytes is refused with a message naming it, an empty one
 // is read.
 std::string ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileFaults* faults = nullptr);
+
+// What tells one state of a file from another: which file the name leads
+// to, its length, and when its bytes and its entry last changed. A file
+// written again, or replaced (as WriteWholeFile replaces), gets a new stamp.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The file's stamp, or nothing when the name leads to no file.
+std::optional<FileStamp> StampOfFile(const std::string& path);
 
 // Writes the bytes as the file path. The bytes go to a temporary file beside
 // the target first, which replaces the target only once every byte is written
