@@ -8,6 +8,7 @@
 #include "app/PaletteSwatches.h"
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
+#include "convert/Convert.h"
 #include "core/Messages.h"
 #include "files/PictureFiles.h"
 
@@ -104,10 +105,19 @@ void CPixmillDlg::OnFileListSelChange() {
     RefreshPreview();
 }
 
+const FilePicture& CPixmillDlg::PictureFor(const std::string& path, const ConvertOptions& options) {
+    const std::optional<FileStamp> stamp = StampOfFile(path);
+    const bool interlace = options.interlace && Facts(options.mode).usesInterlace;
+    const bool kept = stamp && m_kept.stamp == stamp && m_kept.path == path && m_kept.mode == options.mode &&
+                      m_kept.interlace == interlace && m_kept.input == options.input;
+    if (!kept) m_kept = KeptPicture{path, stamp, options.mode, interlace, options.input, LoadFilePicture(path, options)};
+    return m_kept.picture;
+}
+
 void CPixmillDlg::RefreshPreview() {
-    const FileConversion converted = ConvertFile(m_previewSource, m_options, m_engine);
-    if (converted.conversion) {
-        ShowConversion(*converted.conversion, m_previewSource);
+    const FilePicture& source = PictureFor(m_previewSource, m_options);
+    if (source.message.empty()) {
+        ShowConversion(Convert(m_options, source.picture, m_engine), m_previewSource);
         return;
     }
     m_preview = BlackPreview();
@@ -135,7 +145,7 @@ void CPixmillDlg::OnShowSourceClicked() { PaintPreview(); }
 const std::vector<uint8_t>& CPixmillDlg::ShownImage() {
     if (m_showSource.GetCheck() != BST_CHECKED || m_shownPath.empty()) return m_preview;
     if (m_sourceImage.empty()) {
-        m_sourceImage = SourcePreview(m_shownPath, m_shownOptions, m_previewArea.cx, m_previewArea.cy);
+        m_sourceImage = SourcePreview(PictureFor(m_shownPath, m_shownOptions).picture, m_previewArea.cx, m_previewArea.cy);
     }
     return m_sourceImage;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ class CPixmillDlg : public CDialog {
     void ShowRunning(bool running);
     // The image the preview shows: the conversion, or its source picture.
     const std::vector<uint8_t>& ShownImage();
+    // The picture of a file as a conversion with these options takes it,
+    // kept from the last call while the file, the mode and the input
+    // options stay the same: an option click converts again without the
+    // file being read and fitted anew.
+    const FilePicture& PictureFor(const std::string& path, const ConvertOptions& options);
     // Opens at the size kept from the last run, or at the size that fits the screen.
     void PlaceOnScreen();
     // Puts every control where the layout wants it for this client size and
@@ -153,6 +159,16 @@ class CPixmillDlg : public CDialog {
     std::string m_shownPath;
     ConvertOptions m_shownOptions;
     std::vector<uint8_t> m_sourceImage;
+    // The picture PictureFor made last and what it was made from.
+    struct KeptPicture {
+        std::string path;
+        std::optional<FileStamp> stamp;
+        ScreenMode mode = ScreenMode::Screen5;
+        bool interlace = false;  // as the mode takes it
+        InputOptions input;
+        FilePicture picture;
+    };
+    KeptPicture m_kept;
     PaletteLevels m_palette{};
     int m_paletteSlots = 0;
     std::string m_lastFolder;

@@ -3,11 +3,7 @@
 #include "app/PreviewPainting.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "files/FileIO.h"
-#include "image/BmpDecode.h"
-#include "image/LoadPicture.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Wnd.h"
 
@@ -56,22 +52,8 @@ void PlaceConversion(const Conversion& conversion, std::vector<uint8_t>& image) 
     }
 }
 
-std::vector<uint8_t> SourcePreview(const std::string& path, const ConvertOptions& options, int width, int height) {
+std::vector<uint8_t> SourcePreview(const Picture& picture, int width, int height) {
     std::vector<uint8_t> image = BlackPreview();
-    std::vector<uint8_t> bytes;
-    if (!ReadPictureFile(path, bytes).empty()) return image;
-    // The picture as the conversion takes it: adapted to the mode, or as the
-    // classic input stage reads it.
-    Picture picture;
-    if (options.input.classic) {
-        DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
-        if (!decoded.refusal.empty()) return image;
-        picture = std::move(decoded.picture);
-    } else {
-        LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
-        if (!loaded.refusal.empty()) return image;
-        picture = std::move(loaded.picture);
-    }
     if (picture.Width() <= 0 || picture.Height() <= 0) return image;
     width = std::clamp(width, 1, kPreviewMaxWidth);
     height = std::clamp(height, 1, kPreviewMaxHeight);

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/Conversion.h"
-#include "core/ConvertOptions.h"
+#include "core/Picture.h"
 
 class CWnd;
 
@@ -21,7 +20,7 @@ void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image, int width, i
 std::vector<uint8_t> BlackPreview();
 // The picture area of a conversion, put at the top left of a black preview image.
 void PlaceConversion(const Conversion& conversion, std::vector<uint8_t>& image);
-// The source picture of a conversion with these options, drawn over a picture
-// area of width x height at the top left of a black preview image, the way the
-// conversion's preview draws it; black when the picture cannot be read.
-std::vector<uint8_t> SourcePreview(const std::string& path, const ConvertOptions& options, int width, int height);
+// The picture a conversion was made from, drawn over a picture area of
+// width x height at the top left of a black preview image, the way the
+// conversion's preview draws it; black for an empty picture.
+std::vector<uint8_t> SourcePreview(const Picture& picture, int width, int height);

@@ -84,6 +84,39 @@ class DialogDropTest : public QObject {
         QVERIFY(Boxes().empty());
     }
 
+    // An option click converts the previewed picture again as the file is
+    // now: written anew, made unreadable to the input options, or gone.
+    void optionClicksFollowTheFileOnDisk() {
+        testbmp::ScratchDir dir;
+        const auto path = dir / "shot.png";
+        auto flat = [](int w, testpic::Rgba colour) {
+            return testpic::WritePng(testpic::Image(w, 424, [colour](int, int) { return colour; }), testpic::PngKind{});
+        };
+        testbmp::WriteFile(path, flat(512, {255, 0, 0}));
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN8);
+        DropPaths(dlg, {path.string()});
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
+        Click(dlg, IDC_MID_COLOR_ON);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
+        testbmp::WriteFile(path, flat(600, {0, 0, 255}));
+        Click(dlg, IDC_MID_COLOR_OFF);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
+        Click(dlg, IDC_SHOW_SOURCE);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
+        Click(dlg, IDC_SHOW_SOURCE);
+        // The classic input stage takes bitmaps only.
+        Click(dlg, IDC_CLASSIC_INPUT);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        Click(dlg, IDC_CLASSIC_INPUT);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
+        std::filesystem::remove(path);
+        Click(dlg, IDC_MID_COLOR_ON);
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(Boxes().empty());
+    }
+
     // 100,000 files or more are refused with one message: the list ends empty
     // while entry 0 keeps the last accepted drop's first path, which the next
     // option change previews again.
