@@ -251,6 +251,29 @@ TEST(FitPicture, FlatPicturesKeepTheirColour) {
     }
 }
 
+// Pictures of one row or one column, and a region of one source pixel
+// enlarged to the whole screen, scale with every filter and fit.
+TEST(FitPicture, LinesAndSinglePixelsScale) {
+    const struct {
+        int w, h;
+        FitMode fit;
+        int expectW, expectH;
+    } cases[] = {{3000, 1, FitMode::Contain, 256, 1},  {1, 3000, FitMode::Contain, 1, 212},
+                 {3000, 1, FitMode::Cover, 256, 212},  {1, 3000, FitMode::Stretch, 256, 212},
+                 {300, 2, FitMode::Contain, 256, 2}};
+    for (const auto& c : cases) {
+        for (const ScaleFilter filter : {ScaleFilter::Smooth, ScaleFilter::Sharp, ScaleFilter::Box}) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", filter " +
+                         std::to_string(static_cast<int>(filter)));
+            const Image line(c.w, c.h, [](int x, int) { return Rgba{200, static_cast<uint8_t>(x % 256), 0}; });
+            const FittedPicture fitted = Fit(line, ScreenMode::Screen5, true, c.fit, filter);
+            ASSERT_TRUE(fitted.refusal.empty());
+            EXPECT_EQ(At(fitted.picture, 0, 0).r, 200);
+            EXPECT_EQ(At(fitted.picture, c.expectW - 1, c.expectH - 1).r, 200);
+        }
+    }
+}
+
 // Pixel art keeps its colours with the nearest filter; the smooth filter mixes them.
 TEST(FitPicture, NearestMakesNoNewColours) {
     const Image art(600, 424, [](int x, int y) { return (x / 3 + y / 2) % 2 ? Rgba{255, 255, 0} : Rgba{0, 0, 128}; });
