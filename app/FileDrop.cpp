@@ -110,7 +110,8 @@ const FilePicture& CPixmillDlg::PictureFor(const std::string& path, const Conver
     const bool interlace = options.interlace && Facts(options.mode).usesInterlace;
     const bool kept = stamp && m_kept.stamp == stamp && m_kept.path == path && m_kept.mode == options.mode &&
                       m_kept.interlace == interlace && m_kept.input == options.input;
-    if (!kept) m_kept = KeptPicture{path, stamp, options.mode, interlace, options.input, LoadFilePicture(path, options)};
+    if (!kept)
+        m_kept = KeptPicture{path, stamp, options.mode, interlace, options.input, LoadFilePicture(path, options)};
     return m_kept.picture;
 }
 
@@ -145,7 +146,8 @@ void CPixmillDlg::OnShowSourceClicked() { PaintPreview(); }
 const std::vector<uint8_t>& CPixmillDlg::ShownImage() {
     if (m_showSource.GetCheck() != BST_CHECKED || m_shownPath.empty()) return m_preview;
     if (m_sourceImage.empty()) {
-        m_sourceImage = SourcePreview(PictureFor(m_shownPath, m_shownOptions).picture, m_previewArea.cx, m_previewArea.cy);
+        m_sourceImage =
+            SourcePreview(PictureFor(m_shownPath, m_shownOptions).picture, m_previewArea.cx, m_previewArea.cy);
     }
     return m_sourceImage;
 }

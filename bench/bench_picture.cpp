@@ -58,14 +58,10 @@ static void BM_DecodeAndFit(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndFit)
     ->ArgNames({"format", "w", "h", "mode"})
-    ->ArgsProduct({{kJpeg},
-                   {4000},
-                   {3000},
-                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
-    ->ArgsProduct({{kPng},
-                   {1920},
-                   {1080},
-                   {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
+    ->ArgsProduct(
+        {{kJpeg}, {4000}, {3000}, {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
+    ->ArgsProduct(
+        {{kPng}, {1920}, {1080}, {static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen7)}})
     ->ArgsProduct({{kPng, kJpeg, kGif},
                    {640},
                    {480},

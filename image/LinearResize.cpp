@@ -31,7 +31,7 @@ constexpr size_t kAlign = 64;
 
 // count floats at a 64-byte boundary, their values unset.
 class AlignedFloats {
-public:
+   public:
     explicit AlignedFloats(size_t count)
         : m_raw(new float[count + kAlign / sizeof(float)]), m_bytes((count + kAlign / sizeof(float)) * sizeof(float)) {}
     float* Data() const {
@@ -40,7 +40,7 @@ public:
         return static_cast<float*>(std::align(kAlign, sizeof(float), p, space));
     }
 
-private:
+   private:
     std::unique_ptr<float[]> m_raw;
     size_t m_bytes;
 };

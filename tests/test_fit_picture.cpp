@@ -258,8 +258,10 @@ TEST(FitPicture, LinesAndSinglePixelsScale) {
         int w, h;
         FitMode fit;
         int expectW, expectH;
-    } cases[] = {{3000, 1, FitMode::Contain, 256, 1},  {1, 3000, FitMode::Contain, 1, 212},
-                 {3000, 1, FitMode::Cover, 256, 212},  {1, 3000, FitMode::Stretch, 256, 212},
+    } cases[] = {{3000, 1, FitMode::Contain, 256, 1},
+                 {1, 3000, FitMode::Contain, 1, 212},
+                 {3000, 1, FitMode::Cover, 256, 212},
+                 {1, 3000, FitMode::Stretch, 256, 212},
                  {300, 2, FitMode::Contain, 256, 2}};
     for (const auto& c : cases) {
         for (const ScaleFilter filter : {ScaleFilter::Smooth, ScaleFilter::Sharp, ScaleFilter::Box}) {
