@@ -79,6 +79,35 @@ struct Graph {
     ~Graph() { zimg_filter_graph_free(graph); }
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
+
+    // One plane as zimg's buffers describe it: its row 0, the floats from
+    // one row to the next, and the row mask of a ring (ZIMG_BUFFER_MAX: all rows).
+    struct Plane {
+        float* data;
+        size_t stride;
+        unsigned mask;
+    };
+
+    // Runs the graph from three planes to three, rows passing through the
+    // callbacks when given.
+    void Process(const std::array<Plane, 3>& from, const std::array<Plane, 3>& to,
+                 zimg_filter_graph_callback unpack = nullptr, zimg_filter_graph_callback pack = nullptr,
+                 void* user = nullptr) const {
+        size_t tmpBytes = 0;
+        if (const auto e = zimg_filter_graph_get_tmp_size(graph, &tmpBytes)) Fail(e);
+        const AlignedFloats tmp(tmpBytes / sizeof(float) + 1);
+        zimg_image_buffer_const src;
+        std::memset(&src, 0, sizeof src);
+        src.version = ZIMG_API_VERSION;
+        zimg_image_buffer dst;
+        std::memset(&dst, 0, sizeof dst);
+        dst.version = ZIMG_API_VERSION;
+        for (size_t p = 0; p < 3; ++p) {
+            src.plane[p] = {from[p].data, static_cast<ptrdiff_t>(from[p].stride * sizeof(float)), from[p].mask};
+            dst.plane[p] = {to[p].data, static_cast<ptrdiff_t>(to[p].stride * sizeof(float)), to[p].mask};
+        }
+        if (const auto e = zimg_filter_graph_process(graph, &src, &dst, tmp.Data(), unpack, user, pack, user)) Fail(e);
+    }
 };
 
 // The sRGB curve at the codes and at the midpoints between them.
@@ -116,22 +145,10 @@ Curve CurveFromZimg() {
     zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
     params.allow_approximate_gamma = 0;  // the curve itself at every value
     const Graph g(PlanesOfLight(n, 1, ZIMG_TRANSFER_IEC_61966_2_1), PlanesOfLight(n, 1, ZIMG_TRANSFER_LINEAR), params);
-    size_t tmpBytes = 0;
-    if (const auto e = zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes)) Fail(e);
-    AlignedFloats tmp(tmpBytes / sizeof(float) + 1);
-    zimg_image_buffer_const src;
-    std::memset(&src, 0, sizeof src);
-    src.version = ZIMG_API_VERSION;
-    zimg_image_buffer dst;
-    std::memset(&dst, 0, sizeof dst);
-    dst.version = ZIMG_API_VERSION;
-    for (int p = 0; p < 3; ++p) {
-        src.plane[p] = {in.Data(), static_cast<ptrdiff_t>(512 * sizeof(float)), ZIMG_BUFFER_MAX};
-        dst.plane[p] = {out.Data() + 512 * p, static_cast<ptrdiff_t>(512 * sizeof(float)), ZIMG_BUFFER_MAX};
-    }
-    if (const auto e = zimg_filter_graph_process(g.graph, &src, &dst, tmp.Data(), nullptr, nullptr, nullptr, nullptr)) {
-        Fail(e);
-    }
+    const Graph::Plane codes{in.Data(), 512, ZIMG_BUFFER_MAX};
+    g.Process({codes, codes, codes},
+              {Graph::Plane{out.Data(), 512, ZIMG_BUFFER_MAX}, Graph::Plane{out.Data() + 512, 512, ZIMG_BUFFER_MAX},
+               Graph::Plane{out.Data() + 1024, 512, ZIMG_BUFFER_MAX}});
     Curve c;
     for (int k = 0; k < 256; ++k) c.light[k] = out.Data()[2 * k];
     c.light[0] = 0;
@@ -233,26 +250,18 @@ std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, cons
     const Graph g(source, target, params);
 
     unsigned inRows = 0, outRows = 0;
-    size_t tmpBytes = 0;
     if (const auto e = zimg_filter_graph_get_input_buffering(g.graph, &inRows)) Fail(e);
     if (const auto e = zimg_filter_graph_get_output_buffering(g.graph, &outRows)) Fail(e);
-    if (const auto e = zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes)) Fail(e);
     const Planes in(inRows, h, w);
     const Planes out(outRows, th, tw);
-    const AlignedFloats tmp(tmpBytes / sizeof(float) + 1);
 
     std::vector<uint8_t> to(static_cast<size_t>(tw) * th * 3);
     Pass pass{from, w, h, to.data(), tw, th, SrgbCurve(), in, out};
-    zimg_image_buffer_const src;
-    std::memset(&src, 0, sizeof src);
-    src.version = ZIMG_API_VERSION;
-    zimg_image_buffer dst;
-    std::memset(&dst, 0, sizeof dst);
-    dst.version = ZIMG_API_VERSION;
-    for (int p = 0; p < 3; ++p) {
-        src.plane[p] = {in.Row(p, 0, h), static_cast<ptrdiff_t>(in.stride * sizeof(float)), in.mask};
-        dst.plane[p] = {out.Row(p, 0, th), static_cast<ptrdiff_t>(out.stride * sizeof(float)), out.mask};
-    }
-    if (const auto e = zimg_filter_graph_process(g.graph, &src, &dst, tmp.Data(), Unpack, &pass, Pack, &pass)) Fail(e);
+    auto planes = [](const Planes& rows, int height) {
+        std::array<Graph::Plane, 3> each{};
+        for (int p = 0; p < 3; ++p) each[static_cast<size_t>(p)] = {rows.Row(p, 0, height), rows.stride, rows.mask};
+        return each;
+    };
+    g.Process(planes(in, h), planes(out, th), Unpack, Pack, &pass);
     return to;
 }

@@ -18,6 +18,7 @@ struct SourceArea {
 
 // The area of the picture from (w x h pixels, red, green, blue, rows one
 // after the other) scaled to tw x th. Throws std::bad_alloc when the
-// library's memory cannot be had.
+// library's memory cannot be had, std::runtime_error with the library's
+// reason when it refuses the scaling.
 std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
                                          Cubic cubic);
