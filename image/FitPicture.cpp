@@ -198,8 +198,35 @@ std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
     return header;
 }
 
+namespace {
+
+// Bytes the fitting of a decoded w x h picture takes beside the picture:
+// the scaled picture, the padded one and the filter's own.
+uint64_t FitWorkBytes(int w, int h, const FitFrame& frame, const InputOptions& input) {
+    auto padded = [](int pw, int ph) {
+        return (static_cast<uint64_t>(std::max(pw, 8)) + 3) * static_cast<uint64_t>(std::max(ph, 8)) * 4;
+    };
+    if (Fits(w, h, frame)) return padded(w, h);
+    if (input.fit == FitMode::None) return 0;
+    const auto [region, to] = PlanFor(w, h, frame, input.fit);
+    const uint64_t scaled = static_cast<uint64_t>(to.w) * static_cast<uint64_t>(to.h) * 3 + padded(to.w, to.h);
+    switch (input.filter) {
+        case ScaleFilter::Nearest: return scaled;
+        // A row of floats and the weights of every source row and column.
+        case ScaleFilter::Box:
+            return scaled + (uint64_t{static_cast<unsigned>(w)} + static_cast<unsigned>(h) + 4096) * 64;
+        default: break;
+    }
+    const SourceArea area{region.left * w, region.top * h, (region.right - region.left) * w,
+                          (region.bottom - region.top) * h};
+    return scaled + ResizeWorkBytes(w, h, area, to.w, to.h);
+}
+
+}  // namespace
+
 DecodeRequest FitRequest(const FitFrame& frame, const InputOptions& input) {
     DecodeRequest request;
+    request.fitBytes = [frame, input](int w, int h) { return FitWorkBytes(w, h, frame, input); };
     // The nearest filter picks source pixels; a picture decoded smaller has
     // had its pixels mixed already.
     if (input.fit == FitMode::None || input.filter == ScaleFilter::Nearest) return request;

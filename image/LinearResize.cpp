@@ -2,7 +2,11 @@
 // come and go through callbacks: a source row is taken into linear light
 // only when the filter asks for it, into a ring of a few rows, and an
 // output row is packed into bytes as soon as it is made, so no picture-sized
-// plane of floats is ever allocated.
+// plane of floats is ever allocated. The ring holds as many rows as the
+// filter reaches over, which grows with the shrink factor: a shrink of more
+// than kMaxFilterShrink times first averages blocks of source pixels in
+// linear light (the block's row made when the filter asks for it), leaving
+// the filter a shrink of kMaxFilterShrink to twice that.
 //
 // zimg would convert the sRGB curve itself, but it scales on whichever side
 // of the conversion has fewer pixels (a shrunk picture before it is taken
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,6 +33,8 @@ namespace {
 
 // Rows and planes are 64-byte aligned, as zimg's widest kernels read them.
 constexpr size_t kAlign = 64;
+// The largest shrink the cubic filter makes by itself.
+constexpr int kMaxFilterShrink = 8;
 
 // count floats at a 64-byte boundary, their values unset.
 class AlignedFloats {
@@ -190,15 +197,81 @@ struct Planes {
     }
 };
 
+// The source as the filter sees it: blocks of bx x by source pixels from
+// (x0, y0) on, each one pixel of rw x rh (the last ones of a row or column
+// perhaps narrower), or the source itself when both are 1.
+struct Blocks {
+    int bx = 1, by = 1;
+    int x0 = 0, y0 = 0;  // the first source pixel of block (0, 0)
+    int x1 = 0, y1 = 0;  // past the last source pixel of the last block
+    int rw = 0, rh = 0;
+};
+
+Blocks BlocksFor(int w, int h, const SourceArea& area, int tw, int th) {
+    Blocks b;
+    b.x1 = b.rw = w;
+    b.y1 = b.rh = h;
+    b.bx = std::max(1, static_cast<int>(area.width / (double{kMaxFilterShrink} * tw)));
+    b.by = std::max(1, static_cast<int>(area.height / (double{kMaxFilterShrink} * th)));
+    // Only the area and the blocks the filter reaches beyond it: up to twice
+    // kMaxFilterShrink blocks a side for each of a cubic's two taps each way.
+    const double reachX = (4.0 * kMaxFilterShrink + 2) * b.bx;
+    const double reachY = (4.0 * kMaxFilterShrink + 2) * b.by;
+    const int x0 = std::clamp(static_cast<int>(std::floor(area.left - reachX)), 0, w - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor(area.top - reachY)), 0, h - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(area.left + area.width + reachX)), x0 + 1, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(area.top + area.height + reachY)), y0 + 1, h);
+    // A picture filtered as it is keeps all of itself, unless the area is a
+    // small part of it (the middle of a panorama): rows as wide as all of it
+    // would cost more than the whole scaling.
+    const bool averaged = b.bx > 1 || b.by > 1;
+    if (!averaged && (x1 - x0) * 2 > w && (y1 - y0) * 2 > h) return b;
+    b.x0 = x0, b.y0 = y0, b.x1 = x1, b.y1 = y1;
+    b.rw = (x1 - x0 + b.bx - 1) / b.bx;
+    b.rh = (y1 - y0 + b.by - 1) / b.by;
+    return b;
+}
+
 struct Pass {
     const uint8_t* from;
     int w, h;
+    const Blocks& blocks;
     uint8_t* to;
     int tw, th;
     const Curve& curve;
     const Planes& in;
     const Planes& out;
 };
+
+// Row i of the blocks: the mean light of each block's source pixels.
+int UnpackBlocks(void* user, unsigned i, unsigned left, unsigned right) {
+    const Pass& p = *static_cast<const Pass*>(user);
+    const Blocks& b = p.blocks;
+    float* r = p.in.Row(0, i, b.rh);
+    float* g = p.in.Row(1, i, b.rh);
+    float* bl = p.in.Row(2, i, b.rh);
+    const float* light = p.curve.light.data();
+    const int top = b.y0 + static_cast<int>(i) * b.by;
+    const int bottom = std::min(top + b.by, b.y1);
+    for (unsigned x = left; x < right; ++x) {
+        const int first = b.x0 + static_cast<int>(x) * b.bx;
+        const int last = std::min(first + b.bx, b.x1);
+        float sum[3] = {0, 0, 0};
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* s = p.from + (static_cast<size_t>(y) * p.w + first) * 3;
+            for (int sx = first; sx < last; ++sx, s += 3) {
+                sum[0] += light[s[0]];
+                sum[1] += light[s[1]];
+                sum[2] += light[s[2]];
+            }
+        }
+        const float scale = 1.0f / static_cast<float>((bottom - top) * (last - first));
+        r[x] = sum[0] * scale;
+        g[x] = sum[1] * scale;
+        bl[x] = sum[2] * scale;
+    }
+    return 0;
+}
 
 int Unpack(void* user, unsigned i, unsigned left, unsigned right) {
     const Pass& p = *static_cast<const Pass*>(user);
@@ -231,15 +304,37 @@ int Pack(void* user, unsigned i, unsigned left, unsigned right) {
     return 0;
 }
 
+// The source's size for the graph and its area in it: the picture's own,
+// or its blocks'.
+zimg_image_format SourceFormat(const Blocks& b, const SourceArea& area) {
+    zimg_image_format source = PlanesOfLight(b.rw, b.rh, ZIMG_TRANSFER_LINEAR);
+    source.active_region.left = (area.left - b.x0) / b.bx;
+    source.active_region.top = (area.top - b.y0) / b.by;
+    source.active_region.width = area.width / b.bx;
+    source.active_region.height = area.height / b.by;
+    return source;
+}
+
 }  // namespace
+
+uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th) {
+    const Blocks b = BlocksFor(w, h, area, tw, th);
+    // The filter reaches over at most 4 x 2 kMaxFilterShrink source rows
+    // (rounded up to a power of two for the ring), and zimg keeps a ring of
+    // as many rows between its passes and a few rows of its own: counted
+    // here as 256 rows of three planes of floats, as wide as the wider side.
+    // Its coefficient tables take some 200 bytes a pixel of each side.
+    const uint64_t widest = static_cast<uint64_t>(std::max(b.rw, tw)) + 64;
+    return 3 * sizeof(float) * 256 * widest + 256 * (uint64_t{static_cast<unsigned>(tw)} + static_cast<unsigned>(th)) +
+           (uint64_t{1} << 20);
+}
 
 std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
                                          Cubic cubic) {
-    zimg_image_format source = PlanesOfLight(w, h, ZIMG_TRANSFER_LINEAR);
-    source.active_region.left = area.left;
-    source.active_region.top = area.top;
-    source.active_region.width = area.width;
-    source.active_region.height = area.height;
+    const Blocks blocks = BlocksFor(w, h, area, tw, th);
+    // The picture's own pixels, no block and no part cut off: taken as they are.
+    const bool whole = blocks.bx == 1 && blocks.by == 1 && blocks.rw == w && blocks.rh == h;
+    const zimg_image_format source = SourceFormat(blocks, area);
     const zimg_image_format target = PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR);
     zimg_graph_builder_params params;
     zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
@@ -252,16 +347,16 @@ std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, cons
     unsigned inRows = 0, outRows = 0;
     if (const auto e = zimg_filter_graph_get_input_buffering(g.graph, &inRows)) Fail(e);
     if (const auto e = zimg_filter_graph_get_output_buffering(g.graph, &outRows)) Fail(e);
-    const Planes in(inRows, h, w);
+    const Planes in(inRows, blocks.rh, blocks.rw);
     const Planes out(outRows, th, tw);
 
     std::vector<uint8_t> to(static_cast<size_t>(tw) * th * 3);
-    Pass pass{from, w, h, to.data(), tw, th, SrgbCurve(), in, out};
+    Pass pass{from, w, h, blocks, to.data(), tw, th, SrgbCurve(), in, out};
     auto planes = [](const Planes& rows, int height) {
         std::array<Graph::Plane, 3> each{};
         for (int p = 0; p < 3; ++p) each[static_cast<size_t>(p)] = {rows.Row(p, 0, height), rows.stride, rows.mask};
         return each;
     };
-    g.Process(planes(in, h), planes(out, th), Unpack, Pack, &pass);
+    g.Process(planes(in, blocks.rh), planes(out, th), whole ? Unpack : UnpackBlocks, Pack, &pass);
     return to;
 }
