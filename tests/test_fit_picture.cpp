@@ -188,7 +188,10 @@ TEST(FitPicture, ScalingAveragesInLinearLight) {
 
 // The cubics scale the region the fit keeps, as another library's Mitchell
 // filter in linear light scales it: the cover's cut and the contained size
-// land on the same source pixels. 1800 x 1300 is shrunk sevenfold.
+// land on the same source pixels. 1800 x 1300 is shrunk sevenfold. Shrinks
+// of more than sixteen times average blocks first (4400 x 3000, 8000 x 300,
+// 300 x 9000), and a cover that keeps a small part of a panorama filters
+// that part alone (12000 x 500): the same pixels within a step or two.
 TEST(FitPicture, CubicsScaleTheRegionKept) {
     // On pixels of 8:7, 700 x 500 is contained in 256 x 209, or its middle
     // 97% of the width covers 256 x 212.
@@ -198,9 +201,14 @@ TEST(FitPicture, CubicsScaleTheRegionKept) {
         FitMode fit;
         int w, h;
         float left;
+        int tolerance = 1;  // off the edges
     } cases[] = {{700, 500, FitMode::Contain, 256, 209, 0},
                  {700, 500, FitMode::Cover, 256, 212, middle(700, 500)},
-                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300)}};
+                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300)},
+                 {4400, 3000, FitMode::Cover, 256, 212, middle(4400, 3000), 2},
+                 {8000, 300, FitMode::Contain, 256, 11, 0, 2},
+                 {300, 9000, FitMode::Contain, 6, 212, 0, 2},
+                 {12000, 500, FitMode::Cover, 256, 212, middle(12000, 500), 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sourceW) + " x " + std::to_string(c.sourceH));
         const Image photo = testpic::Smooth(c.sourceW, c.sourceH);
@@ -231,7 +239,7 @@ TEST(FitPicture, CubicsScaleTheRegionKept) {
             }
         }
         EXPECT_LE(worstAtEdge, 3);
-        EXPECT_LE(worst, 1);
+        EXPECT_LE(worst, c.tolerance);
     }
 }
 
