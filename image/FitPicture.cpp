@@ -88,6 +88,13 @@ Plan PlanFor(int w, int h, const FitFrame& frame, FitMode fit) {
 
 bool Fits(int w, int h, const FitFrame& frame) { return w <= frame.maxWidth && h <= frame.maxHeight; }
 
+// Smooth: Mitchell, unless the picture is only enlarged, where its
+// softness would show; Catmull-Rom then.
+Cubic CubicFor(ScaleFilter filter, const SourceArea& area, PixelSize to) {
+    const bool shrunk = to.w < area.width || to.h < area.height;
+    return filter == ScaleFilter::Sharp || !shrunk ? Cubic::CatmullRom : Cubic::Mitchell;
+}
+
 // The region of the composed source (3 bytes a pixel) scaled to to.w x to.h.
 std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter) {
     if (filter == ScaleFilter::Nearest) {
@@ -119,11 +126,7 @@ std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelS
         return out;
     }
     const SourceArea area{region.left * rgb.width, region.top * rgb.height, spanX * rgb.width, spanY * rgb.height};
-    // Smooth: Mitchell, unless the picture is only enlarged, where its
-    // softness would show; Catmull-Rom then.
-    const bool shrunk = to.w < area.width || to.h < area.height;
-    const Cubic cubic = filter == ScaleFilter::Sharp || !shrunk ? Cubic::CatmullRom : Cubic::Mitchell;
-    return ResizeInLinearLight(rgb.rgba.data(), rgb.width, rgb.height, area, to.w, to.h, cubic);
+    return ResizeInLinearLight(rgb.rgba.data(), rgb.width, rgb.height, area, to.w, to.h, CubicFor(filter, area, to));
 }
 
 // The picture of w x h pixels from 3-byte pixels, padded to a width of a
@@ -219,7 +222,7 @@ uint64_t FitWorkBytes(int w, int h, const FitFrame& frame, const InputOptions& i
     }
     const SourceArea area{region.left * w, region.top * h, (region.right - region.left) * w,
                           (region.bottom - region.top) * h};
-    return scaled + ResizeWorkBytes(w, h, area, to.w, to.h);
+    return scaled + ResizeWorkBytes(w, h, area, to.w, to.h, CubicFor(input.filter, area, to));
 }
 
 }  // namespace

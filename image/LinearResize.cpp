@@ -2,11 +2,11 @@
 // come and go through callbacks: a source row is taken into linear light
 // only when the filter asks for it, into a ring of a few rows, and an
 // output row is packed into bytes as soon as it is made, so no picture-sized
-// plane of floats is ever allocated. The ring holds as many rows as the
-// filter reaches over, which grows with the shrink factor: a shrink of more
-// than kMaxFilterShrink times first averages blocks of source pixels in
-// linear light (the block's row made when the filter asks for it), leaving
-// the filter a shrink of kMaxFilterShrink to twice that.
+// plane of floats is ever allocated. The rings hold as many rows as the
+// filter reaches over, which grows with the shrink factor: a shrink of
+// twice kMaxFilterShrink or more first averages blocks of source pixels in
+// linear light (a row of blocks made when the filter asks for it), leaving
+// the filter a shrink of less than twice kMaxFilterShrink.
 //
 // zimg would convert the sRGB curve itself, but it scales on whichever side
 // of the conversion has fewer pixels (a shrunk picture before it is taken
@@ -33,8 +33,9 @@ namespace {
 
 // Rows and planes are 64-byte aligned, as zimg's widest kernels read them.
 constexpr size_t kAlign = 64;
-// The largest shrink the cubic filter makes by itself.
-constexpr int kMaxFilterShrink = 8;
+// Half the shrink from which blocks are averaged first: zimg holds some
+// 36 rows for each time a picture is shrunk, 300 rows at most below 8.
+constexpr int kMaxFilterShrink = 4;
 
 // count floats at a 64-byte boundary, their values unset.
 class AlignedFloats {
@@ -315,18 +316,45 @@ zimg_image_format SourceFormat(const Blocks& b, const SourceArea& area) {
     return source;
 }
 
+zimg_graph_builder_params CubicParams(Cubic cubic) {
+    zimg_graph_builder_params params;
+    zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
+    params.resample_filter = ZIMG_RESIZE_BICUBIC;
+    params.filter_param_a = cubic == Cubic::Mitchell ? 1.0 / 3 : 0;
+    params.filter_param_b = cubic == Cubic::Mitchell ? 1.0 / 3 : 0.5;
+    params.cpu_type = ZIMG_CPU_AUTO_64B;
+    return params;
+}
+
 }  // namespace
 
-uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th) {
+uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th, Cubic cubic) {
     const Blocks b = BlocksFor(w, h, area, tw, th);
-    // The filter reaches over at most 4 x 2 kMaxFilterShrink source rows
-    // (rounded up to a power of two for the ring), and zimg keeps a ring of
-    // as many rows between its passes and a few rows of its own: counted
-    // here as 256 rows of three planes of floats, as wide as the wider side.
-    // Its coefficient tables take some 200 bytes a pixel of each side.
-    const uint64_t widest = static_cast<uint64_t>(std::max(b.rw, tw)) + 64;
-    return 3 * sizeof(float) * 256 * widest + 256 * (uint64_t{static_cast<unsigned>(tw)} + static_cast<unsigned>(th)) +
-           (uint64_t{1} << 20);
+    // zimg's coefficient tables and the graph: some hundreds of bytes a
+    // pixel of each side, counted generously.
+    const uint64_t tables = 512 * (uint64_t{static_cast<unsigned>(b.rw)} + static_cast<unsigned>(b.rh) +
+                                   static_cast<unsigned>(tw) + static_cast<unsigned>(th)) +
+                            (uint64_t{1} << 20);
+    try {
+        // The graph the scaling builds, asked for its rings and its own rows.
+        const Graph g(SourceFormat(b, area), PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR), CubicParams(cubic));
+        unsigned inRows = 0, outRows = 0;
+        size_t tmpBytes = 0;
+        if (zimg_filter_graph_get_input_buffering(g.graph, &inRows) == ZIMG_ERROR_SUCCESS &&
+            zimg_filter_graph_get_output_buffering(g.graph, &outRows) == ZIMG_ERROR_SUCCESS &&
+            zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes) == ZIMG_ERROR_SUCCESS) {
+            auto ring = [](unsigned buffered, int height, int width) {
+                const uint64_t stride = (static_cast<uint64_t>(width) + kAlign) * sizeof(float);
+                return 3 * stride * Planes::RowCount(zimg_select_buffer_mask(buffered), height);
+            };
+            return ring(inRows, b.rh, b.rw) + ring(outRows, th, tw) + tmpBytes + kAlign + tables;
+        }
+    } catch (...) {
+        // Refused by the library: the scaling will be refused too. Counted
+        // as rings of 1,024 rows.
+    }
+    zimg_clear_last_error();
+    return 3 * sizeof(float) * 1024 * (static_cast<uint64_t>(std::max(b.rw, tw)) + kAlign) * 2 + tables;
 }
 
 std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
@@ -334,15 +362,7 @@ std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, cons
     const Blocks blocks = BlocksFor(w, h, area, tw, th);
     // The picture's own pixels, no block and no part cut off: taken as they are.
     const bool whole = blocks.bx == 1 && blocks.by == 1 && blocks.rw == w && blocks.rh == h;
-    const zimg_image_format source = SourceFormat(blocks, area);
-    const zimg_image_format target = PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR);
-    zimg_graph_builder_params params;
-    zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
-    params.resample_filter = ZIMG_RESIZE_BICUBIC;
-    params.filter_param_a = cubic == Cubic::Mitchell ? 1.0 / 3 : 0;
-    params.filter_param_b = cubic == Cubic::Mitchell ? 1.0 / 3 : 0.5;
-    params.cpu_type = ZIMG_CPU_AUTO_64B;
-    const Graph g(source, target, params);
+    const Graph g(SourceFormat(blocks, area), PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR), CubicParams(cubic));
 
     unsigned inRows = 0, outRows = 0;
     if (const auto e = zimg_filter_graph_get_input_buffering(g.graph, &inRows)) Fail(e);

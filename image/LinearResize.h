@@ -25,6 +25,6 @@ struct SourceArea {
 std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
                                          Cubic cubic);
 
-// An upper bound of the bytes ResizeInLinearLight takes beside its source
-// and its result, whatever the factor.
-uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th);
+// The bytes ResizeInLinearLight takes beside its source and its result, as
+// the library's graph for the scaling says, with room for its tables.
+uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th, Cubic cubic);

@@ -189,7 +189,7 @@ TEST(FitPicture, ScalingAveragesInLinearLight) {
 // The cubics scale the region the fit keeps, as another library's Mitchell
 // filter in linear light scales it: the cover's cut and the contained size
 // land on the same source pixels. 1800 x 1300 is shrunk sevenfold. Shrinks
-// of more than sixteen times average blocks first (4400 x 3000, 8000 x 300,
+// of eight times or more average blocks first (4400 x 3000, 8000 x 300,
 // 300 x 9000), and a cover that keeps a small part of a panorama filters
 // that part alone (12000 x 500): the same pixels within a step or two.
 TEST(FitPicture, CubicsScaleTheRegionKept) {
