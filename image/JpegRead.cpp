@@ -28,7 +28,7 @@ constexpr int kMaxScans = 1000;
 // that asks for more is refused before its scans are decoded, so that its
 // work stays in proportion to its pixels.
 constexpr int kMaxBlockPasses = 40;
-// Bits of a coefficient a scan may send: 0 to 13 (12-bit samples).
+// No bit of a coefficient sent yet: above any bit a scan may name (0 to 13).
 constexpr int kNoBitsYet = 99;
 
 struct ErrorManager {
@@ -105,9 +105,9 @@ void OnMessage(j_common_ptr info, int level) {
 
 // Called before each part of the input is read: a scan whose header has just
 // been read is weighed before its data is decoded. A scan that adds no bit
-// to any coefficient (the same scan again) is refused, as the library's
-// warning of bits out of order is, and so is a file whose
-// scans would pass over its blocks more than kMaxBlockPasses times.
+// to any coefficient (the same scan again) is refused, as bits out of order
+// are (the library's warning above), and so is a file whose scans would
+// pass over its blocks more than kMaxBlockPasses times.
 void OnProgress(j_common_ptr common) {
     if (!common->is_decompressor) return;
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
