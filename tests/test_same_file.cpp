@@ -1,6 +1,8 @@
 // One file under two spellings, as users name them: an output is never
 // written over an input of the same run, nor written for two inputs, whether
 // the names differ by "./", letter case of the source, a hard link or a link.
+// A view reads palette files too, and writes its PNG unasked only where no
+// file is or where its own PNG is.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
