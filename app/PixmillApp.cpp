@@ -2,10 +2,14 @@
 #include "app/PixmillApp.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QString>
+#include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/PixmillDlg.h"
 #include "core/Messages.h"
@@ -34,6 +38,14 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 }  // namespace
 
+bool UseToolkitTranslations() {
+    // The program speaks Japanese exactly when its catalogue translates.
+    if (std::string(msg::Tr(msg::kFinished)) == msg::kFinished) return false;
+    static QTranslator translator;
+    if (!translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 void CatchWindowStartFailure() {
     g_starting = true;
     g_before = qInstallMessageHandler(StartUpMessages);
@@ -48,6 +60,7 @@ BOOL CPixmillApp::InitInstance() {
         g_starting = false;
         qInstallMessageHandler(g_before);
     }
+    UseToolkitTranslations();
     CPixmillDlg dlg;
     dlg.m_startFiles = m_startFiles;
     m_pMainWnd = &dlg;

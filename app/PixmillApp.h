@@ -17,6 +17,10 @@ class CPixmillApp : public CWinApp {
     std::vector<std::string> m_startFiles;
 };
 
+// Under the Japanese texts, the toolkit's own (the file dialog's, the
+// standard buttons') in Japanese too, when they are installed; true when loaded.
+bool UseToolkitTranslations();
+
 // Until the window system has been reached, a failure to reach it (no
 // display, no platform) ends the program with one line and status 1 instead
 // of the toolkit's own abort.

@@ -62,6 +62,14 @@ class CaptionsTest : public QObject {
                                                              "今のファイルを終えたところで変換を止めます（Esc）"));
     }
 
+    // The toolkit's own texts (the file dialog's) follow the program's language.
+    void toolkitTexts() {
+        const bool japanese = qEnvironmentVariable("PIXMILL_EXPECT") == "ja";
+        QCOMPARE(UseToolkitTranslations(), japanese);
+        const QString open = QCoreApplication::translate("QFileDialog", "Look in:");
+        QCOMPARE(open != "Look in:", japanese);
+    }
+
     void closingMessage() {
         Boxes().clear();
         CPixmillDlg dlg;
