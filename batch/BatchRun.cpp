@@ -247,6 +247,7 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
         const size_t ahead = filesAtOnce > 1 ? 4 * static_cast<size_t>(filesAtOnce) : 1;
         FilesAhead converting(filesAtOnce > 1 ? filesAtOnce : 0);
         size_t started = 0;
+        size_t failed = 0;
         for (size_t i = 0; i < files.size(); ++i) {
             if (host.TakeStopRequest()) {
                 runMessage = msg::Tr(msg::kStopped);
@@ -258,10 +259,19 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
                     started, [path = files[started], options = host.Options(), engine = FileEngine(host, filesAtOnce),
                               faults = faults] { return ConvertFile(path, options, engine, faults); });
             }
-            runMessage = WriteOneFile(files, i, converting.Take(i), host, claims);
-            host.ReportFile(i, runMessage);
-            if (!runMessage.empty()) break;
+            const std::string text = WriteOneFile(files, i, converting.Take(i), host, claims);
+            host.ReportFile(i, text);
+            if (!text.empty()) {
+                ++failed;
+                if (!keepGoing) {
+                    runMessage = text;
+                    break;
+                }
+            }
             host.PumpWaitingMessages();
+        }
+        if (runMessage.empty() && failed > 0) {
+            runMessage = msg::Fill(msg::kFinishedWithFailures, std::to_string(failed), std::to_string(files.size()));
         }
     }
     m_busy = false;

@@ -56,6 +56,8 @@ const HelpLine kHelpLines[] = {
     {"    --black0", msg::Mark("palette colour 0 is black (default)")},
     {"    --no-black0", msg::Mark("colour 0 is chosen like the others")},
     {"    --test-bmp", msg::Mark("also write TEST_<name>.bmp showing the result")},
+    {"    --keep-going", msg::Mark("a file that fails is reported and the others are still converted (by default the "
+                                   "run stops at the first failure)")},
     {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: contain (default) shows all of it, "
                                  "the rest of the screen colour 0; cover fills the screen, its middle kept; "
                                  "stretch fills it, shape given up; none refuses it")},
@@ -176,6 +178,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.testBitmap = true;
             continue;
         }
+        if (arg == "--keep-going") {
+            result.keepGoing = true;
+            continue;
+        }
         if (arg == "-q" || arg == "--quiet") {
             result.quiet = true;
             continue;
@@ -222,7 +228,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
-                return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
+                return Fail(msg::Fill(msg::kColorsOutOfRange, value));
             }
         } else if (isDither) {
             if (!ParseWord(value, kDithers, options.dither)) {
@@ -255,7 +261,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (colors != 0) {
         if (options.mode == ScreenMode::Screen6) {
-            if (colors > 4) return Fail(msg::Fill("SCREEN 6 shows 2..4 colours, not %1", std::to_string(colors)));
+            if (colors > 4) return Fail(msg::Fill(msg::kScreen6ColorsOutOfRange, std::to_string(colors)));
             options.colors6 = colors;
         } else {
             options.colors = colors;

@@ -99,6 +99,7 @@ int Run(const std::vector<std::string>& args) {
     const Engine engine;
     BatchRun run(engine);
     run.jobs = line.jobs > 0 ? line.jobs : engine.ThreadCount();
+    run.keepGoing = line.keepGoing;
     CommandLineHost host(line);
     const std::string message = run.Run(line.files, host);
     // Stopped by a signal during the last file, the run still did not end as asked.

@@ -58,6 +58,11 @@ inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
 inline constexpr const char* kFinished = "finished";
 inline constexpr const char* kTooManyFiles = "too many files";
+// A run that went on past its failures: %1 files failed of %2.
+inline constexpr const char* kFinishedWithFailures = "finished, %1 of %2 files failed";
+// Colour counts out of range; %1 the count as given.
+inline constexpr const char* kColorsOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
+inline constexpr const char* kScreen6ColorsOutOfRange = "SCREEN 6 shows 2..4 colours, not %1";
 
 // Marks a text for the catalogue where it is kept apart from its use (a
 // table); Tr translates it there.

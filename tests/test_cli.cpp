@@ -52,6 +52,31 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
     EXPECT_FALSE(std::filesystem::exists(dir / "narrow.S08"));
 }
 
+// By default the first failure ends the run; --keep-going converts the rest,
+// prints each failure and still exits with one.
+TEST(CommandLine, KeepGoingConvertsPastAFailure) {
+    struct Case {
+        const char* flag;
+        bool lastWritten;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--keep-going ", true}}) {
+        testbmp::ScratchDir dir;
+        testbmp::WriteFile(dir / "a.bmp", testbmp::FlatBmp(16, 8, {0, 0, 0}));
+        testbmp::WriteFile(dir / "broken.png", {'n', 'o', 't'});
+        testbmp::WriteFile(dir / "c.bmp", testbmp::FlatBmp(16, 8, {255, 255, 255}));
+        const CliRun run = RunCli(std::string("-s 8 -j 1 ") + c.flag + Quote((dir / "a.bmp").string()) + " " +
+                                      Quote((dir / "broken.png").string()) + " " + Quote((dir / "c.bmp").string()),
+                                  dir);
+        EXPECT_EQ(run.status, 1) << c.flag << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "a.S08")) << c.flag;
+        EXPECT_EQ(std::filesystem::exists(dir / "c.S08"), c.lastWritten) << c.flag;
+        EXPECT_NE(run.output.find(msg::Fill(msg::kNotAPicture, (dir / "broken.png").string())), std::string::npos)
+            << run.output;
+        const bool counted = run.output.find(msg::Fill(msg::kFinishedWithFailures, "1", "3")) != std::string::npos;
+        EXPECT_EQ(counted, c.lastWritten) << run.output;
+    }
+}
+
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
     for (const char* args :

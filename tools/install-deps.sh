@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev       # tests and benchmarks
   clang libclang-rt-14-dev                         # fuzzing (libFuzzer)
   qt6-base-dev libgl-dev                           # the window
+  qt6-translations-l10n                            # the toolkit's own texts (file dialog) in Japanese
   fonts-ipafont-gothic                             # Japanese captions
   xvfb xauth                                       # running the window without a display
   imagemagick                                      # sample pictures, the quality benchmark's sizes

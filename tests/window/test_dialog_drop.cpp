@@ -31,7 +31,8 @@ class DialogDropTest : public QObject {
         QVERIFY(Boxes().empty());
     }
 
-    // The first file is converted at once; one that cannot be shows black, silently.
+    // The first file is converted at once; one that cannot be shows its
+    // reason over black, without a box.
     void firstFileIsPreviewed() {
         testbmp::ScratchDir dir;
         const std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
@@ -43,7 +44,7 @@ class DialogDropTest : public QObject {
         DropPaths(dlg, {red, notes});
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
         DropPaths(dlg, {notes, red});
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
         QVERIFY(Boxes().empty());
     }
@@ -108,12 +109,12 @@ class DialogDropTest : public QObject {
         Click(dlg, IDC_SHOW_SOURCE);
         // The classic input stage takes bitmaps only.
         Click(dlg, IDC_CLASSIC_INPUT);
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         Click(dlg, IDC_CLASSIC_INPUT);
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
         std::filesystem::remove(path);
         Click(dlg, IDC_MID_COLOR_ON);
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         QVERIFY(Boxes().empty());
     }
 
