@@ -195,6 +195,10 @@ std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
     WriteLe32(header.data() + 14, 40);
     WriteLe16(header.data() + 26, 1);
     WriteLe16(header.data() + 28, 24);
+    // 72 dpi, as bitmap sources commonly carry: test bitmaps of every source
+    // then open at the same size in a viewer that honours the resolution.
+    WriteLe32(header.data() + 38, 2835);
+    WriteLe32(header.data() + 42, 2835);
     return header;
 }
 

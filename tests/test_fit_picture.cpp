@@ -340,7 +340,12 @@ TEST(FitPicture, ClassicBitmapsGoThroughUntouched) {
     EXPECT_EQ(ReadLe32(header + 14), 40);
     EXPECT_EQ(ReadLe16(header + 26), 1);
     EXPECT_EQ(ReadLe16(header + 28), 24);
-    for (int field : {6, 30, 38, 42, 46, 50}) EXPECT_EQ(ReadLe32(header + field), 0) << field;
+    for (int field : {6, 30, 46, 50}) EXPECT_EQ(ReadLe32(header + field), 0) << field;
+    // The resolution a bitmap source's test bitmap carries (72 dpi), not none.
+    for (int field : {38, 42}) {
+        EXPECT_EQ(ReadLe32(header + field), 2835) << field;
+        EXPECT_EQ(ReadLe32(header + field), ReadLe32(classic.testBitmap.data() + field)) << field;
+    }
     EXPECT_EQ(std::vector<uint8_t>(png.testBitmap.begin() + 54, png.testBitmap.end()),
               std::vector<uint8_t>(classic.testBitmap.begin() + 54, classic.testBitmap.end()));
 }
