@@ -53,6 +53,7 @@ inline constexpr const char* kNoteScaled = "scaled %1 -> %2";
 inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> %3";
 inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
 inline constexpr const char* kNotePadded = "padded %1 -> %2";
+inline constexpr const char* kNoteCentred = "centred on %1";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
