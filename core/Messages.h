@@ -32,6 +32,8 @@ inline constexpr const char* kOutputWrittenTwice =
     "\"%1\" is the same file as one this run wrote from \"%2\": it is not written over";
 inline constexpr const char* kUseDashForStandardOutput = "to write to standard output, use -o -";
 inline constexpr const char* kStandardOutputError = "could not write to standard output";
+inline constexpr const char* kStandardOutputTakesOne =
+    "-o - writes one file to standard output, and this picture makes %1: use -o FILE or -d DIR";
 // Bitmap checks
 inline constexpr const char* kNotBmp = "please specify a BMP file";
 inline constexpr const char* kWidthNotMultipleOf4 = "the width is not a multiple of 4";
