@@ -9,6 +9,7 @@
 
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
+#include "cli/SourceList.h"
 #include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
 #include "core/Messages.h"
@@ -82,7 +83,7 @@ int Run(const std::vector<std::string>& args) {
         }
         return RunViewCommand(view, StopRequested);
     }
-    const CommandLine line = ParseCommandLine(args);
+    CommandLine line = ParseCommandLine(args);
     switch (line.action) {
         case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::Version: std::printf("pixmill-cli %s\n", PIXMILL_VERSION); return 0;
@@ -90,6 +91,17 @@ int Run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "pixmill-cli: %s\n\n%s", line.error.c_str(), UsageText().c_str());
             return 2;
         case CommandLine::Action::Convert: break;
+    }
+    SourceList sources = PicturesNamed(line.files, kMaxCommandLineFiles);
+    if (!sources.failure.empty()) {
+        std::fprintf(stderr, "%s\n", sources.failure.c_str());
+        return 1;
+    }
+    line.files = std::move(sources.files);
+    if (!line.outputs.output.empty() && line.files.size() != 1) {
+        std::fprintf(stderr, "pixmill-cli: %s\n",
+                     msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"));
+        return 2;
     }
     // The folder of the outputs is made when missing, as a build wants it.
     const std::string folder = !line.outputs.folder.empty()

@@ -61,6 +61,7 @@ inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
 inline constexpr const char* kFinished = "finished";
 inline constexpr const char* kTooManyFiles = "too many files";
+inline constexpr const char* kFolderWithoutPictures = "the folder holds no pictures (BMP, PNG, JPEG, GIF)";
 
 // Marks a text for the catalogue where it is kept apart from its use (a
 // table); Tr translates it there.

@@ -322,3 +322,35 @@ TEST(CommandLine, DashOutputIsStandardOutputForOneFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "-"));
     EXPECT_FALSE(std::filesystem::exists(dir / "-.S70"));
 }
+
+// A missing file is said once, on its own line; a folder stands for the
+// pictures directly inside it, in name order; one without any is said so.
+TEST(CommandLine, MissingFilesAndFolders) {
+    testbmp::ScratchDir dir;
+    std::filesystem::create_directories(dir / "pics" / "deeper");
+    std::filesystem::create_directories(dir / "notes");
+    testbmp::WriteFile(dir / "pics" / "b.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "a.BMP", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "deeper" / "c.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "readme.txt", {'h', 'i'});
+    testbmp::WriteFile(dir / "notes" / "readme.txt", {'h', 'i'});
+    const struct {
+        const char* args;
+        int status;
+        const char* output;  // standard output and error, whole
+    } cases[] = {
+        {"-s 8 nosuch.png", 1, "nosuch.png: file not found\n"},
+        {"-s 8 -q pics", 0, ""},
+        {"-s 8 pics", 0, "pics/a.BMP: ok\npics/b.bmp: ok\nfinished\n"},
+        {"-s 8 notes", 1, "notes: the folder holds no pictures (BMP, PNG, JPEG, GIF)\n"},
+        {"-s 8 -o x.S08 pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const SplitRun run = RunApart(c.args, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(std::string(run.out.begin(), run.out.end()) + run.errors, c.output);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "pics" / "a.S08"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pics" / "deeper" / "c.S08"));
+}
