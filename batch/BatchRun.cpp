@@ -215,6 +215,12 @@ std::string BatchRun::WriteOneFile(const std::vector<std::string>& files, size_t
     host.ShowPreview(conversion);
     const OutputSettings settings = host.Outputs();
     const std::vector<NamedFile> screenFiles = BuildOutputs(path, conversion, settings);
+    // "-o -": the one output goes to standard output; a conversion that makes
+    // more (a second page, a palette file) names them some other way.
+    if (settings.output == "-") {
+        if (screenFiles.size() == 1 && !host.WantsTestBitmap()) return WriteStandardOutput(screenFiles[0].bytes);
+        return msg::Fill(msg::kStandardOutputTakesOne, std::to_string(screenFiles.size() + host.WantsTestBitmap()));
+    }
     std::string text = ClaimOutputs(claims, screenFiles, index, files);
     if (text.empty()) text = WriteAll(screenFiles, faults);
     if (!text.empty()) return text;

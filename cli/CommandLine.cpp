@@ -59,8 +59,9 @@ const HelpLine kHelpLines[] = {
     {"    --keep-going", msg::Mark("a file that fails is reported and the others are still converted (by default the "
                                    "run stops at the first failure)")},
     {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: contain (default) shows all of it, "
-                                 "the rest of the screen colour 0; cover fills the screen, its middle kept; "
+                                 "the rest of the screen the background; cover fills the screen, its middle kept; "
                                  "stretch fills it, shape given up; none refuses it")},
+    {"    --align A", msg::Mark("where contain puts a picture smaller than the screen: center (default), top-left")},
     {"    --filter F", msg::Mark("scaling filter: smooth (default), sharp, box, nearest (pixel art)")},
     {"    --background RRGGBB", msg::Mark("colour under transparent pixels, in hexadecimal (default 000000)")},
     {"    --classic-input", msg::Mark("24-bit BMP files only, within the mode's limits, taken as they are")},
@@ -79,7 +80,9 @@ const HelpLine kHelpLines[] = {
 
 // The picture-input options that take a value: empty when name is one and
 // its value was set, else what was wrong; not handled when name is another.
-bool IsInputOption(const std::string& name) { return name == "--fit" || name == "--filter" || name == "--background"; }
+bool IsInputOption(const std::string& name) {
+    return name == "--fit" || name == "--filter" || name == "--align" || name == "--background";
+}
 
 // The value of an option that takes one word of a table; false when the
 // word is not in it.
@@ -100,6 +103,7 @@ const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::
                                                         {"sharp", ScaleFilter::Sharp},
                                                         {"box", ScaleFilter::Box},
                                                         {"nearest", ScaleFilter::Nearest}};
+const std::pair<const char*, Align> kAligns[] = {{"center", Align::Center}, {"top-left", Align::TopLeft}};
 const std::pair<const char*, Dither> kDithers[] = {{"none", Dither::None},     {"carry", Dither::Carry},
                                                    {"floyd", Dither::Floyd},   {"sierra", Dither::Sierra},
                                                    {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
@@ -115,6 +119,10 @@ std::string SetInputOption(const std::string& name, const std::string& value, In
     if (name == "--filter") {
         if (ParseWord(value, kFilters, input.filter)) return std::string();
         return msg::Fill("filter must be smooth, sharp, box or nearest, not %1", value);
+    }
+    if (name == "--align") {
+        if (ParseWord(value, kAligns, input.align)) return std::string();
+        return msg::Fill("align must be center or top-left, not %1", value);
     }
     // --background RRGGBB, a leading '#' allowed.
     const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;

@@ -87,25 +87,28 @@ TEST(PictureCommandLine, PaddingIsReportedAndDamageRefused) {
 }
 
 TEST(PictureCommandLine, InputOptionsSetTheirValues) {
-    const CommandLine line = ParseCommandLine(
-        {"--fit", "cover", "--filter=nearest", "--background", "#FF8001", "--classic-input", "pic.png"});
+    const CommandLine line = ParseCommandLine({"--fit", "cover", "--filter=nearest", "--align=top-left", "--background",
+                                               "#FF8001", "--classic-input", "pic.png"});
     ASSERT_EQ(line.action, CommandLine::Action::Convert) << line.error;
     const InputOptions& input = line.options.input;
     EXPECT_EQ(input.fit, FitMode::Cover);
     EXPECT_EQ(input.filter, ScaleFilter::Nearest);
+    EXPECT_EQ(input.align, Align::TopLeft);
+    EXPECT_EQ(ParseCommandLine({"--align", "center", "pic.png"}).options.input.align, Align::Center);
     EXPECT_EQ(input.background, (std::array<uint8_t, 3>{0xFF, 0x80, 0x01}));
     EXPECT_TRUE(input.classic);
     EXPECT_EQ(ParseCommandLine({"pic.png"}).options.input, InputOptions());
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--fit", "fill", "x.png"},
                                                {"--filter", "cubic", "x.png"},
+                                               {"--align", "middle", "x.png"},
                                                {"--background", "FF80", "x.png"},
                                                {"--background", "GG0000", "x.png"},
                                                {"x.png", "--fit"}}) {
         EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << bad[0] << " " << bad[1];
     }
     const std::string usage = UsageText();
-    for (const char* option : {"--fit", "--filter", "--background", "--classic-input"})
+    for (const char* option : {"--fit", "--filter", "--align", "--background", "--classic-input"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -208,7 +208,9 @@ TEST(SameFile, UnderTwoSpellings) {
         {"a folder listed among the pictures, named like an output",
          [&](const fs::path& d) {
              WriteFile(d / "a.bmp", Bitmap(10));
+             // A folder stands for the pictures in it: one, so that it is taken.
              fs::create_directory(d / "a.S08");
+             WriteFile(d / "a.S08" / "x.bmp", Bitmap(10));
          },
          {"-s", "8", "a.bmp", "a.S08"},
          1,
