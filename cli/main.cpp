@@ -42,11 +42,8 @@ class CommandLineHost : public BatchHost {
     }
     void ReportFile(size_t index, const std::string& text) override {
         if (text.empty() && m_line.quiet) return;
-        if (text.empty() && index == m_notedIndex) {
-            std::printf("%s: ok, %s\n", m_line.files[index].c_str(), m_note.c_str());
-        } else {
-            std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
-        }
+        const std::string& note = index == m_notedIndex ? m_note : std::string();
+        std::printf("%s\n", ReportLine(m_line.files[index], text, note).c_str());
         std::fflush(stdout);
     }
     void NoteFile(size_t index, const std::string& note) override {

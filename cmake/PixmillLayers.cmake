@@ -136,5 +136,6 @@ add_library(pixmill_files STATIC
 target_link_libraries(pixmill_files PUBLIC pixmill_core)
 
 # batch: the run over a file list, for every front end.
-add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp ${PIXMILL_ROOT}/batch/OutputPlan.cpp)
+add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp ${PIXMILL_ROOT}/batch/ConvertPicture.cpp
+  ${PIXMILL_ROOT}/batch/OutputPlan.cpp)
 target_link_libraries(pixmill_batch PUBLIC pixmill_convert pixmill_image pixmill_screenfile pixmill_files)
