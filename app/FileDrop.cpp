@@ -8,7 +8,7 @@
 #include "app/PaletteSwatches.h"
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
-#include "convert/Convert.h"
+#include "batch/ConvertPicture.h"
 #include "core/Messages.h"
 #include "files/PictureFiles.h"
 
@@ -166,12 +166,15 @@ void CPixmillDlg::RefreshPreview() {
         ClearPreview();
         return;
     }
-    const FilePicture& source = PictureFor(m_previewSource, m_options);
-    if (source.message.empty()) {
-        ShowConversion(Convert(m_options, source.picture, m_engine), m_previewSource);
+    OutputRequest previewOnly;
+    previewOnly.screenFiles = false;
+    const ConvertedPicture converted =
+        ConvertLoadedPicture(PictureFor(m_previewSource, m_options), m_previewSource, m_options, previewOnly, m_engine);
+    if (converted.conversion) {
+        ShowConversion(*converted.conversion, m_previewSource);
         return;
     }
-    ShowFailure(source.message);
+    ShowFailure(converted.message);
 }
 
 void CPixmillDlg::ShowFailure(const std::string& reason) {

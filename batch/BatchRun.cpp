@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -15,56 +16,41 @@
 #include "core/Messages.h"
 #include "files/RunFiles.h"
 #include "files/SourcePath.h"
-#include "image/BmpDecode.h"
-#include "image/LoadPicture.h"
-#include "screenfile/ScreenFiles.h"
 #include "screenfile/TestBitmap.h"
-
-namespace {
-
-// The classic input stage: a ".bmp" name, read whole, taken as it is or refused.
-std::string LoadClassicPicture(const std::string& path, const ConvertOptions& options, FileFaults* faults,
-                               Picture& picture) {
-    if (!HasBmpExtension(path)) return msg::Tr(msg::kNotBmp);
-    std::vector<uint8_t> bytes;
-    std::string message = ReadWholeFile(path, bytes, faults);
-    if (!message.empty()) return message;
-    DecodedBmp decoded = DecodeBmp(bytes, InputLimits(options.mode, options.interlace));
-    picture = std::move(decoded.picture);
-    return decoded.refusal;
-}
-
-}  // namespace
 
 FilePicture LoadFilePicture(const std::string& path, const ConvertOptions& options, FileFaults* faults) {
     FilePicture result;
-    if (options.input.classic) {
-        result.message = LoadClassicPicture(path, options, faults, result.picture);
-        return result;
-    }
     std::vector<uint8_t> bytes;
-    result.message = ReadPictureFile(path, bytes, faults);
+    if (options.input.classic) {
+        // A name that is not a bitmap's is refused before its file is looked at.
+        if (!HasBmpExtension(path)) {
+            result.message = msg::Tr(msg::kNotBmp);
+            return result;
+        }
+        result.message = ReadWholeFile(path, bytes, faults);
+    } else {
+        result.message = ReadPictureFile(path, bytes, faults);
+    }
     if (!result.message.empty()) return result;
-    LoadedPicture loaded = LoadPicture(bytes, path, options.mode, options.interlace, options.input);
-    result.message = std::move(loaded.refusal);
-    result.note = std::move(loaded.note);
-    result.picture = std::move(loaded.picture);
-    return result;
+    return PictureFromBytes(bytes, path, options);
 }
 
 FileConversion ConvertFile(const std::string& path, const ConvertOptions& options, const Engine& engine,
                            FileFaults* faults) {
-    FilePicture loaded = LoadFilePicture(path, options, faults);
+    OutputRequest request;
+    request.screenFiles = false;
+    ConvertedPicture converted =
+        ConvertLoadedPicture(LoadFilePicture(path, options, faults), path, options, request, engine);
     FileConversion result;
-    result.message = std::move(loaded.message);
-    result.note = std::move(loaded.note);
-    if (result.message.empty()) result.conversion = Convert(options, loaded.picture, engine);
+    result.message = std::move(converted.message);
+    result.note = std::move(converted.note);
+    result.conversion = std::move(converted.conversion);
     return result;
 }
 
 namespace {
 
-std::string WriteAll(const std::vector<NamedFile>& files, FileFaults* faults) {
+std::string WriteAll(std::span<const NamedFile> files, FileFaults* faults) {
     for (const NamedFile& file : files) {
         std::string text = WriteWholeFile(file.name, file.bytes, faults);
         if (!text.empty()) return text;
@@ -73,7 +59,7 @@ std::string WriteAll(const std::vector<NamedFile>& files, FileFaults* faults) {
 }
 
 // Empty when every file may be written for input number index, else why not.
-std::string ClaimOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs, size_t index,
+std::string ClaimOutputs(RunFiles& claims, std::span<const NamedFile> outputs, size_t index,
                          const std::vector<std::string>& inputs) {
     for (const NamedFile& output : outputs) {
         const FileClash clash = claims.Claim(output.name, static_cast<int>(index));
@@ -84,7 +70,7 @@ std::string ClaimOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs
     return std::string();
 }
 
-void RecordOutputs(RunFiles& claims, const std::vector<NamedFile>& outputs, size_t index) {
+void RecordOutputs(RunFiles& claims, std::span<const NamedFile> outputs, size_t index) {
     for (const NamedFile& output : outputs) claims.Record(output.name, static_cast<int>(index));
 }
 
@@ -127,7 +113,7 @@ class FilesAhead {
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
 
-    void Start(size_t index, std::function<FileConversion()> job) {
+    void Start(size_t index, std::function<ConvertedPicture()> job) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_waiting.push_back({index, std::move(job)});
@@ -135,7 +121,7 @@ class FilesAhead {
         m_wake.notify_one();
     }
 
-    FileConversion Take(size_t index) {
+    ConvertedPicture Take(size_t index) {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             const auto done = m_done.find(index);
@@ -148,7 +134,7 @@ class FilesAhead {
             const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
                                               [index](const Job& job) { return job.index == index; });
             if (waiting != m_waiting.end()) {
-                const std::function<FileConversion()> job = std::move(waiting->run);
+                const std::function<ConvertedPicture()> job = std::move(waiting->run);
                 m_waiting.erase(waiting);
                 lock.unlock();
                 return job();
@@ -160,10 +146,10 @@ class FilesAhead {
    private:
     struct Job {
         size_t index;
-        std::function<FileConversion()> run;
+        std::function<ConvertedPicture()> run;
     };
     struct Outcome {
-        FileConversion conversion;
+        ConvertedPicture conversion;
         std::exception_ptr failure;
     };
 
@@ -206,31 +192,29 @@ Engine BatchRun::FileEngine(BatchHost& host, int filesAtOnce) const {
     return engine;
 }
 
-std::string BatchRun::WriteOneFile(const std::vector<std::string>& files, size_t index, const FileConversion& converted,
-                                   BatchHost& host, RunFiles& claims) {
-    const std::string& path = files[index];
+std::string BatchRun::WriteOneFile(const std::vector<std::string>& files, size_t index,
+                                   const ConvertedPicture& converted, BatchHost& host, RunFiles& claims) {
     if (!converted.message.empty()) return converted.message;
     if (!converted.note.empty()) host.NoteFile(index, converted.note);
-    const Conversion& conversion = *converted.conversion;
-    host.ShowPreview(conversion);
-    const OutputSettings settings = host.Outputs();
-    const std::vector<NamedFile> screenFiles = BuildOutputs(path, conversion, settings);
+    host.ShowPreview(*converted.conversion);
     // "-o -": the one output goes to standard output; a conversion that makes
-    // more (a second page, a palette file) names them some other way.
-    if (settings.output == "-") {
-        if (screenFiles.size() == 1 && !host.WantsTestBitmap()) return WriteStandardOutput(screenFiles[0].bytes);
-        return msg::Fill(msg::kStandardOutputTakesOne, std::to_string(screenFiles.size() + host.WantsTestBitmap()));
+    // more (a second page, a palette file, a test bitmap) names them some other way.
+    if (host.Outputs().output == "-") {
+        if (converted.files.size() == 1) return WriteStandardOutput(converted.files[0].bytes);
+        return msg::Fill(msg::kStandardOutputTakesOne, std::to_string(converted.files.size()));
     }
-    std::string text = ClaimOutputs(claims, screenFiles, index, files);
-    if (text.empty()) text = WriteAll(screenFiles, faults);
-    if (!text.empty()) return text;
-    RecordOutputs(claims, screenFiles, index);
-    if (!host.WantsTestBitmap()) return std::string();
-    const std::vector<NamedFile> testBitmap = {{TestBitmapPath(path, settings), BuildTestBitmap(conversion)}};
-    text = ClaimOutputs(claims, testBitmap, index, files);
-    if (text.empty()) text = WriteAll(testBitmap, faults);
-    if (text.empty()) RecordOutputs(claims, testBitmap, index);
-    return text;
+    // The screen files first, then the test bitmap: a clash of the test
+    // bitmap still leaves the screen files written.
+    const std::span<const NamedFile> all(converted.files);
+    for (const std::span<const NamedFile> group :
+         {all.first(converted.screenFiles), all.subspan(converted.screenFiles)}) {
+        if (group.empty()) continue;
+        std::string text = ClaimOutputs(claims, group, index, files);
+        if (text.empty()) text = WriteAll(group, faults);
+        if (!text.empty()) return text;
+        RecordOutputs(claims, group, index);
+    }
+    return std::string();
 }
 
 std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
@@ -261,9 +245,11 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
             }
             host.StartFile(i, files.size());
             for (; started < files.size() && started < i + ahead; ++started) {
-                converting.Start(
-                    started, [path = files[started], options = host.Options(), engine = FileEngine(host, filesAtOnce),
-                              faults = faults] { return ConvertFile(path, options, engine, faults); });
+                converting.Start(started, [path = files[started], options = host.Options(),
+                                           request = OutputRequest{host.Outputs(), true, host.WantsTestBitmap()},
+                                           engine = FileEngine(host, filesAtOnce), faults = faults] {
+                    return ConvertLoadedPicture(LoadFilePicture(path, options, faults), path, options, request, engine);
+                });
             }
             const std::string text = WriteOneFile(files, i, converting.Take(i), host, claims);
             host.ReportFile(i, text);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/ConvertPicture.h"
 #include "batch/OutputPlan.h"
 #include "convert/engine/Engine.h"
 #include "core/Conversion.h"
@@ -55,15 +56,9 @@ class BatchHost {
     virtual void NoteFile(size_t /*index*/, const std::string& /*note*/) {}
 };
 
-// A file's picture as the mode takes it: the read, then the picture made
-// from it for the mode (image/LoadPicture.h); with the classic input stage,
-// the ".bmp" name test, the read and the bitmap checks against the mode's
-// limits. An empty message and the picture, else the message for the user.
-struct FilePicture {
-    std::string message;
-    Picture picture;
-    std::string note;  // what was done to the picture to fit the mode, or empty
-};
+// A file's picture as the mode takes it: the file read, then the input
+// stage on its bytes (PictureFromBytes); with the classic input stage the
+// ".bmp" name test comes before the read.
 FilePicture LoadFilePicture(const std::string& path, const ConvertOptions& options, FileFaults* faults = nullptr);
 
 // One file of a run, converted: its picture (LoadFilePicture), then the
@@ -105,7 +100,7 @@ class BatchRun {
 
    private:
     Engine FileEngine(BatchHost& host, int filesAtOnce) const;
-    std::string WriteOneFile(const std::vector<std::string>& files, size_t index, const FileConversion& converted,
+    std::string WriteOneFile(const std::vector<std::string>& files, size_t index, const ConvertedPicture& converted,
                              BatchHost& host, RunFiles& claims);
 
     const Engine& m_engine;

@@ -1,13 +1,14 @@
 // Picture input: decoding and fitting a camera's 4000 x 3000 JPEG, a
 // 1920 x 1080 PNG and a 640 x 480 PNG, JPEG and GIF to a mode, beside the
 // conversion of the fitted picture, which the input stage should not
-// outweigh. CPU time is that of every thread of the process: the work,
-// wherever it ran.
+// outweigh, and the whole entry point on a 256 x 212 PNG. CPU time is that
+// of every thread of the process: the work, wherever it ran.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <tuple>
 
+#include "batch/ConvertPicture.h"
 #include "convert/Convert.h"
 #include "image/LoadPicture.h"
 #include "support/PictureFiles.h"
@@ -86,6 +87,26 @@ BENCHMARK(BM_ConvertFitted640x480)
     ->Args({static_cast<int>(ScreenMode::Screen7)})
     ->Args({static_cast<int>(ScreenMode::Screen8)})
     ->Args({static_cast<int>(ScreenMode::Screen12)})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A picture's bytes to its screen files through the front ends' one entry
+// point, no disk: a 256 x 212 PNG in SCREEN 5 and 12, on one thread (as a
+// page without threads runs it) and on all of them.
+static void BM_EntryPoint256x212(benchmark::State& state) {
+    const std::vector<uint8_t>& file = File(kPng, 256, 212);
+    ConvertOptions options;
+    options.mode = static_cast<ScreenMode>(state.range(0));
+    Engine engine;
+    engine.threads = static_cast<int>(state.range(1));
+    engine.preview = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertPicture(file, "picture.png", options, OutputRequest(), engine));
+}
+BENCHMARK(BM_EntryPoint256x212)
+    ->ArgNames({"mode", "threads"})
+    ->ArgsProduct({{static_cast<int>(ScreenMode::Screen5), static_cast<int>(ScreenMode::Screen12)}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

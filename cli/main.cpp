@@ -49,11 +49,8 @@ class CommandLineHost : public BatchHost {
     void ReportFile(size_t index, const std::string& text) override {
         if (!text.empty()) m_failure = text;
         if (text.empty() && m_line.quiet) return;
-        if (text.empty() && index == m_notedIndex) {
-            std::fprintf(m_lines, "%s: ok, %s\n", m_line.files[index].c_str(), m_note.c_str());
-        } else {
-            std::fprintf(m_lines, "%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
-        }
+        const std::string& note = index == m_notedIndex ? m_note : std::string();
+        std::fprintf(m_lines, "%s\n", ReportLine(m_line.files[index], text, note).c_str());
         std::fflush(m_lines);
     }
     void NoteFile(size_t index, const std::string& note) override {

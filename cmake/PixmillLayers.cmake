@@ -67,6 +67,8 @@ add_library(pixmill_image STATIC
 target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS}
   ${PIXMILL_ZIMG_LIBS})
 target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR} ${PIXMILL_ZIMG_INCLUDE_DIR})
+# The linear-light curve and the fitting reach bytes too (see pixmill_convert).
+target_compile_options(pixmill_image PRIVATE -ffp-contract=off)
 
 # screenfile: file bytes from a Conversion and back, no disk; the layout
 # codecs that pack video memory, unpack it and draw the preview, which the
@@ -120,6 +122,11 @@ if(PIXMILL_X86_64)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
 target_link_libraries(pixmill_convert PUBLIC pixmill_screenfile Threads::Threads)
+# A fused multiply-add rounds once where a multiply and an add round twice:
+# a carried error or a distance then differs in its last bit, and a pixel
+# can turn a level over. The compilers of some processors fuse them on their
+# own; no picture's bytes may depend on the processor that made them.
+target_compile_options(pixmill_convert PRIVATE -ffp-contract=off)
 # The palette refinement's clamps become vector selects once floating-point
 # traps are not watched for; no value changes.
 set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp PROPERTIES COMPILE_OPTIONS
@@ -141,5 +148,6 @@ add_library(pixmill_files STATIC
 target_link_libraries(pixmill_files PUBLIC pixmill_core)
 
 # batch: the run over a file list, for every front end.
-add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp ${PIXMILL_ROOT}/batch/OutputPlan.cpp)
+add_library(pixmill_batch STATIC ${PIXMILL_ROOT}/batch/BatchRun.cpp ${PIXMILL_ROOT}/batch/ConvertPicture.cpp
+  ${PIXMILL_ROOT}/batch/OutputPlan.cpp)
 target_link_libraries(pixmill_batch PUBLIC pixmill_convert pixmill_image pixmill_screenfile pixmill_files)

@@ -1,0 +1,135 @@
+// The same bytes on every processor: the conversions whose arithmetic is
+// floating point (method E, the error-diffusion and threshold dithers, the
+// linear-light scaling) give the digests below, made on x86-64, wherever the
+// tests run (the 64-bit ARM build runs them too). A fused multiply-add moves
+// a carried error by a rounding step, which turns a pixel a level over.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/OutputPlan.h"
+#include "convert/Convert.h"
+#include "image/LoadPicture.h"
+#include "screenfile/TestBitmap.h"
+#include "support/TestBitmaps.h"
+
+namespace {
+
+// FNV-1a over the bytes the user gets: the screen files, then the test bitmap.
+uint64_t Digest(const Conversion& conversion) {
+    uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const std::vector<uint8_t>& bytes) {
+        for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    };
+    for (const NamedFile& file : BuildOutputs("pic.bmp", conversion, OutputSettings())) add(file.bytes);
+    add(BuildTestBitmap(conversion));
+    return hash;
+}
+
+std::string Hex(uint64_t value) {
+    char text[19];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// Smooth ramps for the dithers to spread error over, a sharp box, and a band
+// of noise: colours for every slot and every YJK group.
+Picture RampsPicture(int w, int h) {
+    Picture p(w, h);
+    unsigned noise = 2024;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int r = x * 255 / (w - 1), g = y * 255 / (h - 1), b = (x + 2 * y) * 255 / (w + 2 * h - 3);
+            if (x > w / 3 && x < w / 2 && y > h / 3 && y < h / 2) r = 250, g = 30, b = 40;
+            if (y > 3 * h / 4) {
+                noise = noise * 1103515245 + 12345;
+                r = static_cast<int>(noise >> 8 & 255), g = static_cast<int>(noise >> 16 & 255);
+            }
+            p.Set(y, x, r, g, b);
+        }
+    }
+    return p;
+}
+
+struct Case {
+    ScreenMode mode;
+    PaletteMethod method;
+    Dither dither;
+    uint64_t digest;
+};
+
+// Method A with every dither in every mode, and method E with every dither
+// in the palette modes.
+constexpr ScreenMode S5 = ScreenMode::Screen5, S6 = ScreenMode::Screen6, S7 = ScreenMode::Screen7,
+                     S8 = ScreenMode::Screen8, S10 = ScreenMode::Screen10, S12 = ScreenMode::Screen12;
+constexpr PaletteMethod A = PaletteMethod::A, E = PaletteMethod::E;
+constexpr Dither None = Dither::None, Carry = Dither::Carry, Floyd = Dither::Floyd, Sierra = Dither::Sierra,
+                 Bayer4 = Dither::Bayer4, Bayer8 = Dither::Bayer8;
+
+const Case kCases[] = {
+    {S5, A, None, 0x6d871dd8f3590935},    {S5, A, Carry, 0x779b9642405e8acd},   {S5, A, Floyd, 0xa40413d6a803aed3},
+    {S5, A, Sierra, 0x4ac37f583811de8e},  {S5, A, Bayer4, 0x6533ddc9d4f0cf36},  {S5, A, Bayer8, 0x5b76aedce432bfc2},
+    {S5, E, None, 0x433a94f61298edcf},    {S5, E, Carry, 0x106bea4a699f1aef},   {S5, E, Floyd, 0x47da2b8fc26eaa86},
+    {S5, E, Sierra, 0x04f4a945e7aebe29},  {S5, E, Bayer4, 0x5ec306a8f230c15f},  {S5, E, Bayer8, 0xfbebee5418c19d3a},
+    {S6, A, None, 0x74aab0cde14f8d01},    {S6, A, Carry, 0xc3140aa86e3bdbf7},   {S6, A, Floyd, 0x2352b803a0e4dca8},
+    {S6, A, Sierra, 0xfff3a8b1bc7768a1},  {S6, A, Bayer4, 0x4226b099d0f2234c},  {S6, A, Bayer8, 0xad98bed495e5ae14},
+    {S6, E, None, 0x3defbfc755b613f4},    {S6, E, Carry, 0x5e23b2a691b07b3f},   {S6, E, Floyd, 0x8de4d6e116b713bb},
+    {S6, E, Sierra, 0xc227f6f4704cdf37},  {S6, E, Bayer4, 0x0933cf2e55320044},  {S6, E, Bayer8, 0xc4900892a44f0feb},
+    {S7, A, None, 0xa875334356ffa680},    {S7, A, Carry, 0x0c28fca8973c7808},   {S7, A, Floyd, 0x61360661c9b790bb},
+    {S7, A, Sierra, 0xb0b3fd3b18cb35aa},  {S7, A, Bayer4, 0x71765e7f54f14022},  {S7, A, Bayer8, 0x5cb444547445082b},
+    {S7, E, None, 0xd3452104d7d23732},    {S7, E, Carry, 0x151033503f319af3},   {S7, E, Floyd, 0x6951f79efedab116},
+    {S7, E, Sierra, 0x91c0b3d667004041},  {S7, E, Bayer4, 0xa9831a5a72cc8c56},  {S7, E, Bayer8, 0x27805bc59249b82b},
+    {S8, A, None, 0x5cc17c3206411367},    {S8, A, Carry, 0xb4c3f1c04561ff3a},   {S8, A, Floyd, 0xb8719231cdd9936f},
+    {S8, A, Sierra, 0xdbaff8056cfc657a},  {S8, A, Bayer4, 0x87f2928a555e2731},  {S8, A, Bayer8, 0xb840bc08203fdb36},
+    {S10, A, None, 0xaa0f7a223357c6d1},   {S10, A, Carry, 0x7c1d2412aa421ddf},  {S10, A, Floyd, 0xbde3ecf784231507},
+    {S10, A, Sierra, 0x00f6974a4d204cf3}, {S10, A, Bayer4, 0xd80f5d3b493a8546}, {S10, A, Bayer8, 0x25eefa0a55ef99aa},
+    {S12, A, None, 0xd60126b2f99d6420},   {S12, A, Carry, 0xda2ae27a0d187d99},  {S12, A, Floyd, 0x45cf9ad53f8f63dc},
+    {S12, A, Sierra, 0x6e071ec4ab53d989}, {S12, A, Bayer4, 0x1789deb2ec65a976}, {S12, A, Bayer8, 0x3d7803856154e2fe},
+};
+
+TEST(SameBytes, MethodsAndDithersInEveryMode) {
+    const Picture picture = RampsPicture(160, 120);
+    const Engine engine;
+    for (const Case& c : kCases) {
+        ConvertOptions options;
+        options.mode = c.mode;
+        options.method = c.method;
+        options.dither = c.dither;
+        EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
+            << "SCREEN " << Facts(c.mode).number << ", method " << static_cast<char>('A' + static_cast<int>(c.method))
+            << ", dither " << static_cast<int>(c.dither);
+    }
+}
+
+// Pictures the mode does not take as they are: fitted in linear light with
+// each filter, then converted.
+struct ScaledCase {
+    ScreenMode mode;
+    ScaleFilter filter;
+    uint64_t digest;
+};
+
+const ScaledCase kScaledCases[] = {
+    {S5, ScaleFilter::Smooth, 0x9de219557629299c}, {S5, ScaleFilter::Sharp, 0x74e8c7a2fe8dc33a},
+    {S5, ScaleFilter::Box, 0xa6b8f8b70a3542ea},    {S8, ScaleFilter::Smooth, 0xc794c09976cf1d99},
+    {S12, ScaleFilter::Sharp, 0xb8b87d212a8ecfc7}, {S12, ScaleFilter::Box, 0x997eea7fcc50eef5},
+};
+
+TEST(SameBytes, ScaledPictures) {
+    const std::vector<uint8_t> bmp = testbmp::PhotoLikeBmp(333, 250, 7);
+    const Engine engine;
+    for (const ScaledCase& c : kScaledCases) {
+        ConvertOptions options;
+        options.mode = c.mode;
+        options.input.filter = c.filter;
+        const LoadedPicture loaded = LoadPicture(bmp, "photo.bmp", c.mode, options.interlace, options.input);
+        ASSERT_EQ(loaded.refusal, "");
+        EXPECT_EQ(Hex(Digest(Convert(options, loaded.picture, engine))), Hex(c.digest))
+            << "SCREEN " << Facts(c.mode).number << ", filter " << static_cast<int>(c.filter);
+    }
+}
+
+}  // namespace
