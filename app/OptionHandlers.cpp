@@ -6,6 +6,7 @@
 
 #include "app/PixmillDlg.h"
 #include "app/TypedNumber.h"
+#include "core/Choices.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ void CPixmillDlg::OnMethodE() {
 
 void CPixmillDlg::OnDitherChange() {
     const int index = m_dither.GetCurSel();
-    if (index < 0 || index > static_cast<int>(Dither::Bayer8)) return;
-    m_options.dither = static_cast<Dither>(index);
+    if (index < 0 || index >= static_cast<int>(kDitherChoices.choices.size())) return;
+    m_options.dither = kDitherChoices.choices[static_cast<size_t>(index)].value;
     RefreshPreview();
 }
 
@@ -120,6 +121,8 @@ void CPixmillDlg::OnScreen12() { ChangeScreenMode(ScreenMode::Screen12); }
 
 void CPixmillDlg::ChangeScreenMode(ScreenMode mode) {
     m_options.mode = mode;
+    // The fixed-colour modes leave the count as it was.
+    if (Facts(mode).usesPaletteOptions) m_options.colors = m_keptColors[ModeIndex(mode)];
     ShowModeControls();
     RefreshPreview();
 }
@@ -132,21 +135,25 @@ void CPixmillDlg::ShowModeControls() {
     if (facts.usesPaletteOptions) m_colorCount.SetCurSel(m_options.ColorCount() - 2);
 }
 
-// The count of the mode in hand; SCREEN 6 keeps its own.
-void CPixmillDlg::SetColorCount(int n) {
-    if (m_options.mode == ScreenMode::Screen6) {
-        m_options.colors6 = n;
-    } else {
-        m_options.colors = n;
+void CPixmillDlg::KeepColorCount(ScreenMode mode, int n) {
+    const ModeFacts& facts = Facts(mode);
+    for (size_t i = 0; i < kScreenModes.size(); ++i) {
+        const ModeFacts& other = Facts(kScreenModes[i]);
+        if (other.minColors == facts.minColors && other.maxColors == facts.maxColors) m_keptColors[i] = n;
     }
+}
+
+void CPixmillDlg::SetColorCount(int n) {
+    m_options.colors = n;
+    KeepColorCount(m_options.mode, n);
 }
 
 void CPixmillDlg::OnColorCountSelChange() {
     const int index = m_colorCount.GetCurSel();
     if (index == CB_ERR) return;
-    // A choice beyond the mode's slots (SCREEN 6 has four) takes the most it has.
+    // A choice beyond the mode's slots takes the most it has.
     const int n = std::min(index + 2, ColorLimit(m_options.mode));
-    if (m_options.mode == ScreenMode::Screen6) m_colorCount.SetCurSel(n - 2);
+    if (n != index + 2) m_colorCount.SetCurSel(n - 2);
     SetColorCount(n);
     RefreshPreview();
 }
@@ -154,9 +161,11 @@ void CPixmillDlg::OnColorCountSelChange() {
 void CPixmillDlg::OnColorCountEditChange() {
     CString text;
     m_colorCount.GetWindowText(text);
-    const int n = ParseLeadingInteger(text.GetString());
-    // Anything outside the mode's range is left as typed and changes nothing.
-    if (n < 2 || n > ColorLimit(m_options.mode)) return;
+    ConvertOptions typed = m_options;
+    typed.colors = ParseLeadingInteger(text.GetString());
+    // Anything the options refuse is left as typed and changes nothing.
+    if (typed.colors == 0 || Validate(typed)) return;
+    const int n = typed.colors;
     SetColorCount(n);
     RefreshPreview();
 }

@@ -7,6 +7,7 @@
 #include "app/DialogBatchHost.h"
 #include "app/PreviewPainting.h"
 #include "batch/BatchRun.h"
+#include "core/Choices.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_SIZE, 0, 0, nullptr, nullptr, nullptr, &CPixmillDlg::OnSize},
@@ -123,7 +124,8 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_bmpOutNo.SetCheck(BST_CHECKED);
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
-    m_dither.SetCurSel(static_cast<int>(Dither::FromMidColor));
+    m_dither.SetCurSel(
+        static_cast<int>(&ChoiceOf(kDitherChoices, Dither::FromMidColor) - kDitherChoices.choices.data()));
     m_preview = BlackPreview();
     LoadSettings();
     SetUpDesktopControls();

@@ -6,6 +6,7 @@
 // that lacks one).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace msg {
@@ -53,6 +54,10 @@ inline constexpr const char* kNoteScaled = "scaled %1 -> %2";
 inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> %3";
 inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
 inline constexpr const char* kNotePadded = "padded %1 -> %2";
+// Options; %1 the count given (kModeColorCount: %1 the mode's number, %2
+// and %3 its fewest and most colours, %4 the count given).
+inline constexpr const char* kColorCountOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
+inline constexpr const char* kModeColorCount = "SCREEN %1 shows %2..%3 colours, not %4";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
@@ -71,4 +76,6 @@ const char* Tr(const char* english);
 // names given for them.
 std::string Fill(const char* english, const std::string& first, const std::string& second = std::string(),
                  const std::string& third = std::string());
+// The same with %1 to %9 replaced by names, in their order.
+std::string Fill(const char* english, std::initializer_list<std::string> names);
 }  // namespace msg
