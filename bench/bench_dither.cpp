@@ -12,7 +12,7 @@ namespace {
 void BM_DitheredConversion(benchmark::State& state) {
     ConvertOptions options;
     options.mode = *ModeFromNumber(static_cast<int>(state.range(1)));
-    const bool wide = options.mode == ScreenMode::Screen6 || options.mode == ScreenMode::Screen7;
+    const bool wide = Facts(options.mode).maxWidth == 512;
     const std::string path =
         benchpic::PicturePath(static_cast<int>(state.range(0)), wide ? 512 : 256, wide ? 424 : 212);
     if (path.empty()) {

@@ -46,7 +46,7 @@ void RunSearch(benchmark::State& state, int plain) {
     std::vector<uint8_t> bytes;
     ReadWholeFile(run.path, bytes);
     const Picture picture = DecodeBmp(bytes, InputLimits(run.options.mode, false)).picture;
-    const YjkJob job = {run.options.mode == ScreenMode::Screen10 ? 30 : 31, picture, run.options.midColor};
+    const YjkJob job = {Facts(run.options.mode).YjkLumaMask(), picture, run.options.midColor};
     Conversion result = StartConversion(run.options.mode, false, picture);
     for (auto _ : state) {
         if (plain == 1) {

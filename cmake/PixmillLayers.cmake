@@ -69,6 +69,21 @@ target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LI
   ${PIXMILL_ZIMG_LIBS})
 target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR} ${PIXMILL_ZIMG_INCLUDE_DIR})
 
+# screenfile: file bytes from a Conversion and back, no disk; the layout
+# codecs that pack video memory, unpack it and draw the preview, which the
+# converters use too.
+add_library(pixmill_screenfile STATIC
+  ${PIXMILL_ROOT}/screenfile/BitmapCodec.cpp
+  ${PIXMILL_ROOT}/screenfile/Bsave.cpp
+  ${PIXMILL_ROOT}/screenfile/BsaveFormat.cpp
+  ${PIXMILL_ROOT}/screenfile/DataFormats.cpp
+  ${PIXMILL_ROOT}/screenfile/OutputFormats.cpp
+  ${PIXMILL_ROOT}/screenfile/ScreenFiles.cpp
+  ${PIXMILL_ROOT}/screenfile/TestBitmap.cpp
+  ${PIXMILL_ROOT}/screenfile/VideoMemory.cpp
+  ${PIXMILL_ROOT}/screenfile/YjkCodec.cpp)
+target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
+
 # convert: the converters, their engine and their kernels.
 set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/Convert.cpp
@@ -88,7 +103,6 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/palette/NearestGrid.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteDither.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteModes.cpp
-  ${PIXMILL_ROOT}/convert/palette/PalettePreview.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearch.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearchFast.cpp
   ${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp
@@ -108,7 +122,7 @@ if(PIXMILL_X86_64)
     ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx512.cpp)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
-target_link_libraries(pixmill_convert PUBLIC pixmill_core Threads::Threads)
+target_link_libraries(pixmill_convert PUBLIC pixmill_screenfile Threads::Threads)
 # The palette refinement's clamps become vector selects once floating-point
 # traps are not watched for; no value changes.
 set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp PROPERTIES COMPILE_OPTIONS
@@ -117,16 +131,6 @@ set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cp
 # more than clang allows a constant expression by default.
 set_source_files_properties(${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp PROPERTIES COMPILE_OPTIONS
                             $<$<CXX_COMPILER_ID:Clang>:-fconstexpr-steps=33554432>)
-
-# screenfile: file bytes from a Conversion and back, no disk.
-add_library(pixmill_screenfile STATIC
-  ${PIXMILL_ROOT}/screenfile/Bsave.cpp
-  ${PIXMILL_ROOT}/screenfile/BsaveFormat.cpp
-  ${PIXMILL_ROOT}/screenfile/DataFormats.cpp
-  ${PIXMILL_ROOT}/screenfile/OutputFormats.cpp
-  ${PIXMILL_ROOT}/screenfile/ScreenFiles.cpp
-  ${PIXMILL_ROOT}/screenfile/TestBitmap.cpp)
-target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
 
 # files: the disk, over the platform's file stand-in.
 add_library(pixmill_files STATIC

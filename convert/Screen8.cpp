@@ -157,7 +157,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
 Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
     const int w = picture.Width();
     const int h = picture.Height();
-    Conversion result = StartConversion(ScreenMode::Screen8, false, picture, engine.preview);
+    Conversion result = StartConversion(options.mode, false, picture, engine.preview);
     const Screen8Tables& tables = Tables();
     const Dither dither = options.DitherInUse();
     const bool pixelPairs = IsPairwise(dither);
@@ -184,18 +184,6 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
                                     pb[1] + (pa[1] - ea.g) * weight / 256, pb[2] + (pa[2] - ea.b) * weight / 256);
             row[a] = static_cast<uint8_t>(ca);
             row[b] = static_cast<uint8_t>(cb);
-        }
-    }
-
-    if (!engine.preview) return result;
-    const int previewLines = std::min(h, Facts(ScreenMode::Screen8).previewLines);
-    const size_t rowBytes = static_cast<size_t>(result.previewWidth) * 3;
-    for (int y = 0; y < previewLines; ++y) {
-        const uint8_t* row = result.PlaneRow(y);
-        uint8_t* top = result.PreviewRow(2 * y);
-        for (int x = 0; x < w; ++x) {
-            const Rgb& e = tables.colour[row[x]];
-            PutDoubledPreviewPixel(top, rowBytes, x, e.r, e.g, e.b);
         }
     }
     return result;

@@ -11,8 +11,7 @@ Conversion StartConversion(ScreenMode mode, bool interlace, const Picture& pictu
     c.width = picture.Width();
     c.height = picture.Height();
     c.planeStride = facts.lineWidth;
-    // Palette modes: one plane row a line, or two where a line shows twice.
-    c.planeRows = facts.family == ModeFamily::Palette && facts.usesInterlace && !interlace ? 2 * c.height : c.height;
+    c.planeRows = facts.PlaneRowsPerLine(interlace) * c.height;
     c.plane.assign(static_cast<size_t>(c.planeStride) * c.planeRows, 0);
     c.sourceHeader = picture.sourceHeader;
     if (!preview) return c;

@@ -18,6 +18,15 @@ inline constexpr std::array<ScreenMode, 6> kScreenModes = {ScreenMode::Screen5, 
 // SCREEN 8, or YJK groups of four pixels sharing their chrominance.
 enum class ModeFamily { Palette, Screen8, Yjk };
 
+// How a mode lays its pixels out in video memory; each layout has one codec
+// that packs a conversion into pages, unpacks them and draws the preview.
+enum class VramLayout {
+    Bitmap,         // lines of packed pixels, bitsPerPixel each: palette slots or SCREEN 8 colours
+    Yjk,            // a byte a pixel, four pixels sharing J and K
+    PatternTables,  // 8 x 8 patterns with their colour rows, placed by a name table
+    BlockColour,    // blocks of one colour each
+};
+
 // What the input stage accepts for a mode.
 struct SourceLimits {
     int maxWidth;    // 256 or 512
@@ -29,6 +38,7 @@ struct ModeFacts {
     ScreenMode mode;
     int number;  // as MSX BASIC names it: 5, 6, 7, 8, 10 or 12
     ModeFamily family;
+    VramLayout layout;
 
     // Pictures the mode takes.
     int maxWidth;
@@ -39,7 +49,7 @@ struct ModeFacts {
     // Video memory: one page of the mode.
     int lineWidth;       // pixels a line
     int lineBytes;       // bytes a line
-    int pixelsPerByte;   // 2, 4 or 1
+    int bitsPerPixel;    // 4, 2 or 8
     int pageLines;       // lines a page shows at most
     int paletteAddress;  // where the palette table lies
     int paletteSlots;    // slots the pixels can name (0: none)
@@ -58,14 +68,18 @@ struct ModeFacts {
     int previewColumns;
     int previewRows;            // without interlace
     int previewRowsInterlaced;  // with it
-    int previewLines;           // picture lines drawn at most (0: all)
 
-    // Colours.
-    int minColors, maxColors, defaultColors;  // palette slots in use; 0 for the fixed-colour modes
+    // Colours: palette slots in use; 0 for the fixed-colour modes.
+    int minColors;
+    int maxColors;
+    int defaultColors;
 
     // Options the mode uses.
     bool usesInterlace;
     bool usesPaletteOptions;
+    // The palette is chosen with the mixes of its colours in view: so few
+    // slots that the pairs between them make the in-between colours.
+    bool mixesInView;
 
     // The screen: lines it shows of a page, and the shape of a pixel on a
     // 60 Hz machine, aspectWidth / aspectHeight times as wide as it is tall
@@ -73,6 +87,19 @@ struct ModeFacts {
     int shownLines;
     int aspectWidth;
     int aspectHeight;
+
+    constexpr int PixelsPerByte() const { return 8 / bitsPerPixel; }
+    // Pixels name palette slots (in SCREEN 10 only those marked as such).
+    constexpr bool NamesSlots() const { return paletteSlots != 0; }
+    // A page ends where the picture's lines end, not at a palette table.
+    constexpr bool PageEndsWithPicture() const { return endAddress == 0; }
+    // Plane rows a picture line fills: a line shown twice without interlace
+    // is drawn on two rows, each stage working on one plane row a line.
+    constexpr int PlaneRowsPerLine(bool interlace) const { return usesInterlace && !interlace ? 2 : 1; }
+    // YJK luminance where pixels may also name slots: its lowest bit marks a
+    // slot pixel, so luminance moves in steps of two.
+    constexpr int YjkLumaMask() const { return NamesSlots() ? 0x1E : 0x1F; }
+    constexpr int YjkLumaStep() const { return NamesSlots() ? 2 : 1; }
 };
 
 // The facts of a mode.

@@ -13,6 +13,7 @@
 #include "FuzzChecks.h"
 #include "convert/Convert.h"
 #include "image/BmpDecode.h"
+#include "screenfile/Bsave.h"
 #include "screenfile/ScreenFiles.h"
 #include "screenfile/TestBitmap.h"
 
@@ -22,12 +23,9 @@ using fuzzchecks::Require;
 namespace {
 
 size_t ScreenFileSize(ScreenMode mode, int h) {
-    switch (mode) {
-        case ScreenMode::Screen5: return 30375;
-        case ScreenMode::Screen6: return 30351;
-        case ScreenMode::Screen7: return 64167;
-        default: return h == 256 ? 65542 : static_cast<size_t>(256 * h + 7);
-    }
+    const ModeFacts& facts = Facts(mode);
+    const int end = facts.PageEndsWithPicture() ? BytePerPixelEndAddress(h) : facts.endAddress;
+    return kBsaveHeaderBytes + static_cast<size_t>(end) + 1;
 }
 
 // The plane: rows and stride of the mode, colour numbers within the palette,
@@ -46,8 +44,8 @@ void CheckPlane(const Conversion& c, const ConvertOptions& options) {
                 Require(value == 0, "the plane is 0 right of the picture");
             } else if (palette) {
                 Require(value <= largest, "a colour number fits the palette");
-            } else if (options.mode == ScreenMode::Screen10) {
-                Require((value & 8) == 0, "SCREEN 10 luminances are even");
+            } else if (facts.layout == VramLayout::Yjk && facts.NamesSlots()) {
+                Require((value & 8) == 0, "YJK luminances beside palette slots are even");
             }
         }
     }

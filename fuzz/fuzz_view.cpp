@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes as a screen file of any mode, one page or both
 // pages of an interlace pair, through the header check, the palette table and
-// the decoder. A refusal must say why; an accepted file must decode into a
+// the layout codecs. A refusal must say why; an accepted file must decode into a
 // picture of the mode's width and at most 424 lines, reading nothing beyond
 // the file's data.
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include "FuzzChecks.h"
 #include "screenfile/Bsave.h"
-#include "view/ScreenDecode.h"
+#include "screenfile/VideoMemory.h"
 
 using fuzzchecks::Require;
 

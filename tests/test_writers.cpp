@@ -1,11 +1,13 @@
 // Screen files and the test bitmap, written from a conversion filled by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "batch/BatchRun.h"
 #include "core/LittleEndian.h"
+#include "screenfile/VideoMemory.h"
 #include "support/TestBitmaps.h"
 
 using testbmp::ReadFile;
@@ -158,5 +160,51 @@ TEST_F(Writers, TestBitmapCoversThePreviewAreaOfEachMode) {
         // Bottom row first: the first stored row is preview row H - 1, the last is row 0.
         EXPECT_EQ(file[54], static_cast<uint8_t>(c.outH - 1));
         EXPECT_EQ(file[54 + (c.outH - 1) * c.outW * 3], 0);
+    }
+}
+
+// The preview is drawn line by line from the packed pages; the viewer decodes
+// the same pages whole. Planes filled by hand (every slot, SCREEN 10's slot
+// bytes, odd heights, both interlace forms, a picture narrower than the
+// screen) must give the same pixels both ways, every mode through the codec
+// its layout names.
+TEST_F(Writers, PreviewIsThePagesAsTheViewerDecodesThem) {
+    struct Case {
+        int screen;
+        bool interlace;
+        int w, h;
+    };
+    const Case cases[] = {{5, false, 256, 212}, {5, false, 36, 9},   {6, false, 512, 211}, {6, true, 512, 423},
+                          {7, false, 100, 17},  {7, true, 512, 424}, {7, true, 44, 9},     {8, false, 256, 256},
+                          {10, false, 256, 99}, {12, false, 96, 13}};
+    for (const Case& c : cases) {
+        const ModeFacts& facts = Facts(*ModeFromNumber(c.screen));
+        Conversion conversion = Start(c.screen, c.interlace, c.w, c.h);
+        for (int slot = 0; slot < 16; ++slot) conversion.palette[slot] = {slot % 8, (slot * 3) % 8, 7 - slot % 8};
+        const int values = facts.family == ModeFamily::Palette ? std::max(facts.maxColors, 2) : 256;
+        for (int row = 0; row < conversion.planeRows; ++row) {
+            // Doubled lines hold the same colours on both rows, as the converters leave them.
+            const int line = row / facts.PlaneRowsPerLine(c.interlace);
+            for (int x = 0; x < c.w; ++x)
+                conversion.PlaneRow(row)[x] = static_cast<uint8_t>((line * 7 + x * 13) % values);
+        }
+        DrawPreview(conversion);
+
+        const ScreenImage image = BuildScreenImage(conversion);
+        ViewPicture viewed;
+        DecodeScreen(facts, image.pages.data(), static_cast<int>(image.pages.size()), conversion.palette, viewed);
+        const int rows = c.interlace ? facts.previewRowsInterlaced : facts.previewRows;
+        viewed = ScalePicture(viewed, facts.previewColumns, rows);
+        ASSERT_GE(viewed.height, conversion.previewHeight) << c.screen;
+        int differing = 0;
+        for (int y = 0; y < conversion.previewHeight; ++y) {
+            for (int x = 0; x < conversion.previewWidth; ++x) {
+                const uint8_t* shown =
+                    conversion.preview.data() + (static_cast<size_t>(y) * conversion.previewWidth + x) * 3;
+                const uint8_t* seen = viewed.rgb.data() + (static_cast<size_t>(y) * viewed.width + x) * 3;
+                differing += shown[0] != seen[2] || shown[1] != seen[1] || shown[2] != seen[0];
+            }
+        }
+        EXPECT_EQ(differing, 0) << "SCREEN " << c.screen << (c.interlace ? " interlaced " : " ") << c.w << "x" << c.h;
     }
 }

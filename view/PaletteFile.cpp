@@ -9,7 +9,7 @@
 #include "core/Messages.h"
 #include "files/FileIO.h"
 #include "screenfile/Bsave.h"
-#include "view/ScreenDecode.h"
+#include "screenfile/VideoMemory.h"
 
 std::string ReadPaletteFile(const std::string& path, const ModeFacts& mode, PaletteLevels& levels) {
     std::vector<uint8_t> bytes;

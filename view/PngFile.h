@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "view/ScreenDecode.h"
+#include "screenfile/VideoMemory.h"
 
 // Encodes the picture as an 8-bit RGB PNG and writes it as path, replacing
 // the file only once the whole of it is written; "-" is standard output.

@@ -7,9 +7,9 @@
 #include "core/Messages.h"
 #include "files/FileIO.h"
 #include "screenfile/Bsave.h"
+#include "screenfile/VideoMemory.h"
 #include "view/PaletteFile.h"
 #include "view/PngFile.h"
-#include "view/ScreenDecode.h"
 #include "view/ScreenNames.h"
 
 std::string ReadBsaveFile(const std::string& path, std::vector<uint8_t>& vram) {

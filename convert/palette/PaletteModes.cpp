@@ -12,19 +12,18 @@
 #include "convert/palette/MixingPairs.h"
 #include "convert/palette/MixingPatterns.h"
 #include "convert/palette/PaletteDither.h"
-#include "convert/palette/PalettePreview.h"
 #include "convert/palette/PaletteSearch.h"
 #include "convert/palette/PerceptualPalette.h"
 #include "convert/palette/TileStage.h"
 
 Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
-    const ScreenMode mode = options.mode;
-    // SCREEN 5 has no interlaced form here: every stage takes its interlaced
-    // branch (4-row tiles, one plane row a line) whatever the option says.
-    const bool interlace = mode == ScreenMode::Screen5 || options.interlace;
+    const ModeFacts& facts = Facts(options.mode);
+    // A mode without a doubled line takes every stage's interlaced branch
+    // (4-row tiles, one plane row a line) whatever the option says.
+    const bool interlace = facts.PlaneRowsPerLine(options.interlace) == 1;
     const int n = options.ColorCount();
     const int spanLimit = PairSpanLimit(n);
-    Conversion result = StartConversion(mode, options.interlace, picture, engine.preview);
+    Conversion result = StartConversion(options.mode, options.interlace, picture, engine.preview);
 
     // Only the final assignment reads the carry weights: the fast run works
     // them out beside the palette and tile stages, which never touch them.
@@ -44,7 +43,7 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
         result.palette = CreatePerceptualPalette({picture, n, options.color0Black, options.forceWhite});
     } else {
         const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
-        result.palette = mode == ScreenMode::Screen6
+        result.palette = facts.mixesInView
                              ? CreateMixedPalette(codes, n, options.color0Black, options.forceWhite, engine)
                              : CreatePalette(codes, n, options.color0Black, options.forceWhite, engine);
     }
@@ -61,12 +60,6 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
         AssignPaletteColors({picture, carryWeights, tiles, n, interlace, display}, engine, result);
     } else {
         DitherPaletteColors({picture, tiles, n, interlace, display, dither}, result);
-    }
-    if (!engine.preview) return result;
-    if (mode == ScreenMode::Screen5) {
-        DrawDoubledPreview(display, result);
-    } else {
-        DrawOneToOnePreview(interlace, display, result);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // SCREEN 5, 6 and 7: the stage sequence of the palette modes: carry weights,
-// patterns, palette, mixing pairs, tiles, colour assignment and preview, run
-// with the colour count and interlace form the mode gives.
+// patterns, palette, mixing pairs, tiles and colour assignment, run
+// with the colour count and interlace form the mode gives; Convert draws the
+// preview from the packed pages.
 #pragma once
 
 #include "convert/engine/Engine.h"
