@@ -1,10 +1,13 @@
 // The options, the "BMP出力" choice and the last folder kept between runs:
 // read when the dialog opens (and shown in its controls, without a preview),
 // written when it goes. A value missing or out of its range leaves the
-// dialog's own.
+// dialog's own. Choices are kept as their command-line words; the numbers
+// older files kept for the method and the dither are still read.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/PixmillDlg.h"
+#include "core/Choices.h"
 
 namespace {
 
@@ -23,6 +26,45 @@ void WriteInt(LPCSTR section, LPCSTR entry, int value) {
     if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, entry, value);
 }
 
+std::string ProfileText(LPCSTR entry) {
+    const CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(kOptions, entry).Str() : std::string();
+}
+
+template <typename T>
+T ProfileChoice(const ChoiceSet<T>& set, T fallback) {
+    const std::string text = ProfileText(set.key);
+    if (const Choice<T>* choice = FindWord(set, text)) return choice->value;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 3) return fallback;
+    const int number = std::atoi(text.c_str());
+    for (const Choice<T>& choice : set.choices) {
+        if (choice.savedNumber == number) return choice.value;
+    }
+    return fallback;
+}
+
+template <typename T>
+void WriteChoice(const ChoiceSet<T>& set, T value) {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kOptions, set.key, WordOf(set, value));
+}
+
+// The first of the modes of the most palette slots: its count is the one a
+// fixed-colour mode shows (greyed).
+ScreenMode MostSlotsMode() {
+    ScreenMode most = kScreenModes[0];
+    for (ScreenMode mode : kScreenModes) {
+        if (Facts(mode).maxColors > Facts(most).maxColors) most = mode;
+    }
+    return most;
+}
+
+// The key of a palette mode's colour count: "Colors" for the modes of the
+// most slots, "Colors" and the mode's number for the others.
+std::string ColorKey(ScreenMode mode) {
+    return Facts(mode).maxColors == Facts(MostSlotsMode()).maxColors ? std::string("Colors")
+                                                                     : "Colors" + ModeWord(mode);
+}
+
 // Checks the first button of a pair for yes, the second for no.
 void CheckPair(CButton& yes, CButton& no, bool value) {
     yes.SetCheck(value ? BST_CHECKED : BST_UNCHECKED);
@@ -35,21 +77,27 @@ void CPixmillDlg::LoadSettings() {
     // What the settings do not say stays as the dialog's model has it.
     const ConvertOptions start = m_options;
     ConvertOptions& o = m_options;
-    const std::optional<ScreenMode> mode = ModeFromNumber(ProfileInt(kOptions, "Screen", 0, 0, 99));
-    o.mode = mode.value_or(start.mode);
+    o.mode = FindModeWord(ProfileText(kModeKey)).value_or(start.mode);
     o.interlace = ProfileFlag("Interlace", start.interlace);
     o.forceWhite = ProfileFlag("ForceWhite", start.forceWhite);
     o.midColor = ProfileFlag("MidColor", start.midColor);
     o.tile = ProfileFlag("Tile", start.tile);
     o.color0Black = ProfileFlag("Color0Black", start.color0Black);
-    o.colors = ProfileInt(kOptions, "Colors", start.colors, Facts(ScreenMode::Screen5).minColors,
-                          Facts(ScreenMode::Screen5).maxColors);
-    o.colors6 = ProfileInt(kOptions, "Colors6", start.colors6, Facts(ScreenMode::Screen6).minColors,
-                           Facts(ScreenMode::Screen6).maxColors);
-    o.method = static_cast<PaletteMethod>(
-        ProfileInt(kOptions, "Method", static_cast<int>(start.method), 0, static_cast<int>(PaletteMethod::E)));
-    o.dither = static_cast<Dither>(
-        ProfileInt(kOptions, "Dither", static_cast<int>(start.dither), 0, static_cast<int>(Dither::Bayer8)));
+    // Each palette mode's count, as the options would take it in that mode.
+    if (Facts(start.mode).usesPaletteOptions) KeepColorCount(start.mode, start.colors);
+    for (ScreenMode mode : kScreenModes) {
+        if (!Facts(mode).usesPaletteOptions) continue;
+        ConvertOptions kept = start;
+        kept.mode = mode;
+        kept.colors = ProfileInt(kOptions, ColorKey(mode).c_str(), 0, -99, 99);
+        if (kept.colors != 0 && !Validate(kept)) KeepColorCount(mode, kept.colors);
+    }
+    const ScreenMode countMode = Facts(o.mode).usesPaletteOptions ? o.mode : MostSlotsMode();
+    o.colors = m_keptColors[ModeIndex(countMode)];
+    o.method = ProfileChoice(kMethodChoices, start.method);
+    o.dither = ProfileChoice(kDitherChoices, start.dither);
+    o.input.fit = ProfileChoice(kFitChoices, start.input.fit);
+    o.input.filter = ProfileChoice(kFilterChoices, start.input.filter);
     o.input.classic = ProfileFlag("ClassicInput", start.input.classic);
     const bool testBitmap = ProfileFlag("TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED);
     if (const CWinApp* app = AfxGetApp()) m_lastFolder = app->GetProfileString(kFiles, "LastFolder").Str();
@@ -63,28 +111,33 @@ void CPixmillDlg::LoadSettings() {
     m_classicInput.SetCheck(o.input.classic ? BST_CHECKED : BST_UNCHECKED);
     CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
     for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
-    m_dither.SetCurSel(static_cast<int>(o.dither));
+    m_dither.SetCurSel(static_cast<int>(&ChoiceOf(kDitherChoices, o.dither) - kDitherChoices.choices.data()));
     CButton* const modes[] = {&m_screen5, &m_screen6, &m_screen7, &m_screen8, &m_screen10, &m_screen12};
     for (size_t i = 0; i < kScreenModes.size(); ++i) {
         modes[i]->SetCheck(kScreenModes[i] == o.mode ? BST_CHECKED : BST_UNCHECKED);
     }
-    // The count box shows the SCREEN 5 and 7 count unless the mode has its own.
-    m_colorCount.SetCurSel(o.colors - 2);
+    m_colorCount.SetCurSel((o.colors != 0 ? o.colors : Facts(countMode).defaultColors) - 2);
     ShowModeControls();
 }
 
 void CPixmillDlg::SaveSettings() {
     const ConvertOptions& o = m_options;
-    WriteInt(kOptions, "Screen", Facts(o.mode).number);
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kOptions, kModeKey, ModeWord(o.mode).c_str());
     WriteInt(kOptions, "Interlace", o.interlace ? 1 : 0);
     WriteInt(kOptions, "ForceWhite", o.forceWhite ? 1 : 0);
     WriteInt(kOptions, "MidColor", o.midColor ? 1 : 0);
     WriteInt(kOptions, "Tile", o.tile ? 1 : 0);
     WriteInt(kOptions, "Color0Black", o.color0Black ? 1 : 0);
-    WriteInt(kOptions, "Colors", o.colors);
-    WriteInt(kOptions, "Colors6", o.colors6);
-    WriteInt(kOptions, "Method", static_cast<int>(o.method));
-    WriteInt(kOptions, "Dither", static_cast<int>(o.dither));
+    // Counts as numbers, the default written out, so that every window reads them.
+    for (ScreenMode mode : kScreenModes) {
+        const int kept = m_keptColors[ModeIndex(mode)];
+        if (Facts(mode).usesPaletteOptions)
+            WriteInt(kOptions, ColorKey(mode).c_str(), kept != 0 ? kept : Facts(mode).defaultColors);
+    }
+    WriteChoice(kMethodChoices, o.method);
+    WriteChoice(kDitherChoices, o.dither);
+    WriteChoice(kFitChoices, o.input.fit);
+    WriteChoice(kFilterChoices, o.input.filter);
     WriteInt(kOptions, "ClassicInput", o.input.classic ? 1 : 0);
     WriteInt(kOptions, "TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED ? 1 : 0);
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kFiles, "LastFolder", m_lastFolder.c_str());

@@ -2,10 +2,12 @@
 // mode buttons also switch the controls that mode uses and the colour count
 // the combo box shows.
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 #include "app/PixmillDlg.h"
 #include "app/TypedNumber.h"
+#include "core/Choices.h"
 #include "core/Messages.h"
 
 namespace {
@@ -26,15 +28,15 @@ int ColorLimit(ScreenMode mode) {
 }  // namespace
 
 std::string ColorCountRefusal(ScreenMode mode, const std::string& typed) {
-    const int n = ParseLeadingInteger(typed.c_str());
-    // The widest range any mode takes, then the mode's own.
-    const ModeFacts& widest = Facts(ScreenMode::Screen5);
-    if (n < widest.minColors || n > widest.maxColors) return msg::Fill(msg::kColorsOutOfRange, typed);
-    const ModeFacts& facts = Facts(mode);
-    if (facts.usesPaletteOptions && (n < facts.minColors || n > facts.maxColors)) {
-        return msg::Fill(mode == ScreenMode::Screen6 ? msg::kScreen6ColorsOutOfRange : msg::kColorsOutOfRange, typed);
+    ConvertOptions options;
+    options.mode = mode;
+    options.colors = ParseLeadingInteger(typed.c_str());
+    // Text that is no count (or one past the int range) is refused in the
+    // command line's words for a count it cannot read, naming the text as typed.
+    if (options.colors == 0 || options.colors == INT_MAX || options.colors == INT_MIN) {
+        return msg::Fill(msg::kColorCountOutOfRange, typed);
     }
-    return std::string();
+    return Validate(options).value_or(std::string());
 }
 
 void CPixmillDlg::OnInterlaceOn() {
@@ -114,8 +116,8 @@ void CPixmillDlg::OnMethodE() {
 
 void CPixmillDlg::OnDitherChange() {
     const int index = m_dither.GetCurSel();
-    if (index < 0 || index > static_cast<int>(Dither::Bayer8)) return;
-    m_options.dither = static_cast<Dither>(index);
+    if (index < 0 || index >= static_cast<int>(kDitherChoices.choices.size())) return;
+    m_options.dither = kDitherChoices.choices[static_cast<size_t>(index)].value;
     RefreshPreview();
 }
 
@@ -133,6 +135,8 @@ void CPixmillDlg::OnScreen12() { ChangeScreenMode(ScreenMode::Screen12); }
 
 void CPixmillDlg::ChangeScreenMode(ScreenMode mode) {
     m_options.mode = mode;
+    // The fixed-colour modes leave the count as it was.
+    if (Facts(mode).usesPaletteOptions) m_options.colors = m_keptColors[ModeIndex(mode)];
     ShowModeControls();
     RefreshPreview();
 }
@@ -145,21 +149,25 @@ void CPixmillDlg::ShowModeControls() {
     if (facts.usesPaletteOptions) m_colorCount.SetCurSel(m_options.ColorCount() - 2);
 }
 
-// The count of the mode in hand; SCREEN 6 keeps its own.
-void CPixmillDlg::SetColorCount(int n) {
-    if (m_options.mode == ScreenMode::Screen6) {
-        m_options.colors6 = n;
-    } else {
-        m_options.colors = n;
+void CPixmillDlg::KeepColorCount(ScreenMode mode, int n) {
+    const ModeFacts& facts = Facts(mode);
+    for (size_t i = 0; i < kScreenModes.size(); ++i) {
+        const ModeFacts& other = Facts(kScreenModes[i]);
+        if (other.minColors == facts.minColors && other.maxColors == facts.maxColors) m_keptColors[i] = n;
     }
+}
+
+void CPixmillDlg::SetColorCount(int n) {
+    m_options.colors = n;
+    KeepColorCount(m_options.mode, n);
 }
 
 void CPixmillDlg::OnColorCountSelChange() {
     const int index = m_colorCount.GetCurSel();
     if (index == CB_ERR) return;
-    // A choice beyond the mode's slots (SCREEN 6 has four) takes the most it has.
+    // A choice beyond the mode's slots takes the most it has.
     const int n = std::min(index + 2, ColorLimit(m_options.mode));
-    if (m_options.mode == ScreenMode::Screen6) m_colorCount.SetCurSel(n - 2);
+    if (n != index + 2) m_colorCount.SetCurSel(n - 2);
     SetColorCount(n);
     RefreshPreview();
 }

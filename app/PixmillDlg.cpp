@@ -11,6 +11,7 @@
 #include "app/WindowCommandLine.h"
 #include "batch/BatchRun.h"
 #include "core/Messages.h"
+#include "core/Choices.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_SIZE, 0, 0, nullptr, nullptr, nullptr, &CPixmillDlg::OnSize},
@@ -145,7 +146,8 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_bmpOutNo.SetCheck(BST_CHECKED);
     m_screen7.SetCheck(BST_CHECKED);
     m_colorCount.SetCurSel(14);
-    m_dither.SetCurSel(static_cast<int>(Dither::FromMidColor));
+    m_dither.SetCurSel(
+        static_cast<int>(&ChoiceOf(kDitherChoices, Dither::FromMidColor) - kDitherChoices.choices.data()));
     m_preview = BlackPreview();
     LoadSettings();
     SetUpDesktopControls();

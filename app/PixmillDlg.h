@@ -3,6 +3,8 @@
 // behind "変換"; its message map is a plain table of (message, control, handler).
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -168,7 +170,10 @@ class CPixmillDlg : public CDialog {
     void ShowCounts(size_t done, size_t count);
     // Marks list entry index with its outcome.
     void MarkFile(size_t index, const FileOutcome& outcome);
+    // Sets the colour count of the mode in hand and keeps it for every mode
+    // of as many palette slots; a mode change brings back its kept count.
     void SetColorCount(int n);
+    void KeepColorCount(ScreenMode mode, int n);
     // The options and the last folder of the previous run, shown in the controls.
     void LoadSettings();
     void SaveSettings();
@@ -190,6 +195,9 @@ class CPixmillDlg : public CDialog {
     void SetUpDesktopControls();
 
     ConvertOptions m_options;
+    // The last count chosen in each palette mode (0: its default), in the
+    // order of kScreenModes.
+    std::array<int, kScreenModes.size()> m_keptColors{};
     std::vector<std::string> m_files;
     std::string m_previewSource;
     std::string m_previewMessage;

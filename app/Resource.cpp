@@ -5,8 +5,10 @@
 // Japanese captions).
 #include "app/Resource.h"
 
+#include <array>
 #include <vector>
 
+#include "core/Choices.h"
 #include "core/Messages.h"
 #include "platform/window/Resources.h"
 
@@ -19,14 +21,16 @@ const char* const kColorCountItems[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8",
 const char* const kZoomItems[] = {msg::Mark("Auto"), msg::Mark("1/2x"), msg::Mark("1x"),
                                   msg::Mark("2x"),   msg::Mark("3x"),   msg::Mark("4x")};
 
-// Dither choices, in the order of the Dither values.
-const char* const kDitherItems[] = {msg::Mark("As mid colours"),
-                                    msg::Mark("None"),
-                                    msg::Mark("Carry (mid colours)"),
-                                    "Floyd-Steinberg",
-                                    "Sierra",
-                                    "Bayer 4x4",
-                                    "Bayer 8x8"};
+// The captions of a choice table, in its order.
+template <typename T, size_t N>
+constexpr std::array<const char*, N> Captions(const Choice<T> (&choices)[N]) {
+    std::array<const char*, N> captions{};
+    for (size_t i = 0; i < N; ++i) captions[i] = choices[i].caption;
+    return captions;
+}
+
+constexpr auto kDitherItems = Captions(choice_tables::kDithers);
+constexpr auto kMethodCaptions = Captions(choice_tables::kMethods);
 
 using K = ControlKind;
 
@@ -60,11 +64,11 @@ const ControlResource kPixmillControls[] = {
     {IDC_MID_COLOR_OFF, K::AutoRadioButton, msg::Mark("Off"), true, 220, 450, 30, 10},
     {IDC_MID_COLOR_ON, K::AutoRadioButton, msg::Mark("On"), false, 220, 465, 30, 10},
     {IDC_STATIC, K::GroupBox, msg::Mark("Method"), false, 270, 440, 60, 40},
-    {IDC_METHOD_A, K::AutoRadioButton, "A", true, 275, 450, 17, 10},
-    {IDC_METHOD_B, K::AutoRadioButton, "B", false, 293, 450, 17, 10},
-    {IDC_METHOD_C, K::AutoRadioButton, "C", false, 311, 450, 17, 10},
-    {IDC_METHOD_D, K::AutoRadioButton, "D", false, 275, 465, 17, 10},
-    {IDC_METHOD_E, K::AutoRadioButton, "E", false, 293, 465, 17, 10},
+    {IDC_METHOD_A, K::AutoRadioButton, kMethodCaptions[0], true, 275, 450, 17, 10},
+    {IDC_METHOD_B, K::AutoRadioButton, kMethodCaptions[1], false, 293, 450, 17, 10},
+    {IDC_METHOD_C, K::AutoRadioButton, kMethodCaptions[2], false, 311, 450, 17, 10},
+    {IDC_METHOD_D, K::AutoRadioButton, kMethodCaptions[3], false, 275, 465, 17, 10},
+    {IDC_METHOD_E, K::AutoRadioButton, kMethodCaptions[4], false, 293, 465, 17, 10},
     {IDC_STATIC, K::GroupBox, msg::Mark("Tiles"), false, 90, 490, 48, 40},
     {IDC_TILE_OFF, K::AutoRadioButton, msg::Mark("Off"), true, 100, 500, 30, 10},
     {IDC_TILE_ON, K::AutoRadioButton, msg::Mark("On"), false, 100, 515, 30, 10},
@@ -83,8 +87,8 @@ const ControlResource kPixmillControls[] = {
     {IDC_PROGRESS_TEXT, K::StaticText, "", false, 180, 420, 84, 8},
     {IDC_STOP, K::PushButton, msg::Mark("Stop"), false, 272, 408, 58, 20},
     {IDC_STATIC, K::StaticText, msg::Mark("Dither"), false, 90, 540, 28, 8},
-    {IDC_DITHER, K::DropDownList, "", false, 120, 537, 138, 100, kDitherItems,
-     static_cast<int>(sizeof kDitherItems / sizeof kDitherItems[0])},
+    {IDC_DITHER, K::DropDownList, "", false, 120, 537, 138, 100, kDitherItems.data(),
+     static_cast<int>(kDitherItems.size())},
     {IDC_KEEP_GOING, K::AutoCheckBox, msg::Mark("Keep going"), false, 264, 538, 66, 10},
     {IDC_ABOUT, K::PushButton, msg::Mark("About..."), false, 20, 536, 50, 14},
 };

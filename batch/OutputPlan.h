@@ -8,15 +8,7 @@
 #include <vector>
 
 #include "core/Conversion.h"
-
-// What the outputs hold: BSAVE screen files, or the same bytes for game code
-// (raw bytes, a C header, an assembler include).
-enum class DataFormat { Bsave, Raw, C, Asm };
-
-enum class NameSet {
-    Classic,  // .S05, .S60 + .S61, .S70 + .S71, .S08, .S10, .S12
-    Msx,      // .SC5, .SC6 + .S16, .SC7 + .S17, .SC8, .SCA, .SCC; palettes .PL5, .PL6, .PL7
-};
+#include "screenfile/OutputFormats.h"
 
 struct OutputSettings {
     DataFormat format = DataFormat::Bsave;
@@ -28,18 +20,9 @@ struct OutputSettings {
     friend bool operator==(const OutputSettings&, const OutputSettings&) = default;
 };
 
-struct NamedFile {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-// The outputs of a conversion of source, first page first:
-// - bsave: one BSAVE image a page (an interlaced pair's second page named from
-//   the first: .S71 beside .S70, .S17 beside .SC7, in the letter case of the
-//   first page's name);
-// - raw: NAME.raw with the pixels, and for the palette modes NAME.pal
-//   (NAME.PL5, .PL6, .PL7 with the MSX names);
-// - c: NAME.h; asm: NAME.asm.
+// The outputs of a conversion of source, first page first, as the settings'
+// format encodes and names them (bsave: a BSAVE image a page; raw: NAME.raw
+// and the palette modes' NAME.pal or .PL5 ...; c: NAME.h; asm: NAME.asm).
 // NAME is the source's path without its extension, its folder replaced by
 // the settings' folder when one is set, or the given output's name without
 // its extension.

@@ -1,6 +1,8 @@
 // Walking the words of a command line.
 #include "cli/ArgumentWalk.h"
 
+#include "core/Choices.h"
+
 bool CArgumentWalk::Next(std::string& word, bool& file) {
     while (m_next < m_args.size()) {
         word = m_args[m_next++];
@@ -34,11 +36,7 @@ bool CArgumentWalk::TakeValue(const std::string& word, std::string& value) {
 }
 
 bool ParseScreenMode(const std::string& text, ScreenMode& mode) {
-    for (ScreenMode known : kScreenModes) {
-        if (text == std::to_string(Facts(known).number)) {
-            mode = known;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<ScreenMode> known = FindModeWord(text);
+    if (known) mode = *known;
+    return known.has_value();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/ArgumentWalk.h"
+#include "core/Choices.h"
 #include "core/Messages.h"
 
 namespace {
@@ -32,19 +33,19 @@ const Switch kSwitches[] = {
     {"--black0", "--no-black0", &ConvertOptions::color0Black},
 };
 
-// The options of the help: the words, then what they do.
+// The options of the help: the words, then what they do. A meaning's %1 ...
+// are filled with the words of the choice tables (see HelpMeaning).
 struct HelpLine {
     const char* words;
     const char* meaning;
 };
 
 const HelpLine kHelpLines[] = {
-    {"-s, --screen N", msg::Mark("screen mode: 5, 6, 7, 8, 10 or 12 (default 7)")},
+    {"-s, --screen N", msg::Mark("screen mode: %1 (default %2)")},
     {"-c, --colors N", msg::Mark("colours: 2..16 for SCREEN 5 and 7 (default 16), 2..4 for SCREEN 6 (default 4)")},
     {"-m, --method X",
-     msg::Mark("palette creation method A, B, C, D or E (default A; E: chosen by eye, with the dither in view)")},
-    {"    --dither D", msg::Mark("none, carry, floyd, sierra, bayer4 or bayer8 (default carry with --mid-color, none "
-                                 "without; a chosen dither replaces --mid-color)")},
+     msg::Mark("palette creation method %1 (default %2; %3: chosen by eye, with the dither in view)")},
+    {"    --dither D", msg::Mark("%1 (default %2 with --mid-color, %3 without; a chosen dither replaces --mid-color)")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
     {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
     {"    --force-white", msg::Mark("force a white palette colour")},
@@ -58,11 +59,11 @@ const HelpLine kHelpLines[] = {
     {"    --test-bmp", msg::Mark("also write TEST_<name>.bmp showing the result")},
     {"    --keep-going", msg::Mark("a file that fails is reported and the others are still converted (by default the "
                                    "run stops at the first failure)")},
-    {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: contain (default) shows all of it, "
-                                 "the rest of the screen the background; cover fills the screen, its middle kept; "
-                                 "stretch fills it, shape given up; none refuses it")},
-    {"    --align A", msg::Mark("where contain puts a picture smaller than the screen: center (default), top-left")},
-    {"    --filter F", msg::Mark("scaling filter: smooth (default), sharp, box, nearest (pixel art)")},
+    {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: %1 (default) shows all of it, "
+                                 "the rest of the screen the background; %2 fills the screen, its middle kept; "
+                                 "%3 fills it, shape given up; %4 refuses it")},
+    {"    --align A", msg::Mark("where %1 puts a picture smaller than the screen: %2 (default), %3")},
+    {"    --filter F", msg::Mark("scaling filter: %1 (default), %2, %3, %4 (pixel art)")},
     {"    --background RRGGBB", msg::Mark("colour under transparent pixels, in hexadecimal (default 000000)")},
     {"    --classic-input", msg::Mark("24-bit BMP files only, within the mode's limits, taken as they are")},
     {"-o, --output FILE",
@@ -70,13 +71,54 @@ const HelpLine kHelpLines[] = {
     {"-d, --dir DIR", msg::Mark("write the outputs into folder DIR, made when missing (default: beside each source)")},
     {"    --names msx", msg::Mark("name screen files .SC5 .SC6 .SC7 .SC8 .SCA .SCC (second pages .S16 .S17)")},
     {"    --names classic", msg::Mark(".S05 .S60/.S61 .S70/.S71 .S08 .S10 .S12 (default)")},
-    {"    --format F", msg::Mark("bsave: screen files (default); raw: pixel bytes (+ palette file); c; asm")},
-    {"    --lines N", msg::Mark("raw, c, asm: the first N lines of each page only (e.g. 192)")},
+    {"    --format F", nullptr},  // from the table of formats
+    {"    --lines N", msg::Mark("%1: the first N lines of each page only (e.g. 192)")},
     {"-j, --jobs N", msg::Mark("convert N files side by side (default: one per processor core)")},
     {"-q, --quiet", msg::Mark("print failures only")},
     {"-h, --help", msg::Mark("show this help")},
     {"    --version", msg::Mark("show the version")},
 };
+
+// The words a help line's meaning names, in its %1, %2 ... order.
+std::vector<std::string> HelpWords(const std::string& option) {
+    const ConvertOptions start;
+    if (option == "-s, --screen N") return {ModeWordList(), ModeWord(start.mode)};
+    if (option == "-m, --method X") {
+        return {WordList(kMethodChoices), WordOf(kMethodChoices, start.method),
+                WordOf(kMethodChoices, PaletteMethod::E)};
+    }
+    if (option == "    --dither D") {
+        return {WordList(kDitherChoices), WordOf(kDitherChoices, Dither::Carry), WordOf(kDitherChoices, Dither::None)};
+    }
+    // The fit and filter lines name every word, the default first.
+    if (option == "    --fit MODE") {
+        return {kFitChoices.choices[0].word, kFitChoices.choices[1].word, kFitChoices.choices[2].word,
+                kFitChoices.choices[3].word};
+    }
+    if (option == "    --align A") {
+        return {WordOf(kFitChoices, FitMode::Contain), kAlignChoices.choices[0].word, kAlignChoices.choices[1].word};
+    }
+    if (option == "    --filter F") {
+        return {kFilterChoices.choices[0].word, kFilterChoices.choices[1].word, kFilterChoices.choices[2].word,
+                kFilterChoices.choices[3].word};
+    }
+    if (option == "    --lines N") {
+        std::string words;
+        for (const OutputFormat& format : OutputFormats()) {
+            if (!format.takesLines) continue;
+            words += (words.empty() ? "" : msg::Tr(", ")) + std::string(format.word);
+        }
+        return {words};
+    }
+    return {};
+}
+
+std::string HelpMeaning(const HelpLine& line) {
+    if (line.meaning == nullptr) return FormatHelp();
+    std::vector<std::string> words = HelpWords(line.words);
+    words.resize(4);
+    return msg::Fill(line.meaning, {words[0], words[1], words[2], words[3]});
+}
 
 // The picture-input options that take a value: empty when name is one and
 // its value was set, else what was wrong; not handled when name is another.
@@ -85,44 +127,27 @@ bool IsInputOption(const std::string& name) {
 }
 
 // The value of an option that takes one word of a table; false when the
-// word is not in it.
-template <typename T, size_t N>
-bool ParseWord(const std::string& value, const std::pair<const char*, T> (&words)[N], T& out) {
-    for (const auto& [word, meaning] : words) {
-        if (value == word) {
-            out = meaning;
-            return true;
-        }
-    }
-    return false;
+// word is not in it (or is the window's alone).
+template <typename T>
+bool ParseWord(const std::string& value, const ChoiceSet<T>& set, T& out, bool ignoreCase = false) {
+    const Choice<T>* choice = FindWord(set, value, ignoreCase);
+    if (choice == nullptr || !choice->typed) return false;
+    out = choice->value;
+    return true;
 }
-
-const std::pair<const char*, FitMode> kFits[] = {
-    {"contain", FitMode::Contain}, {"cover", FitMode::Cover}, {"stretch", FitMode::Stretch}, {"none", FitMode::None}};
-const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::Smooth},
-                                                        {"sharp", ScaleFilter::Sharp},
-                                                        {"box", ScaleFilter::Box},
-                                                        {"nearest", ScaleFilter::Nearest}};
-const std::pair<const char*, Align> kAligns[] = {{"center", Align::Center}, {"top-left", Align::TopLeft}};
-const std::pair<const char*, Dither> kDithers[] = {{"none", Dither::None},     {"carry", Dither::Carry},
-                                                   {"floyd", Dither::Floyd},   {"sierra", Dither::Sierra},
-                                                   {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
-const std::pair<const char*, NameSet> kNameSets[] = {{"msx", NameSet::Msx}, {"classic", NameSet::Classic}};
-const std::pair<const char*, DataFormat> kFormats[] = {
-    {"bsave", DataFormat::Bsave}, {"raw", DataFormat::Raw}, {"c", DataFormat::C}, {"asm", DataFormat::Asm}};
 
 std::string SetInputOption(const std::string& name, const std::string& value, InputOptions& input) {
     if (name == "--fit") {
-        if (ParseWord(value, kFits, input.fit)) return std::string();
-        return msg::Fill("fit must be contain, cover, stretch or none, not %1", value);
+        if (ParseWord(value, kFitChoices, input.fit)) return std::string();
+        return msg::Fill("fit must be %1, not %2", WordList(kFitChoices), value);
     }
     if (name == "--filter") {
-        if (ParseWord(value, kFilters, input.filter)) return std::string();
-        return msg::Fill("filter must be smooth, sharp, box or nearest, not %1", value);
+        if (ParseWord(value, kFilterChoices, input.filter)) return std::string();
+        return msg::Fill("filter must be %1, not %2", WordList(kFilterChoices), value);
     }
     if (name == "--align") {
-        if (ParseWord(value, kAligns, input.align)) return std::string();
-        return msg::Fill("align must be center or top-left, not %1", value);
+        if (ParseWord(value, kAlignChoices, input.align)) return std::string();
+        return msg::Fill("align must be %1, not %2", WordList(kAlignChoices), value);
     }
     // --background RRGGBB, a leading '#' allowed.
     const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
@@ -151,7 +176,7 @@ std::string UsageText() {
     for (const HelpLine& line : kHelpLines) {
         std::string words = std::string("  ") + line.words;
         words.resize(std::max<size_t>(words.size() + 2, 24), ' ');
-        text += words + msg::Tr(line.meaning) + "\n";
+        text += words + HelpMeaning(line) + "\n";
     }
     text += "\n";
     text += msg::Tr(
@@ -164,7 +189,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     ConvertOptions& options = result.options;
     OutputSettings& outputs = result.outputs;
-    int colors = 0;
     bool linesGiven = false;
     CArgumentWalk walk(args);
     std::string arg;
@@ -233,29 +257,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
         if (isScreen) {
             if (!ParseScreenMode(value, options.mode))
-                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
+                return Fail(msg::Fill("screen mode must be %1, not %2", ModeWordList(), value));
         } else if (isColors) {
-            if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
-                return Fail(msg::Fill(msg::kColorsOutOfRange, value));
-            }
+            // A count is checked with the mode, whichever comes first.
+            if (!ParseInt(value, options.colors) || options.colors == 0)
+                return Fail(msg::Fill(msg::kColorCountOutOfRange, value));
         } else if (isDither) {
-            if (!ParseWord(value, kDithers, options.dither)) {
-                return Fail(msg::Fill("dither must be none, carry, floyd, sierra, bayer4 or bayer8, not %1", value));
+            if (!ParseWord(value, kDitherChoices, options.dither)) {
+                return Fail(msg::Fill("dither must be %1, not %2", WordList(kDitherChoices), value));
             }
         } else if (isMethod) {
-            if (value.size() != 1 || value[0] < 'A' || (value[0] > 'E' && value[0] < 'a') || value[0] > 'e') {
-                return Fail(msg::Fill("palette method must be A, B, C, D or E, not %1", value));
+            if (!ParseWord(value, kMethodChoices, options.method, true)) {
+                return Fail(msg::Fill("palette method must be %1, not %2", WordList(kMethodChoices), value));
             }
-            options.method = static_cast<PaletteMethod>((value[0] & ~0x20) - 'A');
         } else if (isOutput || isFolder) {
             if (value.empty()) return Fail(msg::Fill("option %1 needs a value", name));
             (isOutput ? outputs.output : outputs.folder) = value;
         } else if (isNames) {
-            if (!ParseWord(value, kNameSets, outputs.names))
-                return Fail(msg::Fill("names must be msx or classic, not %1", value));
+            if (!ParseWord(value, kNameSetChoices, outputs.names))
+                return Fail(msg::Fill("names must be %1, not %2", WordList(kNameSetChoices), value));
         } else if (isFormat) {
-            if (!ParseWord(value, kFormats, outputs.format))
-                return Fail(msg::Fill("format must be bsave, raw, c or asm, not %1", value));
+            const OutputFormat* format = FindFormat(value);
+            if (format == nullptr) return Fail(msg::Fill("format must be %1, not %2", FormatWordList(), value));
+            outputs.format = format->format;
         } else if (isJobs) {
             if (!ParseInt(value, result.jobs) || result.jobs < 1 || result.jobs > kMaxJobs) {
                 return Fail(msg::Fill("jobs must be 1..256, not %1", value));
@@ -267,22 +291,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             linesGiven = true;
         }
     }
-    if (colors != 0) {
-        if (options.mode == ScreenMode::Screen6) {
-            if (colors > 4) return Fail(msg::Fill(msg::kScreen6ColorsOutOfRange, std::to_string(colors)));
-            options.colors6 = colors;
-        } else {
-            options.colors = colors;
-        }
-    }
+    if (const std::optional<std::string> why = Validate(options)) return Fail(*why);
     if (result.files.empty()) return Fail(msg::Tr("no file given"));
     if (result.files.size() > kMaxCommandLineFiles) return Fail(msg::Tr("too many files (at most 99999)"));
     if (!outputs.output.empty() && !outputs.folder.empty()) return Fail(msg::Tr("-o and -d cannot be used together"));
     if (!outputs.output.empty() && result.files.size() > 1) {
         return Fail(msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"));
     }
-    if (linesGiven && outputs.format == DataFormat::Bsave) {
-        return Fail(msg::Tr("--lines goes with --format raw, c or asm"));
+    if (linesGiven && !FormatOf(outputs.format).takesLines) {
+        return Fail(msg::Fill("--lines goes with --format %1", FormatWordList(true)));
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cli/ArgumentWalk.h"
+#include "core/Choices.h"
 #include "core/Messages.h"
 #include "files/RunFiles.h"
 #include "view/ViewScreenFile.h"
@@ -71,7 +72,7 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
         if (isScreen) {
             ScreenMode mode;
             if (!ParseScreenMode(value, mode)) {
-                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
+                return Fail(msg::Fill("screen mode must be %1, not %2", ModeWordList(), value));
             }
             result.screen = mode;
         } else if (isScale) {

@@ -15,7 +15,9 @@ endif()
 
 # core: the model, pure values without I/O.
 add_library(pixmill_core STATIC
+  ${PIXMILL_ROOT}/core/Choices.cpp
   ${PIXMILL_ROOT}/core/Conversion.cpp
+  ${PIXMILL_ROOT}/core/ConvertOptions.cpp
   ${PIXMILL_ROOT}/core/Messages.cpp
   ${PIXMILL_ROOT}/core/ScreenColors.cpp
   ${PIXMILL_ROOT}/core/ScreenMode.cpp)
@@ -76,7 +78,9 @@ target_compile_options(pixmill_image PRIVATE -ffp-contract=off)
 add_library(pixmill_screenfile STATIC
   ${PIXMILL_ROOT}/screenfile/BitmapCodec.cpp
   ${PIXMILL_ROOT}/screenfile/Bsave.cpp
+  ${PIXMILL_ROOT}/screenfile/BsaveFormat.cpp
   ${PIXMILL_ROOT}/screenfile/DataFormats.cpp
+  ${PIXMILL_ROOT}/screenfile/OutputFormats.cpp
   ${PIXMILL_ROOT}/screenfile/ScreenFiles.cpp
   ${PIXMILL_ROOT}/screenfile/TestBitmap.cpp
   ${PIXMILL_ROOT}/screenfile/VideoMemory.cpp

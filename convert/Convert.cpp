@@ -22,17 +22,13 @@ Conversion ConvertByFamily(const ConvertOptions& options, const Picture& picture
 }  // namespace
 
 Conversion Convert(const ConvertOptions& options, const Picture& picture, const Engine& engine) {
-    // The stages size their work by these limits: a picture or count beyond
-    // them is a caller's mistake, never something to convert.
-    const ModeFacts& facts = Facts(options.mode);
+    // The stages size their work by these limits: a picture beyond them is a
+    // caller's mistake, never something to convert. The colour count is
+    // trusted: the front ends refuse what Validate refuses.
     const SourceLimits limits = InputLimits(options.mode, options.interlace);
     const int w = picture.Width(), h = picture.Height();
     if (w < 8 || h < 8 || w % 4 != 0 || w > limits.maxWidth || h > limits.maxHeight) {
         throw std::invalid_argument("picture size outside the screen mode's limits");
-    }
-    const int n = options.ColorCount();
-    if (facts.family == ModeFamily::Palette && (n < facts.minColors || n > facts.maxColors)) {
-        throw std::invalid_argument("colour count outside the screen mode's range");
     }
     Conversion result = ConvertByFamily(options, picture, engine);
     // The preview is the video memory the files will hold, read back.

@@ -2,6 +2,9 @@
 // controls, the command line from its arguments) and passed down.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/InputOptions.h"
 #include "core/ScreenMode.h"
 
@@ -24,14 +27,13 @@ struct ConvertOptions {
     bool midColor = false;    // intermediate colours by carried error
     bool tile = false;        // flat areas as two-colour patterns
     bool color0Black = true;  // palette slot 0 is black
-    int colors = 16;          // palette slots of SCREEN 5 and 7, 2..16
-    int colors6 = 4;          // palette slots of SCREEN 6, 2..4
+    int colors = 0;           // palette slots in use in the palette modes; 0: the mode's default
     PaletteMethod method = PaletteMethod::A;
     InputOptions input;  // how the source file becomes the picture
     Dither dither = Dither::FromMidColor;
 
-    // The palette slots the mode in hand uses.
-    int ColorCount() const { return mode == ScreenMode::Screen6 ? colors6 : colors; }
+    // The palette slots the mode in hand uses (0 in the fixed-colour modes).
+    int ColorCount() const { return colors != 0 ? colors : Facts(mode).defaultColors; }
     // The dither that runs: a chosen one wins over the intermediate colours option.
     Dither DitherInUse() const {
         if (dither != Dither::FromMidColor) return dither;
@@ -42,3 +44,8 @@ struct ConvertOptions {
 
     friend bool operator==(const ConvertOptions&, const ConvertOptions&) = default;
 };
+
+// What is wrong with options a front end built, in the user's language, or
+// nothing: a colour count outside every mode's range, or outside the palette
+// slots of the mode in hand. The converters trust options that pass.
+std::optional<std::string> Validate(const ConvertOptions& options);

@@ -13,17 +13,22 @@ const char* Tr(const char* english) {
     return dgettext(kTextDomain, english);
 }
 
-std::string Fill(const char* english, const std::string& first, const std::string& second, const std::string& third) {
-    const std::string* names[] = {&first, &second, &third};
+std::string Fill(const char* english, std::initializer_list<std::string> names) {
     std::string filled;
     for (const char* at = Tr(english); *at != '\0'; ++at) {
-        if (at[0] == '%' && at[1] >= '1' && at[1] <= '3') {
-            filled += *names[*++at - '1'];
+        const size_t index = static_cast<size_t>(at[1] - '1');
+        if (at[0] == '%' && at[1] >= '1' && at[1] <= '9' && index < names.size()) {
+            filled += names.begin()[index];
+            ++at;
         } else {
             filled += *at;
         }
     }
     return filled;
+}
+
+std::string Fill(const char* english, const std::string& first, const std::string& second, const std::string& third) {
+    return Fill(english, {first, second, third});
 }
 
 }  // namespace msg

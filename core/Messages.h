@@ -6,6 +6,7 @@
 // that lacks one).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace msg {
@@ -56,6 +57,10 @@ inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> 
 inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
 inline constexpr const char* kNotePadded = "padded %1 -> %2";
 inline constexpr const char* kNoteCentred = "centred on %1";
+// Options; %1 the count given (kModeColorCount: %1 the mode's number, %2
+// and %3 its fewest and most colours, %4 the count given).
+inline constexpr const char* kColorCountOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
+inline constexpr const char* kModeColorCount = "SCREEN %1 shows %2..%3 colours, not %4";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
@@ -63,9 +68,6 @@ inline constexpr const char* kFinished = "finished";
 inline constexpr const char* kTooManyFiles = "too many files";
 // A run that went on past its failures: %1 files failed of %2.
 inline constexpr const char* kFinishedWithFailures = "finished, %1 of %2 files failed";
-// Colour counts out of range; %1 the count as given.
-inline constexpr const char* kColorsOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
-inline constexpr const char* kScreen6ColorsOutOfRange = "SCREEN 6 shows 2..4 colours, not %1";
 inline constexpr const char* kFolderWithoutPictures = "the folder holds no pictures (BMP, PNG, JPEG, GIF)";
 
 // Marks a text for the catalogue where it is kept apart from its use (a
@@ -80,4 +82,6 @@ const char* Tr(const char* english);
 // names given for them.
 std::string Fill(const char* english, const std::string& first, const std::string& second = std::string(),
                  const std::string& third = std::string());
+// The same with %1 to %9 replaced by names, in their order.
+std::string Fill(const char* english, std::initializer_list<std::string> names);
 }  // namespace msg

@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.color0Black = d.color0Black != 0;
     options.method = static_cast<PaletteMethod>(d.method);
     options.dither = static_cast<Dither>(d.dither);
-    options.colors = d.colors;
-    options.colors6 = d.colors6;
+    options.colors = Facts(options.mode).maxColors == 4 ? d.colors6 : d.colors;
 
     const DecodedBmp decoded = DecodeBmp(d.file, InputLimits(options.mode, options.interlace));
     if (!decoded.refusal.empty()) {

@@ -122,3 +122,25 @@ std::string AsmIncludeText(const ScreenImage& image, int lines, const std::strin
     for (const Block& block : Blocks(image, lines, symbol)) PutAsmBlock(text, block.name, block.bytes);
     return text;
 }
+
+// The data formats' encoders for the table of output formats.
+std::vector<NamedFile> EncodeRaw(const FormatRequest& request) {
+    const ScreenImage& image = request.image;
+    std::vector<NamedFile> files = {{request.FirstName(".raw"), RawPixels(image, request.lines)}};
+    if (!image.palette.empty()) {
+        const char* msxName = Facts(image.mode).paletteExtension;
+        const bool msx = request.names == NameSet::Msx && msxName != nullptr;
+        files.push_back({request.base + (msx ? msxName : ".pal"), RawPalette(image)});
+    }
+    return files;
+}
+
+std::vector<NamedFile> EncodeCHeader(const FormatRequest& request) {
+    const std::string text = CHeaderText(request.image, request.lines, SymbolName(request.Stem()));
+    return {{request.FirstName(".h"), std::vector<uint8_t>(text.begin(), text.end())}};
+}
+
+std::vector<NamedFile> EncodeAsmInclude(const FormatRequest& request) {
+    const std::string text = AsmIncludeText(request.image, request.lines, SymbolName(request.Stem()));
+    return {{request.FirstName(".asm"), std::vector<uint8_t>(text.begin(), text.end())}};
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "screenfile/OutputFormats.h"
 #include "screenfile/ScreenFiles.h"
 
 // Bytes of the palette file: 16 slots of two register bytes.

@@ -12,6 +12,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ViewCommand.h"
+#include "core/Choices.h"
 #include "core/Messages.h"
 #include "support/CliRun.h"
 #include "support/TestBitmaps.h"
@@ -101,8 +102,7 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_TRUE(o.midColor);
     EXPECT_TRUE(o.tile);
     EXPECT_FALSE(o.color0Black);
-    EXPECT_EQ(o.colors6, 3);
-    EXPECT_EQ(o.colors, 16);
+    EXPECT_EQ(o.ColorCount(), 3);
     EXPECT_EQ(o.method, PaletteMethod::C);
     EXPECT_TRUE(line.testBitmap);
     EXPECT_EQ(line.files, std::vector<std::string>({"pic.bmp"}));
@@ -121,9 +121,97 @@ TEST(CommandLine, OptionsSetTheirValues) {
     EXPECT_EQ(start.mode, ScreenMode::Screen7);
     EXPECT_TRUE(start.interlace);
     EXPECT_TRUE(start.color0Black);
-    EXPECT_EQ(start.colors, 16);
-    EXPECT_EQ(start.colors6, 4);
+    EXPECT_EQ(start.ColorCount(), 16);
+    ConvertOptions six = start;
+    six.mode = ScreenMode::Screen6;
+    EXPECT_EQ(six.ColorCount(), 4);
     EXPECT_EQ(start.dither, Dither::FromMidColor);
+}
+
+// Every word of a choice table is read as its value, named in the help and
+// in the refusal of a word that is none of them; a word the window alone
+// keeps is refused.
+TEST(CommandLine, ChoiceWordsComeFromTheirTables) {
+    const std::string usage = UsageText();
+    auto check = [&](const std::string& option, auto set, auto valueOf) {
+        for (const auto& choice : set.choices) {
+            const CommandLine line = ParseCommandLine({option, choice.word, "x.png"});
+            if (!choice.typed) {
+                EXPECT_EQ(line.action, CommandLine::Action::Error) << option << " " << choice.word;
+                continue;
+            }
+            ASSERT_EQ(line.action, CommandLine::Action::Convert) << option << " " << choice.word << ": " << line.error;
+            EXPECT_EQ(valueOf(line), choice.value) << option << " " << choice.word;
+            EXPECT_NE(usage.find(choice.word), std::string::npos) << choice.word;
+        }
+        const CommandLine bad = ParseCommandLine({option, "nosuch", "x.png"});
+        ASSERT_EQ(bad.action, CommandLine::Action::Error) << option;
+        EXPECT_NE(bad.error.find(WordList(set)), std::string::npos) << bad.error;
+        EXPECT_NE(bad.error.find("nosuch"), std::string::npos) << bad.error;
+    };
+    check("--method", kMethodChoices, [](const CommandLine& l) { return l.options.method; });
+    check("--dither", kDitherChoices, [](const CommandLine& l) { return l.options.dither; });
+    check("--fit", kFitChoices, [](const CommandLine& l) { return l.options.input.fit; });
+    check("--filter", kFilterChoices, [](const CommandLine& l) { return l.options.input.filter; });
+    check("--names", kNameSetChoices, [](const CommandLine& l) { return l.outputs.names; });
+    for (const OutputFormat& format : OutputFormats()) {
+        const CommandLine line = ParseCommandLine({"--format", format.word, "--lines", "8", "x.png"});
+        EXPECT_EQ(line.action, format.takesLines ? CommandLine::Action::Convert : CommandLine::Action::Error)
+            << format.word;
+        EXPECT_EQ(ParseCommandLine({"--format", format.word, "x.png"}).outputs.format, format.format);
+    }
+    // The words read in one place: what the help and the refusals say.
+    EXPECT_NE(usage.find("none, carry, floyd, sierra, bayer4 or bayer8 (default carry with --mid-color, none without"),
+              std::string::npos);
+    EXPECT_NE(usage.find("palette creation method A, B, C, D or E (default A; E: chosen by eye"), std::string::npos);
+    EXPECT_NE(usage.find("contain (default) shows all of it"), std::string::npos);
+    EXPECT_NE(usage.find("raw, c, asm: the first N lines"), std::string::npos);
+    EXPECT_EQ(ParseCommandLine({"--dither", "x", "a.png"}).error,
+              "dither must be none, carry, floyd, sierra, bayer4 or bayer8, not x");
+    EXPECT_EQ(ParseCommandLine({"--format", "bsave", "--lines", "8", "a.png"}).error,
+              "--lines goes with --format raw, c or asm");
+}
+
+// One check of the colour count, whichever front end asks, with the mode
+// given before or after the count.
+TEST(CommandLine, ColourCountsAreCheckedWithTheirMode) {
+    const struct {
+        ScreenMode mode;
+        int colors;
+        const char* refusal;  // empty: taken
+    } cases[] = {
+        {ScreenMode::Screen7, 0, ""},  // the mode's own count
+        {ScreenMode::Screen5, 2, ""},
+        {ScreenMode::Screen7, 16, ""},
+        {ScreenMode::Screen6, 4, ""},
+        {ScreenMode::Screen6, 5, "SCREEN 6 shows 2..4 colours, not 5"},
+        {ScreenMode::Screen6, 16, "SCREEN 6 shows 2..4 colours, not 16"},
+        {ScreenMode::Screen5, 1, "number of colours must be 2..16 (2..4 for SCREEN 6), not 1"},
+        {ScreenMode::Screen7, 17, "number of colours must be 2..16 (2..4 for SCREEN 6), not 17"},
+        {ScreenMode::Screen8, 17, "number of colours must be 2..16 (2..4 for SCREEN 6), not 17"},
+        {ScreenMode::Screen12, -3, "number of colours must be 2..16 (2..4 for SCREEN 6), not -3"},
+        {ScreenMode::Screen8, 9, ""},  // not used, but a count
+    };
+    for (const auto& c : cases) {
+        ConvertOptions options;
+        options.mode = c.mode;
+        options.colors = c.colors;
+        const std::string number = std::to_string(Facts(c.mode).number);
+        EXPECT_EQ(Validate(options).value_or(""), c.refusal) << number << " " << c.colors;
+        if (c.colors < 1) continue;
+        for (const auto& args : {std::vector<std::string>{"-s", number, "-c", std::to_string(c.colors), "x.png"},
+                                 std::vector<std::string>{"-c", std::to_string(c.colors), "-s", number, "x.png"}}) {
+            const CommandLine line = ParseCommandLine(args);
+            EXPECT_EQ(line.error, c.refusal) << number << " " << c.colors;
+            if (*c.refusal == '\0') {
+                EXPECT_EQ(line.options.colors, c.colors);
+            }
+        }
+    }
+    for (const char* text : {"0", "abc", "", "1234567"}) {
+        EXPECT_EQ(ParseCommandLine({"-c", text, "x.png"}).error,
+                  std::string("number of colours must be 2..16 (2..4 for SCREEN 6), not ") + text);
+    }
 }
 
 TEST(CommandLine, BothCommandsReadTheirWordsAlike) {

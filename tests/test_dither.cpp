@@ -98,7 +98,7 @@ TEST(Dither, MethodEKeepsBlackSlotZeroForcedWhiteAndTheColourCount) {
             if (n > facts.maxColors) continue;
             for (int flags = 0; flags < 4; ++flags) {
                 ConvertOptions o = Options(mode, PaletteMethod::E, kNewDithers[n % 4]);
-                o.colors = o.colors6 = n;
+                o.colors = n;
                 o.color0Black = flags & 1;
                 o.forceWhite = flags & 2;
                 const Conversion c = ConvertWith(o, picture);

@@ -118,7 +118,7 @@ TEST_F(MixedSearch, ForceWhiteTakesTheFirstSearchedSlot) {
 }
 
 TEST_F(Screen6, TwoColoursBlackAndForcedWhite) {
-    m_options.colors6 = 2;
+    m_options.colors = 2;
     m_options.forceWhite = true;
     ASSERT_EQ(Convert(DarkGradientBmp(64, 16)), "");
     EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, kWhiteCode}));
@@ -126,9 +126,8 @@ TEST_F(Screen6, TwoColoursBlackAndForcedWhite) {
 }
 
 TEST_F(Screen6, ColourZeroBlackAndItsOwnColourCount) {
-    m_options.colors = 16;  // never read for SCREEN 6
     for (int n : {2, 3, 4}) {
-        m_options.colors6 = n;
+        m_options.colors = n;
         ASSERT_EQ(Convert(testbmp::PhotoLikeBmp(64, 32)), "");
         EXPECT_EQ(PaletteSlotCode(Palette(), 0), 0) << n;
         for (int slot = n; slot < 16; ++slot) EXPECT_EQ(PaletteSlotCode(Palette(), slot), 0) << n;
@@ -175,7 +174,7 @@ TEST_F(Screen6, BatchWritesOneOrTwoFiles) {
     testbmp::WriteFile(m_dir / "rb.bmp", testbmp::MakeBmp(64, 16, [](int x, int) {
                            return x < 32 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
                        }));
-    m_options.colors6 = 3;
+    m_options.colors = 3;
     for (bool interlace : {true, false}) {
         for (const char* old : {"rb.S60", "rb.S61"}) std::filesystem::remove(m_dir / old);
         m_options.interlace = interlace;

@@ -391,8 +391,7 @@ void CompareConversions(const testbmp::ScratchDir& dir, ScreenMode mode, const s
             const OptionSet o = OptionsNumber(k, maxColors, static_cast<unsigned>(picture.bmp.size()));
             ConvertOptions options;
             options.mode = mode;
-            options.colors = maxColors == 16 ? o.colors : 16;
-            options.colors6 = maxColors == 4 ? o.colors : 4;
+            options.colors = o.colors;
             options.method = kMethods[o.method];
             options.tile = o.tile;
             options.midColor = o.mid;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "convert/Convert.h"
+#include "core/Choices.h"
 #include "files/FileIO.h"
 #include "image/BmpDecode.h"
 #include "view/PngFile.h"
@@ -48,7 +49,7 @@ std::vector<OptionSet> OptionSets(ScreenMode mode) {
                     o.method = method;
                     o.midColor = mid != 0;
                     o.tile = tile != 0;
-                    std::string name = std::string(1, static_cast<char>('A' + static_cast<int>(method)));
+                    std::string name = WordOf(kMethodChoices, method);
                     name += mid ? " mid-color" : "";
                     name += tile ? " tile" : "";
                     sets.push_back({name, o, true});
@@ -62,10 +63,10 @@ std::vector<OptionSet> OptionSets(ScreenMode mode) {
             sets.push_back({mid ? "mid-color" : "plain", o, true});
         }
     }
-    const std::pair<Dither, const char*> dithers[] = {{Dither::None, "none"},     {Dither::Carry, "carry"},
-                                                      {Dither::Floyd, "floyd"},   {Dither::Sierra, "sierra"},
-                                                      {Dither::Bayer4, "bayer4"}, {Dither::Bayer8, "bayer8"}};
-    for (const auto& [dither, name] : dithers) {
+    for (const Choice<Dither>& choice : kDitherChoices.choices) {
+        const Dither dither = choice.value;
+        const char* name = choice.word;
+        if (!choice.typed) continue;
         if (!palette && (dither == Dither::None || dither == Dither::Carry)) continue;
         ConvertOptions o = base;
         o.dither = dither;
@@ -79,7 +80,8 @@ std::vector<OptionSet> OptionSets(ScreenMode mode) {
     if (palette) {
         ConvertOptions o = base;
         o.dither = Dither::Floyd;
-        sets.push_back({"A floyd", o, false});
+        sets.push_back(
+            {std::string(WordOf(kMethodChoices, PaletteMethod::A)) + " " + WordOf(kDitherChoices, o.dither), o, false});
     }
     return sets;
 }

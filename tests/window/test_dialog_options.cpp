@@ -113,8 +113,9 @@ class DialogOptionsTest : public QObject {
     }
 
     // From a state where every switched control is disabled (SCREEN 8) and the
-    // combo shows a count of neither mode, each mode button sets the controls
-    // it allows and the count of its mode; the rest are never touched.
+    // combo shows a count of neither mode (SCREEN 6 keeps 3, SCREEN 5 and 7
+    // keep 10), each mode button sets the controls it allows and the count of
+    // its mode; the rest are never touched.
     void modeSwitchesItsControls() {
         QFETCH(int, button);
         QFETCH(int, screen);
@@ -122,13 +123,14 @@ class DialogOptionsTest : public QObject {
         QFETCH(bool, palette);
         QFETCH(QString, count);
         CPixmillDlg dlg;
-        dlg.Options().colors = 10;
-        dlg.Options().colors6 = 3;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-        ChooseFromList(dlg, 10);  // "12"
+        Click(dlg, IDC_SCREEN6);
+        ChooseFromList(dlg, 1);  // "3"
+        Click(dlg, IDC_SCREEN7);
+        ChooseFromList(dlg, 8);  // "10"
         Click(dlg, IDC_SCREEN8);
-        QCOMPARE(dlg.Options().colors, 12);
-        dlg.Options().colors = 10;
+        QCOMPARE(dlg.Options().colors, 10);
+        Combo(dlg)->setCurrentIndex(10);  // "12", shown without a choice
         MarkPreview(dlg);
         Click(dlg, button);
         QCOMPARE(Facts(dlg.Options().mode).number, screen);
@@ -186,30 +188,34 @@ class DialogOptionsTest : public QObject {
         ChooseFromList(dlg, 8);  // "10"
         QCOMPARE(ComboText(dlg), QString("4"));
         QCOMPARE(Combo(dlg)->currentIndex(), 2);
-        QCOMPARE(dlg.Options().colors6, 4);
-        QCOMPARE(dlg.Options().colors, 16);
+        QCOMPARE(dlg.Options().ColorCount(), 4);
         QVERIFY(!PreviewMarked(dlg));
         ChooseFromList(dlg, 1);  // "3"
-        QCOMPARE(dlg.Options().colors6, 3);
+        QCOMPARE(dlg.Options().ColorCount(), 3);
         Click(dlg, IDC_SCREEN7);
         QCOMPARE(ComboText(dlg), QString("16"));
         ChooseFromList(dlg, 3);  // "5"
-        QCOMPARE(dlg.Options().colors, 5);
-        QCOMPARE(dlg.Options().colors6, 3);
+        QCOMPARE(dlg.Options().ColorCount(), 5);
+        // Each mode keeps its own count.
+        Click(dlg, IDC_SCREEN6);
+        QCOMPARE(ComboText(dlg), QString("3"));
+        QCOMPARE(dlg.Options().ColorCount(), 3);
+        Click(dlg, IDC_SCREEN5);
+        QCOMPARE(ComboText(dlg), QString("5"));
     }
 
     void typedCount_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("colors");
-        QTest::addColumn<int>("colors6");
+        QTest::addColumn<int>("colors");   // the count of SCREEN 5 and 7 after typing
+        QTest::addColumn<int>("colors6");  // the count of SCREEN 6
         QTest::addColumn<bool>("previewed");
         QTest::addColumn<QString>("refusal");  // the command line's words, empty when taken
         const auto wide = [](const char* typed) {
-            return QString::fromStdString(msg::Fill(msg::kColorsOutOfRange, typed));
+            return QString::fromStdString(msg::Fill(msg::kColorCountOutOfRange, typed));
         };
         const auto six = [](const char* typed) {
-            return QString::fromStdString(msg::Fill(msg::kScreen6ColorsOutOfRange, typed));
+            return QString::fromStdString(msg::Fill(msg::kModeColorCount, {"6", "2", "4", typed}));
         };
         QTest::newRow("1 is too few") << IDC_SCREEN7 << "1" << 16 << 4 << false << wide("1");
         QTest::newRow("17 is too many") << IDC_SCREEN7 << "17" << 16 << 4 << false << wide("17");
@@ -243,8 +249,8 @@ class DialogOptionsTest : public QObject {
         MarkPreview(dlg);
         Type(dlg, typed);
         QVERIFY(!Combo(dlg)->lineEdit()->hasFocus());
-        QCOMPARE(dlg.Options().colors, colors);
-        QCOMPARE(dlg.Options().colors6, colors6);
+        const bool six = button == IDC_SCREEN6;
+        QCOMPARE(dlg.Options().ColorCount(), six ? colors6 : colors);
         QCOMPARE(!PreviewMarked(dlg), previewed);
         if (refusal.isEmpty()) {
             QCOMPARE(ComboText(dlg), typed);
@@ -253,6 +259,9 @@ class DialogOptionsTest : public QObject {
             QCOMPARE(ComboText(dlg), QString::number(dlg.Options().ColorCount()));
             QCOMPARE(BoxTexts(), std::vector<std::string>{refusal.toStdString()});
         }
+        // The other modes' count is untouched.
+        Click(dlg, six ? IDC_SCREEN7 : IDC_SCREEN6);
+        QCOMPARE(dlg.Options().ColorCount(), six ? colors : colors6);
     }
 
     // "変換" (F5 here, which leaves the focus in the box) refuses a count the
@@ -269,7 +278,7 @@ class DialogOptionsTest : public QObject {
         edit->selectAll();
         QTest::keyClicks(edit, "40");
         QTest::keyClick(edit, Qt::Key_F5);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kColorsOutOfRange, "40")});
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kColorCountOutOfRange, "40")});
         QVERIFY(!Exists(pictures.Output("red.S05")));
         QCOMPARE(ComboText(dlg), QString::number(dlg.Options().ColorCount()));
     }

@@ -3,6 +3,8 @@
 // choice, and the folder files were last added from.
 #include <QScreen>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "WindowTest.h"
 
@@ -86,7 +88,7 @@ class WindowSettingsTest : public QObject {
             chosen.method = PaletteMethod::E;
             chosen.dither = Dither::Bayer4;
             chosen.color0Black = false;
-            chosen.colors6 = 3;
+            chosen.colors = 3;
             chosen.input.classic = true;
             QVERIFY(dlg.Options() == chosen);
             QCOMPARE(DitherBox(dlg)->currentIndex(), 5);
@@ -115,6 +117,45 @@ class WindowSettingsTest : public QObject {
             QVERIFY(Button(dlg, IDC_SCREEN7)->isChecked());
         }
         AfxGetApp()->m_profileFile = kept;
+    }
+
+    // A settings file an older window wrote, the method and the dither as
+    // numbers, comes back with the same choices, each mode with its count;
+    // the window then keeps words, which the next window reads alike.
+    void olderNumbersAndWordsReadAlike() {
+        {
+            std::ofstream out(AfxGetApp()->GetProfilePath().Str(), std::ios::binary);
+            out << "[Options]\nScreen=6\nInterlace=0\nForceWhite=1\nMidColor=1\nTile=1\nColor0Black=0\n"
+                   "Colors=10\nColors6=3\nMethod=4\nDither=5\nClassicInput=1\nTestBitmap=1\n";
+        }
+        ConvertOptions expected;
+        expected.mode = ScreenMode::Screen6;
+        expected.interlace = false;
+        expected.forceWhite = true;
+        expected.midColor = true;
+        expected.tile = true;
+        expected.color0Black = false;
+        expected.colors = 3;
+        expected.method = PaletteMethod::E;
+        expected.dither = Dither::Bayer4;
+        expected.input.classic = true;
+        for (int window = 0; window < 2; ++window) {
+            CPixmillDlg dlg;
+            QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+            QVERIFY(dlg.Options() == expected);
+            QCOMPARE(DitherBox(dlg)->currentIndex(), 5);
+            QCOMPARE(Combo(dlg)->lineEdit()->text(), QString("3"));
+            for (int id : {IDC_SCREEN6, IDC_METHOD_E, IDC_BMP_OUT_YES, IDC_INTERLACE_OFF, IDC_TILE_ON})
+                QVERIFY2(Button(dlg, id)->isChecked(), std::to_string(id).c_str());
+            Click(dlg, IDC_SCREEN7);
+            QCOMPARE(Combo(dlg)->lineEdit()->text(), QString("10"));
+            Click(dlg, IDC_SCREEN6);
+            dlg.DestroyWindow();
+        }
+        std::ifstream in(AfxGetApp()->GetProfilePath().Str());
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* line : {"Method=E", "Dither=bayer4", "Screen=6", "Colors=10", "Colors6=3"})
+            QVERIFY2(kept.find(line) != std::string::npos, line);
     }
 
     // A kept size larger than this screen, or a broken file, still opens a

@@ -1,0 +1,126 @@
+// The choices a user makes by name: each value's command-line word (also what
+// the settings file keeps), its caption in the window (English, translated
+// through the catalogue) and the number older settings files kept for it.
+// The command line's help, parsing and errors, the window's controls and its
+// settings are all made from these tables, so a word is written once.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/ConvertOptions.h"
+#include "core/Messages.h"
+
+template <typename T>
+struct Choice {
+    T value;
+    const char* word;     // on the command line and in the settings file
+    const char* caption;  // in the window; English, the catalogue's msgid
+    int savedNumber;      // what settings files kept before they kept words; -1: never saved so
+    bool typed = true;    // false: the window's alone, no command-line word offered
+};
+
+// The choices of one option and the settings key that keeps it.
+template <typename T>
+struct ChoiceSet {
+    const char* key;
+    std::span<const Choice<T>> choices;
+};
+
+namespace choice_tables {
+inline constexpr Choice<PaletteMethod> kMethods[] = {
+    {PaletteMethod::A, "A", "A", 0}, {PaletteMethod::B, "B", "B", 1}, {PaletteMethod::C, "C", "C", 2},
+    {PaletteMethod::D, "D", "D", 3}, {PaletteMethod::E, "E", "E", 4},
+};
+
+inline constexpr Choice<Dither> kDithers[] = {
+    {Dither::FromMidColor, "mid-color", msg::Mark("As mid colours"), 0, false},
+    {Dither::None, "none", msg::Mark("None"), 1},
+    {Dither::Carry, "carry", msg::Mark("Carry (mid colours)"), 2},
+    {Dither::Floyd, "floyd", "Floyd-Steinberg", 3},
+    {Dither::Sierra, "sierra", "Sierra", 4},
+    {Dither::Bayer4, "bayer4", "Bayer 4x4", 5},
+    {Dither::Bayer8, "bayer8", "Bayer 8x8", 6},
+};
+
+inline constexpr Choice<FitMode> kFits[] = {
+    {FitMode::Contain, "contain", msg::Mark("Contain"), -1},
+    {FitMode::Cover, "cover", msg::Mark("Cover"), -1},
+    {FitMode::Stretch, "stretch", msg::Mark("Stretch"), -1},
+    {FitMode::None, "none", msg::Mark("Refuse"), -1},
+};
+
+inline constexpr Choice<ScaleFilter> kFilters[] = {
+    {ScaleFilter::Smooth, "smooth", msg::Mark("Smooth"), -1},
+    {ScaleFilter::Sharp, "sharp", msg::Mark("Sharp"), -1},
+    {ScaleFilter::Box, "box", msg::Mark("Box"), -1},
+    {ScaleFilter::Nearest, "nearest", msg::Mark("Nearest (pixel art)"), -1},
+};
+
+inline constexpr Choice<Align> kAligns[] = {
+    {Align::Center, "center", msg::Mark("Centre"), -1},
+    {Align::TopLeft, "top-left", msg::Mark("Top left"), -1},
+};
+}  // namespace choice_tables
+
+inline constexpr ChoiceSet<PaletteMethod> kMethodChoices = {"Method", choice_tables::kMethods};
+inline constexpr ChoiceSet<Dither> kDitherChoices = {"Dither", choice_tables::kDithers};
+inline constexpr ChoiceSet<FitMode> kFitChoices = {"Fit", choice_tables::kFits};
+inline constexpr ChoiceSet<ScaleFilter> kFilterChoices = {"Filter", choice_tables::kFilters};
+inline constexpr ChoiceSet<Align> kAlignChoices = {"Align", choice_tables::kAligns};
+
+// The choice of a word; letter case is ignored where ignoreCase asks.
+template <typename T>
+const Choice<T>* FindWord(const ChoiceSet<T>& set, const std::string& word, bool ignoreCase = false) {
+    for (const Choice<T>& c : set.choices) {
+        std::string mine = c.word;
+        std::string given = word;
+        if (ignoreCase) {
+            for (char& ch : mine) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+            for (char& ch : given) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+        }
+        if (mine == given) return &c;
+    }
+    return nullptr;
+}
+
+// The choice of a value (every value has one).
+template <typename T>
+const Choice<T>& ChoiceOf(const ChoiceSet<T>& set, T value) {
+    for (const Choice<T>& c : set.choices) {
+        if (c.value == value) return c;
+    }
+    return set.choices.front();
+}
+
+template <typename T>
+const char* WordOf(const ChoiceSet<T>& set, T value) {
+    return ChoiceOf(set, value).word;
+}
+
+// A screen mode's word is its number, as MSX BASIC names it; the settings
+// keep it under kModeKey.
+inline constexpr const char* kModeKey = "Screen";
+std::string ModeWord(ScreenMode mode);
+std::optional<ScreenMode> FindModeWord(const std::string& word);
+std::string ModeWordList();
+// Where a mode stands in kScreenModes.
+inline size_t ModeIndex(ScreenMode mode) {
+    size_t i = 0;
+    while (i + 1 < kScreenModes.size() && kScreenModes[i] != mode) ++i;
+    return i;
+}
+
+// The command-line words as a list to read: "a, b or c" ("or" in the user's language).
+std::string WordList(std::span<const char* const> words);
+
+template <typename T>
+std::string WordList(const ChoiceSet<T>& set) {
+    const char* words[16];
+    size_t n = 0;
+    for (const Choice<T>& c : set.choices) {
+        if (c.typed && n < std::size(words)) words[n++] = c.word;
+    }
+    return WordList(std::span<const char* const>(words, n));
+}
