@@ -113,9 +113,9 @@ struct ScaledCase {
 };
 
 const ScaledCase kScaledCases[] = {
-    {S5, ScaleFilter::Smooth, 0x9de219557629299c}, {S5, ScaleFilter::Sharp, 0x74e8c7a2fe8dc33a},
-    {S5, ScaleFilter::Box, 0xa6b8f8b70a3542ea},    {S8, ScaleFilter::Smooth, 0xc794c09976cf1d99},
-    {S12, ScaleFilter::Sharp, 0xb8b87d212a8ecfc7}, {S12, ScaleFilter::Box, 0x997eea7fcc50eef5},
+    {S5, ScaleFilter::Smooth, 0x170e1ddcda14e669}, {S5, ScaleFilter::Sharp, 0x00458947ba1fefa3},
+    {S5, ScaleFilter::Box, 0x7040701887e3f073},    {S8, ScaleFilter::Smooth, 0x5f564eca33e9981c},
+    {S12, ScaleFilter::Sharp, 0x40892c3539518c53}, {S12, ScaleFilter::Box, 0xa6d4989aa2e75f57},
 };
 
 TEST(SameBytes, ScaledPictures) {
