@@ -1,6 +1,8 @@
 // Walking the words of a command line.
 #include "cli/ArgumentWalk.h"
 
+#include <optional>
+
 bool CArgumentWalk::Next(std::string& word, bool& file) {
     while (m_next < m_args.size()) {
         word = m_args[m_next++];
@@ -34,11 +36,11 @@ bool CArgumentWalk::TakeValue(const std::string& word, std::string& value) {
 }
 
 bool ParseScreenMode(const std::string& text, ScreenMode& mode) {
-    for (ScreenMode known : kScreenModes) {
-        if (text == std::to_string(Facts(known).number)) {
-            mode = known;
-            return true;
-        }
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
     }
-    return false;
+    const std::optional<ScreenMode> known =
+        text.empty() || text.size() > 2 ? std::nullopt : ModeFromNumber(std::stoi(text));
+    if (known) mode = *known;
+    return known.has_value();
 }

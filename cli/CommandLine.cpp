@@ -39,12 +39,14 @@ struct HelpLine {
 };
 
 const HelpLine kHelpLines[] = {
-    {"-s, --screen N", msg::Mark("screen mode: 5, 6, 7, 8, 10 or 12 (default 7)")},
+    {"-s, --screen N", msg::Mark("screen mode: 2, 3, 4, 5, 6, 7, 8, 10 or 12 (default 7)")},
     {"-c, --colors N", msg::Mark("colours: 2..16 for SCREEN 5 and 7 (default 16), 2..4 for SCREEN 6 (default 4)")},
     {"-m, --method X",
      msg::Mark("palette creation method A, B, C, D or E (default A; E: chosen by eye, with the dither in view)")},
     {"    --dither D", msg::Mark("none, carry, floyd, sierra, bayer4 or bayer8 (default carry with --mid-color, none "
                                  "without; a chosen dither replaces --mid-color)")},
+    {"    --msx1-palette P", msg::Mark("the colours SCREEN 2, 3 and 4 assume: msx2 (default: an MSX2's), tms9918 "
+                                       "(from the chip's voltages), toshiba (a Toshiba chip, measured) or classic")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
     {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
     {"    --force-white", msg::Mark("force a white palette colour")},
@@ -101,6 +103,10 @@ const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::
 const std::pair<const char*, Dither> kDithers[] = {{"none", Dither::None},     {"carry", Dither::Carry},
                                                    {"floyd", Dither::Floyd},   {"sierra", Dither::Sierra},
                                                    {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
+const std::pair<const char*, Msx1Palette> kMsx1Palettes[] = {{"msx2", Msx1Palette::Msx2},
+                                                             {"tms9918", Msx1Palette::Tms9918},
+                                                             {"toshiba", Msx1Palette::Toshiba},
+                                                             {"classic", Msx1Palette::Classic}};
 const std::pair<const char*, NameSet> kNameSets[] = {{"msx", NameSet::Msx}, {"classic", NameSet::Classic}};
 const std::pair<const char*, DataFormat> kFormats[] = {
     {"bsave", DataFormat::Bsave}, {"raw", DataFormat::Raw}, {"c", DataFormat::C}, {"asm", DataFormat::Asm}};
@@ -211,15 +217,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isLines = name == "--lines";
         const bool isDither = name == "--dither";
         const bool isJobs = name == "-j" || name == "--jobs";
+        const bool isMsx1Palette = name == "--msx1-palette";
         if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
-            !isDither && !isJobs) {
+            !isDither && !isJobs && !isMsx1Palette) {
             return Fail(msg::Fill("unknown option: %1", arg));
         }
         std::string value;
         if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
         if (isScreen) {
             if (!ParseScreenMode(value, options.mode))
-                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
+                return Fail(msg::Fill("screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not %1", value));
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
                 return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
@@ -227,6 +234,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (isDither) {
             if (!ParseWord(value, kDithers, options.dither)) {
                 return Fail(msg::Fill("dither must be none, carry, floyd, sierra, bayer4 or bayer8, not %1", value));
+            }
+        } else if (isMsx1Palette) {
+            if (!ParseWord(value, kMsx1Palettes, options.msx1Palette)) {
+                return Fail(msg::Fill("MSX1 palette must be msx2, tms9918, toshiba or classic, not %1", value));
             }
         } else if (isMethod) {
             if (value.size() != 1 || value[0] < 'A' || (value[0] > 'E' && value[0] < 'a') || value[0] > 'e') {

@@ -71,7 +71,7 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
         if (isScreen) {
             ScreenMode mode;
             if (!ParseScreenMode(value, mode)) {
-                return Fail(msg::Fill("screen mode must be 5, 6, 7, 8, 10 or 12, not %1", value));
+                return Fail(msg::Fill("screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not %1", value));
             }
             result.screen = mode;
         } else if (isScale) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/InputOptions.h"
+#include "core/ScreenColors.h"
 #include "core/ScreenMode.h"
 
 // Palette creation methods. A to D: how far apart two colour codes count and
@@ -29,6 +30,7 @@ struct ConvertOptions {
     PaletteMethod method = PaletteMethod::A;
     InputOptions input;  // how the source file becomes the picture
     Dither dither = Dither::FromMidColor;
+    Msx1Palette msx1Palette = Msx1Palette::Msx2;  // the colours the pattern modes assume
 
     // The palette slots the mode in hand uses.
     int ColorCount() const { return mode == ScreenMode::Screen6 ? colors6 : colors; }
