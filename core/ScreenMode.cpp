@@ -251,7 +251,9 @@ constexpr ModeFacts kModes[] = {
      .blockWidth = 8,
      .blockColours = 2,
      .spriteAttributes = 0x1B00,
-     .spriteEndMark = 208},
+     .spriteEndMark = 208,
+     .tables = {{{"patterns", 0x0000, 0x1800}, {"names", 0x1800, 0x300}, {"colours", 0x2000, 0x1800}}},
+     .tableCount = 3},
     {.mode = ScreenMode::Screen3,
      .number = 3,
      .family = ModeFamily::Blocks,
@@ -289,7 +291,9 @@ constexpr ModeFacts kModes[] = {
      .blockWidth = 1,
      .blockColours = 1,
      .spriteAttributes = 0x1B00,
-     .spriteEndMark = 208},
+     .spriteEndMark = 208,
+     .tables = {{{"patterns", 0x0000, 0x600}, {"names", 0x0800, 0x300}}},
+     .tableCount = 2},
     {.mode = ScreenMode::Screen4,
      .number = 4,
      .family = ModeFamily::Blocks,
@@ -327,7 +331,9 @@ constexpr ModeFacts kModes[] = {
      .blockWidth = 8,
      .blockColours = 2,
      .spriteAttributes = 0x1E00,
-     .spriteEndMark = 216},
+     .spriteEndMark = 216,
+     .tables = {{{"patterns", 0x0000, 0x1800}, {"names", 0x1800, 0x300}, {"colours", 0x2000, 0x1800}}},
+     .tableCount = 3},
 };
 
 // The table is indexed by the enumeration, and each row's page facts agree:

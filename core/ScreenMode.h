@@ -39,6 +39,13 @@ struct SourceLimits {
     bool exactSize;  // the file must end exactly where its pixel data ends
 };
 
+// A table of a pattern mode's video memory, as game code loads it apart.
+struct VramTable {
+    const char* name;  // in C and assembler names: "patterns", "names", "colours"
+    int address;
+    int bytes;
+};
+
 struct ModeFacts {
     ScreenMode mode;
     int number;  // as MSX BASIC names it: 5, 6, 7, 8, 10 or 12
@@ -102,6 +109,9 @@ struct ModeFacts {
     // written first in the table, no stray sprite shows over the picture.
     int spriteAttributes = 0;
     int spriteEndMark = 0;
+    // The tables the picture fills, in address order (none in the bitmap modes).
+    std::array<VramTable, 3> tables{};
+    int tableCount = 0;
 
     constexpr bool UsesMsx1Colours() const { return blockColours != 0; }
     constexpr int PixelsPerByte() const { return 8 / bitsPerPixel; }

@@ -7,6 +7,7 @@
 #include "convert/Convert.h"
 #include "core/LittleEndian.h"
 #include "screenfile/Bsave.h"
+#include "screenfile/DataFormats.h"
 #include "screenfile/ScreenFiles.h"
 #include "screenfile/VideoMemory.h"
 
@@ -188,9 +189,26 @@ TEST(PatternModes, FileLayout) {
         if (mode.blockColours == 2) {
             for (int x = 16; x < 24; ++x) c.PlaneRow(70)[x] = x == 17 || x == 23 ? 12 : 3;
         }
-        const std::vector<std::vector<uint8_t>> files = BsaveImages(BuildScreenImage(c));
+        const ScreenImage image = BuildScreenImage(c);
+        const std::vector<std::vector<uint8_t>> files = BsaveImages(image);
         ASSERT_EQ(files.size(), 1u);
         const std::vector<uint8_t>& file = files[0];
+        // Game code takes the tables apart, each with its size.
+        const std::string header = CHeaderText(image, 0, "pic");
+        size_t tableBytes = 0;
+        for (int t = 0; t < mode.tableCount; ++t) {
+            const VramTable& table = mode.tables[t];
+            tableBytes += static_cast<size_t>(table.bytes);
+            std::string upper = table.name;
+            for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+            EXPECT_NE(header.find("#define PIC_" + upper + "_SIZE " + std::to_string(table.bytes) + "\n"),
+                      std::string::npos)
+                << header.substr(0, 300);
+        }
+        EXPECT_EQ(tableBytes, mode.blockColours == 2 ? 0x3300u : 0x900u);
+        const std::vector<uint8_t> raw = RawPixels(image, 0);
+        ASSERT_EQ(raw.size(), tableBytes);
+        EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + mode.tables[0].bytes, file.begin() + 7));
         ASSERT_EQ(file.size(), 7u + k.end + 1) << mode.number;
         EXPECT_EQ(file[0], 0xFE);
         EXPECT_EQ(ReadLe16(&file[1]), 0);
