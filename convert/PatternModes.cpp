@@ -69,6 +69,12 @@ class BlockSearch {
         }
         m_mixes = m_dither != Dither::None && (mode.blockColours == 2 || m_ordered);
         m_bounds.resize(m_candidates.size());
+        for (const Candidate& c : m_candidates) {
+            const OkLab& la = m_ink[c.a].lab;
+            const OkLab& lb = m_ink[c.b].lab;
+            m_geometry.push_back({la.l, la.a, la.b, lb.l - la.l, lb.a - la.a, lb.b - la.b,
+                                  la.l * la.l + la.a * la.a + la.b * la.b, c.offset, c.inverse, c.span2});
+        }
     }
 
     // Converts picture line y into plane row `row`, blockWidth pixels a block.
@@ -131,18 +137,12 @@ class BlockSearch {
         // pixels' mean bounds a candidate's mix cost from below: a candidate
         // whose bound is already worse than the best so far needs no judging.
         // Ties go to the earlier candidate, as a search of them all would.
-        std::array<float, kColours> meanDistance{}, meanDot{};
+        OkLab mean;
         if (m_mixes) {
-            OkLab mean;
             for (int i = 0; i < n; ++i) {
                 mean.l += m_labs[i].l / n;
                 mean.a += m_labs[i].a / n;
                 mean.b += m_labs[i].b / n;
-            }
-            for (int k = kFirstColour; k < kColours; ++k) {
-                const OkLab& c = m_ink[k].lab;
-                meanDistance[k] = OkDistance2(mean, c);
-                meanDot[k] = mean.l * c.l + mean.a * c.a + mean.b * c.b;
             }
         }
         size_t bestIndex = 0;
@@ -178,20 +178,18 @@ class BlockSearch {
             }
         };
         if (m_mixes) {
-            // The candidate of the lowest bound first: its cost makes most bounds too high.
-            size_t lowest = 0;
+            Bounds(mean, n);
+            // The previous block's choice first: neighbours mostly agree, and
+            // its cost makes most bounds too high.
+            const size_t first = m_previous;
+            judge(first);
             for (size_t index = 0; index < m_candidates.size(); ++index) {
-                const Candidate& c = m_candidates[index];
-                m_bounds[index] = n * MixCost(c, meanDistance[c.a], meanDot[c.b] - meanDot[c.a], 0.0f);
-                if (m_bounds[index] < m_bounds[lowest]) lowest = index;
-            }
-            judge(lowest);
-            for (size_t index = 0; index < m_candidates.size(); ++index) {
-                if (index != lowest && m_bounds[index] * kBoundMargin <= bestCost) judge(index);
+                if (index != first && m_bounds[index] * kBoundMargin <= bestCost) judge(index);
             }
         } else {
             for (size_t index = 0; index < m_candidates.size(); ++index) judge(index);
         }
+        m_previous = bestIndex;
         const Candidate* best = &m_candidates[bestIndex];
 
         const int first = step > 0 ? 0 : n - 1;
@@ -215,18 +213,26 @@ class BlockSearch {
         return *best;
     }
 
+    // Every candidate's bound for a block whose n pixels average `mean`, in
+    // one pass over the candidates' geometry.
+    void Bounds(const OkLab& mean, int n) {
+        const float mean2 = mean.l * mean.l + mean.a * mean.a + mean.b * mean.b;
+        const size_t count = m_geometry.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Geometry& g = m_geometry[i];
+            const float toA = mean2 - 2 * (mean.l * g.al + mean.a * g.aa + mean.b * g.ab) + g.a2;
+            const float along = mean.l * g.dl + mean.a * g.da + mean.b * g.db - g.offset;
+            float t = along * g.inverse;
+            t = t < 0 ? 0 : t;
+            t = t > 1 ? 1 : t;
+            const float off = toA - 2 * t * along + t * t * g.span2;
+            m_bounds[i] = static_cast<float>(n) * (off < 0 ? 0 : off);
+        }
+    }
+
     // Where a pixel lies along a..b, 0 at a and 1 at b, from p . (b - a).
     static float Share(const Candidate& c, float dotAlong) {
         return std::clamp((dotAlong - c.offset) * c.inverse, 0.0f, 1.0f);
-    }
-
-    // A pixel's squared distance from the nearest mix of a and b, and the
-    // graininess of that mix.
-    static float MixCost(const Candidate& c, float distanceToA, float dotAlong, float grain) {
-        const float t = Share(c, dotAlong);
-        const float along = dotAlong - c.offset;  // (p - a) . (b - a)
-        const float off = std::max(distanceToA - 2 * t * along + t * t * c.span2, 0.0f);
-        return off + grain * t * (1 - t) * c.span2;
     }
 
     Dither m_dither;
@@ -238,6 +244,12 @@ class BlockSearch {
     std::vector<Candidate> m_candidates;
     std::array<OkLab, kMaxBlock> m_labs{};
     std::vector<float> m_bounds;
+    // A candidate's colours in OKLab as its bound needs them: a, b - a, |a|^2.
+    struct Geometry {
+        float al, aa, ab, dl, da, db, a2, offset, inverse, span2;
+    };
+    std::vector<Geometry> m_geometry;
+    size_t m_previous = 0;  // the last block's choice
     ErrorRows m_errors;
 };
 
