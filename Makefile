@@ -1,5 +1,7 @@
-# pixmill: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install missing Debian packages first (as root).
+# pixmill: `make run` builds and starts the program, `make install` installs it under
+# PREFIX (DESTDIR honoured), `make test` builds and runs every test.
+# Each installs the missing Debian packages it needs first (as root): building
+# and running need fewer than the tests do.
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -9,11 +11,21 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 3600
 SAMPLE_DIR ?= $(BUILD)/sample
+PREFIX ?= /usr/local
+# The package set `deps` installs: run, or test for the targets below that test or measure.
+DEPS_SET ?= run
 
-.PHONY: run test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench bench-process quality fuzz sample format clean
+.PHONY: run install test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench bench-process quality fuzz sample format clean
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS_SET)
+
+test test-tsan test-arm64 build-asan build-tsan build-arm64 bench quality bench-process fuzz: DEPS_SET = test
+
+# The two programs, the man page, the message catalogues, the desktop entry and
+# the icons under PREFIX; `make install DESTDIR=/tmp/stage` stages them.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXMILL_WINDOW=ON

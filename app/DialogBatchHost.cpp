@@ -2,9 +2,12 @@
 // closing message of a batch run in the window.
 #include "app/DialogBatchHost.h"
 
+#include <algorithm>
+
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
 #include "app/Resource.h"
+#include "core/Messages.h"
 #include "files/PictureFiles.h"
 #include "platform/window/WinApp.h"
 #include "platform/window/Wnd.h"
@@ -40,16 +43,40 @@ void CDialogBatchHost::PumpWaitingMessages() {
 bool CDialogBatchHost::TakeStopRequest() { return m_dialog.TakeStopRequest(); }
 
 void CDialogBatchHost::ShowRunMessage(const std::string& text) {
-    // A failure names its file in the title, as "name - pixmill".
-    const std::string caption = m_failed.empty() ? std::string(AfxGetAppName()) : m_failed + " - " + AfxGetAppName();
-    m_dialog.MessageBox(text.c_str(), caption.c_str(), MB_OK);
+    m_dialog.ShowRunEnd();
+    // Closed during the run: the window has gone, and so has the place for a box.
+    if (!m_dialog.ContinueModal()) return;
+    const size_t skipped = m_count - std::min(m_count, m_converted + m_failures);
+    std::vector<std::string> lines = {text};
+    if (m_count > 0) {
+        lines.push_back(msg::Fill("%1 converted, %2 failed, %3 skipped", std::to_string(m_converted),
+                                  std::to_string(m_failures), std::to_string(skipped)));
+    }
+    if (m_folders.size() == 1) lines.push_back(msg::Fill("Outputs in %1", m_folders[0]));
+    if (m_folders.size() > 1) lines.emplace_back(msg::Tr("Outputs beside each source file"));
+    std::string closing;
+    for (const std::string& line : lines) closing.append(closing.empty() ? "" : "\n").append(line);
+    // A run that ended on a failure names its file in the title, as "name - pixmill".
+    const bool endedOnFailure = !m_failed.empty() && text == m_reason;
+    const std::string caption = endedOnFailure ? m_failed + " - " + AfxGetAppName() : std::string(AfxGetAppName());
+    m_dialog.MessageBox(closing.c_str(), caption.c_str(), MB_OK);
 }
 
 void CDialogBatchHost::ReportFile(size_t index, const std::string& text) {
-    // A file that could not be converted leaves a black image behind, shown
-    // at the next painting; one that could not be written keeps its picture.
-    if (!text.empty() && !m_shown) m_dialog.PreviewImage() = BlackPreview();
-    if (!text.empty()) m_failed = FileNameOf(m_dialog.Files()[index]);
+    const std::string& path = m_dialog.Files()[index];
+    if (text.empty()) {
+        ++m_converted;
+        const OutputSettings settings = Outputs();
+        const std::string folder = settings.folder.empty() ? FolderOf(path) : settings.folder;
+        if (std::find(m_folders.begin(), m_folders.end(), folder) == m_folders.end()) m_folders.push_back(folder);
+    } else {
+        ++m_failures;
+        m_failed = FileNameOf(path);
+        m_reason = text;
+        // A file that could not be converted leaves its reason over a black
+        // preview; one that could not be written keeps its picture.
+        if (!m_shown) m_dialog.ShowFailure(text);
+    }
     m_shown = false;
-    m_dialog.ShowFileDone(index, m_count);
+    m_dialog.ShowFileDone(index, m_count, text);
 }

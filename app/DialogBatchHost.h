@@ -2,10 +2,12 @@
 // read from the dialog for every file, the preview, the progress, the message
 // pump between files, the stop request of "停止", "終了" and the close box,
 // and the closing message box owned by the dialog, titled with the file a
-// failure ended on.
+// failure ended on, counting what was converted and failed and naming where
+// the outputs went. A dialog closed during the run gets no closing box.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "batch/BatchRun.h"
 
@@ -28,5 +30,9 @@ class CDialogBatchHost : public BatchHost {
     bool m_shown = false;  // the file in hand reached the preview
     size_t m_index = 0;    // the file in hand
     size_t m_count = 0;
-    std::string m_failed;  // the file the run ended on with an error
+    std::string m_failed;  // the file the last failure was of
+    std::string m_reason;  // and why it failed
+    size_t m_converted = 0;
+    size_t m_failures = 0;
+    std::vector<std::string> m_folders;  // where the outputs went, each once
 };

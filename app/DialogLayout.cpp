@@ -2,6 +2,7 @@
 // layout of its controls as the window is sized, the preview zoom, the tool
 // tips, and the window settings kept between runs.
 #include <algorithm>
+#include <iterator>
 
 #include "app/PixmillDlg.h"
 #include "app/PreviewPainting.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr const char* kWindowSection = "Window";
+constexpr int kNoPlace = -1000000;  // no place kept
 
 int ProfileInt(LPCSTR entry, int fallback) {
     const CWinApp* app = AfxGetApp();
@@ -36,6 +38,18 @@ void CPixmillDlg::SetUpDesktopControls() {
     }
     GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
     GetDlgItem(IDC_PALETTE)->ShowWindow(SW_HIDE);
+    // Tab goes from the files through the mode and the options to the run,
+    // "終了" last; the dialog was drawn in another order.
+    static constexpr int kTabOrder[] = {
+        IDC_FILE_LIST,     IDC_OPEN,           IDC_CLEAR,           IDC_CLASSIC_INPUT, IDC_SCREEN5,
+        IDC_SCREEN6,       IDC_SCREEN7,        IDC_SCREEN8,         IDC_SCREEN10,      IDC_SCREEN12,
+        IDC_ZOOM,          IDC_SHOW_SOURCE,    IDC_BMP_OUT_NO,      IDC_BMP_OUT_YES,   IDC_INTERLACE_ON,
+        IDC_INTERLACE_OFF, IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_MID_COLOR_OFF, IDC_MID_COLOR_ON,
+        IDC_METHOD_A,      IDC_METHOD_B,       IDC_METHOD_C,        IDC_METHOD_D,      IDC_METHOD_E,
+        IDC_TILE_OFF,      IDC_TILE_ON,        IDC_BLACK0_YES,      IDC_BLACK0_NO,     IDC_COLOR_COUNT,
+        IDC_DITHER,        IDC_KEEP_GOING,     IDC_CONVERT,         IDC_STOP,          IDC_ABOUT,
+        IDC_EXIT};
+    SetTabOrder(kTabOrder, std::size(kTabOrder));
 }
 
 void CPixmillDlg::PlaceOnScreen() {
@@ -63,8 +77,16 @@ void CPixmillDlg::PlaceOnScreen() {
         size =
             SIZE{std::clamp<LONG>(keptWidth, minimum.cx, room.cx), std::clamp<LONG>(keptHeight, minimum.cy, room.cy)};
     }
-    const int x = work.left + std::max(0, (work.right - work.left - frameX - size.cx) / 2);
-    const int y = work.top + std::max(0, (work.bottom - work.top - frameY - size.cy) / 2);
+    int x = work.left + std::max(0, (work.right - work.left - frameX - size.cx) / 2);
+    int y = work.top + std::max(0, (work.bottom - work.top - frameY - size.cy) / 2);
+    const int keptX = ProfileInt("Left", kNoPlace);
+    const int keptY = ProfileInt("Top", kNoPlace);
+    // The place of the last run, while the whole window still fits the screen there.
+    if (keptX != kNoPlace && keptY != kNoPlace && keptX >= work.left && keptY >= work.top &&
+        keptX + frameX + size.cx <= work.right && keptY + frameY + size.cy <= work.bottom) {
+        x = keptX;
+        y = keptY;
+    }
     MoveWindow(x, y, size.cx, size.cy, FALSE);
     ArrangeControls(size.cx, size.cy);
 }
@@ -120,6 +142,10 @@ void CPixmillDlg::OnDestroy() {
     if (client.right > 0 && client.bottom > 0) {
         WriteProfileInt("Width", client.right);
         WriteProfileInt("Height", client.bottom);
+        RECT frame;
+        GetWindowRect(&frame);
+        WriteProfileInt("Left", frame.left);
+        WriteProfileInt("Top", frame.top);
     }
 }
 

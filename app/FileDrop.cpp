@@ -17,6 +17,12 @@ namespace {
 // A drop of this many files or more is refused.
 constexpr UINT kMaxFiles = 100000;
 
+// A name a run gives its test bitmaps: "TEST_", a source's name, ".bmp".
+bool IsTestBitmap(const std::string& path) {
+    const std::string name = FileNameOf(path);
+    return name.size() > 9 && name.starts_with("TEST_") && name.ends_with(".bmp");
+}
+
 }  // namespace
 
 void CPixmillDlg::OnDropFiles(HDROP hDropInfo) {
@@ -41,13 +47,18 @@ void CPixmillDlg::OnDropFiles(HDROP hDropInfo) {
 void CPixmillDlg::RefuseTooManyFiles() {
     // The list empties; the preview keeps showing what it showed.
     m_files.clear();
+    m_outcomes.clear();
     m_fileList.ResetContent();
     MessageBox(msg::Tr(msg::kTooManyFiles), AfxGetAppName(), MB_OK);
 }
 
 void CPixmillDlg::AddFiles(const std::vector<std::string>& paths) {
     if (Busy() || paths.empty()) return;
-    const std::vector<std::string> found = PicturesAmong(paths, kMaxFiles);
+    std::vector<std::string> found = PicturesAmong(paths, kMaxFiles);
+    // The test bitmaps an earlier run wrote into a folder are its results,
+    // not pictures to convert; one named on its own is taken.
+    const std::unordered_set<std::string> named(paths.begin(), paths.end());
+    std::erase_if(found, [&named](const std::string& path) { return !named.contains(path) && IsTestBitmap(path); });
     // A file already listed is not listed twice.
     std::unordered_set<std::string> listed(m_files.begin(), m_files.end());
     std::vector<std::string> adding;
@@ -60,7 +71,9 @@ void CPixmillDlg::AddFiles(const std::vector<std::string>& paths) {
     }
     for (const std::string& path : adding) {
         m_files.push_back(path);
+        m_outcomes.emplace_back();
         m_fileList.AddString(path.c_str());
+        MarkFile(m_files.size() - 1, m_outcomes.back());
     }
     m_lastFolder = FolderOf(paths[0]);
     if (found.empty()) return;
@@ -82,7 +95,9 @@ void CPixmillDlg::OnOpen() {
 void CPixmillDlg::OnClear() {
     if (Busy()) return;
     m_files.clear();
+    m_outcomes.clear();
     m_fileList.ResetContent();
+    ClearPreview();
 }
 
 void CPixmillDlg::RemoveSelectedFiles() {
@@ -94,11 +109,41 @@ void CPixmillDlg::RemoveSelectedFiles() {
         const int index = selected[static_cast<size_t>(i)];
         m_fileList.DeleteString(static_cast<UINT>(index));
         m_files.erase(m_files.begin() + index);
+        m_outcomes.erase(m_outcomes.begin() + index);
+    }
+    // A file no longer listed is neither shown nor converted by the next
+    // option click; the last run's counts no longer match the list.
+    if (count > 0 && std::find(m_files.begin(), m_files.end(), m_previewSource) == m_files.end()) {
+        ClearPreview();
+    } else if (count > 0) {
+        ShowCounts(0, 0);
     }
 }
 
+void CPixmillDlg::ClearPreview() {
+    m_previewSource.clear();
+    m_previewMessage.clear();
+    m_preview = BlackPreview();
+    m_previewArea = SIZE{kPreviewMaxWidth, kPreviewMaxHeight};
+    m_shownPath.clear();
+    m_sourceImage.clear();
+    m_paletteSlots = 0;
+    m_kept = KeptPicture{};
+    ShowCounts(0, 0);
+    PaintPreview();
+}
+
+void CPixmillDlg::ShowCounts(size_t done, size_t count) {
+    m_progress.SetRange32(0, static_cast<int>(std::max<size_t>(count, 1)));
+    m_progress.SetPos(static_cast<int>(done));
+    const std::string text = count == 0 ? std::string() : std::to_string(done) + " / " + std::to_string(count);
+    GetDlgItem(IDC_PROGRESS_TEXT)->SetWindowText(text.c_str());
+}
+
 void CPixmillDlg::OnFileListSelChange() {
-    // The entry the user clicks is the one the preview shows.
+    // The entry the user clicks is the one the preview shows; during a run
+    // the preview follows the file in hand.
+    if (Busy()) return;
     const int index = m_fileList.GetCurSel();
     if (index == LB_ERR || static_cast<size_t>(index) >= m_files.size()) return;
     m_previewSource = m_files[static_cast<size_t>(index)];
@@ -116,20 +161,32 @@ const FilePicture& CPixmillDlg::PictureFor(const std::string& path, const Conver
 }
 
 void CPixmillDlg::RefreshPreview() {
+    // With nothing listed to show there is nothing to convert.
+    if (m_previewSource.empty()) {
+        ClearPreview();
+        return;
+    }
     const FilePicture& source = PictureFor(m_previewSource, m_options);
     if (source.message.empty()) {
         ShowConversion(Convert(m_options, source.picture, m_engine), m_previewSource);
         return;
     }
+    ShowFailure(source.message);
+}
+
+void CPixmillDlg::ShowFailure(const std::string& reason) {
     m_preview = BlackPreview();
     m_previewArea = SIZE{kPreviewMaxWidth, kPreviewMaxHeight};
+    m_previewMessage = reason;
     m_shownPath.clear();
+    m_sourceImage.clear();
     m_paletteSlots = 0;
     PaintPreview();
 }
 
 void CPixmillDlg::ShowConversion(const Conversion& conversion, const std::string& path) {
     PlaceConversion(conversion, m_preview);
+    m_previewMessage.clear();
     m_previewArea = SIZE{std::max(1, conversion.previewWidth), std::max(1, conversion.previewHeight)};
     m_shownPath = path;
     m_shownOptions = m_options;
@@ -162,6 +219,7 @@ void CPixmillDlg::PaintPreview() {
         return;
     }
     DrawPreview(GetDlgItem(IDC_PREVIEW), ShownImage(), m_previewArea.cx, m_previewArea.cy);
+    if (!m_previewMessage.empty()) DrawPreviewMessage(GetDlgItem(IDC_PREVIEW), m_previewMessage);
     CWnd* strip = GetDlgItem(IDC_PALETTE);
     strip->ShowWindow(m_paletteSlots > 0 ? SW_SHOW : SW_HIDE);
     if (m_paletteSlots > 0) DrawPaletteSwatches(strip, m_palette, m_paletteSlots);
@@ -175,15 +233,58 @@ void CPixmillDlg::ShowProgress(size_t index, size_t count) {
     GetDlgItem(IDC_PROGRESS_TEXT)->SetWindowText(text.c_str());
 }
 
-void CPixmillDlg::ShowFileDone(size_t index, size_t) { m_progress.SetPos(static_cast<int>(index + 1)); }
+void CPixmillDlg::ShowFileDone(size_t index, size_t, const std::string& reason) {
+    m_progress.SetPos(static_cast<int>(index + 1));
+    if (index < m_outcomes.size()) {
+        MarkFile(index, FileOutcome{reason.empty() ? FileState::Converted : FileState::Failed, reason});
+    }
+}
+
+void CPixmillDlg::ShowRunEnd() {
+    for (size_t i = 0; i < m_outcomes.size(); ++i) {
+        if (m_outcomes[i].state == FileState::Waiting) MarkFile(i, FileOutcome{FileState::Skipped, std::string()});
+    }
+}
+
+void CPixmillDlg::MarkFile(size_t index, const FileOutcome& outcome) {
+    if (index >= m_outcomes.size()) return;
+    m_outcomes[index] = outcome;
+    const int item = static_cast<int>(index);
+    switch (outcome.state) {
+        case FileState::Waiting: m_fileList.SetItemMark(item, ItemMark::None, msg::Tr("waiting")); break;
+        case FileState::Converted: m_fileList.SetItemMark(item, ItemMark::Done, msg::Tr("converted")); break;
+        case FileState::Failed:
+            m_fileList.SetItemMark(item, ItemMark::Failed, msg::Fill("failed: %1", outcome.reason).c_str());
+            break;
+        case FileState::Skipped:
+            m_fileList.SetItemMark(item, ItemMark::Skipped, msg::Tr("skipped: the run ended before it"));
+            break;
+    }
+}
 
 void CPixmillDlg::ShowRunning(bool running) {
     GetDlgItem(IDC_CONVERT)->EnableWindow(!running);
     GetDlgItem(IDC_STOP)->EnableWindow(running);
+    EnableRunControls(!running);
     if (running) {
         m_progress.SetPos(0);
         GetDlgItem(IDC_PROGRESS_TEXT)->SetWindowText("");
     }
+}
+
+void CPixmillDlg::EnableRunControls(bool enable) {
+    // The view controls (zoom, source picture), "停止" and "終了" stay usable.
+    static constexpr int kRunControls[] = {
+        IDC_SCREEN5,       IDC_SCREEN6,      IDC_SCREEN7,       IDC_SCREEN8,        IDC_SCREEN10,
+        IDC_SCREEN12,      IDC_INTERLACE_ON, IDC_INTERLACE_OFF, IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES,
+        IDC_MID_COLOR_OFF, IDC_MID_COLOR_ON, IDC_TILE_OFF,      IDC_TILE_ON,        IDC_BLACK0_YES,
+        IDC_BLACK0_NO,     IDC_METHOD_A,     IDC_METHOD_B,      IDC_METHOD_C,       IDC_METHOD_D,
+        IDC_METHOD_E,      IDC_COLOR_COUNT,  IDC_DITHER,        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,
+        IDC_CLASSIC_INPUT, IDC_KEEP_GOING,   IDC_OPEN,          IDC_CLEAR};
+    for (int id : kRunControls) GetDlgItem(id)->EnableWindow(enable);
+    DragAcceptFiles(enable);
+    // Back from a run, the mode greys what it does not use again.
+    if (enable) ShowModeControls();
 }
 
 bool CPixmillDlg::TakeStopRequest() {

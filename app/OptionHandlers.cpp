@@ -6,6 +6,7 @@
 
 #include "app/PixmillDlg.h"
 #include "app/TypedNumber.h"
+#include "core/Messages.h"
 
 namespace {
 
@@ -23,6 +24,18 @@ int ColorLimit(ScreenMode mode) {
 }
 
 }  // namespace
+
+std::string ColorCountRefusal(ScreenMode mode, const std::string& typed) {
+    const int n = ParseLeadingInteger(typed.c_str());
+    // The widest range any mode takes, then the mode's own.
+    const ModeFacts& widest = Facts(ScreenMode::Screen5);
+    if (n < widest.minColors || n > widest.maxColors) return msg::Fill(msg::kColorsOutOfRange, typed);
+    const ModeFacts& facts = Facts(mode);
+    if (facts.usesPaletteOptions && (n < facts.minColors || n > facts.maxColors)) {
+        return msg::Fill(mode == ScreenMode::Screen6 ? msg::kScreen6ColorsOutOfRange : msg::kColorsOutOfRange, typed);
+    }
+    return std::string();
+}
 
 void CPixmillDlg::OnInterlaceOn() {
     m_options.interlace = true;
@@ -154,9 +167,23 @@ void CPixmillDlg::OnColorCountSelChange() {
 void CPixmillDlg::OnColorCountEditChange() {
     CString text;
     m_colorCount.GetWindowText(text);
-    const int n = ParseLeadingInteger(text.GetString());
-    // Anything outside the mode's range is left as typed and changes nothing.
-    if (n < 2 || n > ColorLimit(m_options.mode)) return;
-    SetColorCount(n);
+    // A count on its way to another ("1" before "12") changes nothing yet;
+    // it is refused only when the edit ends.
+    if (!ColorCountRefusal(m_options.mode, text.Str()).empty()) return;
+    SetColorCount(ParseLeadingInteger(text.GetString()));
     RefreshPreview();
+}
+
+void CPixmillDlg::OnColorCountEditEnd() { RefuseTypedColorCount(); }
+
+bool CPixmillDlg::RefuseTypedColorCount() {
+    if (!Facts(m_options.mode).usesPaletteOptions) return false;
+    CString text;
+    m_colorCount.GetWindowText(text);
+    const std::string refusal = ColorCountRefusal(m_options.mode, text.Str());
+    if (refusal.empty()) return false;
+    // The box shows the count the conversions use again.
+    m_colorCount.SetCurSel(m_options.ColorCount() - 2);
+    MessageBox(refusal.c_str(), AfxGetAppName(), MB_OK);
+    return true;
 }

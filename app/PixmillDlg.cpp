@@ -3,10 +3,14 @@
 #include "app/PixmillDlg.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/DialogBatchHost.h"
 #include "app/PreviewPainting.h"
+#include "app/WindowCommandLine.h"
 #include "batch/BatchRun.h"
+#include "core/Messages.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_SIZE, 0, 0, nullptr, nullptr, nullptr, &CPixmillDlg::OnSize},
@@ -41,6 +45,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN12, &CPixmillDlg::OnScreen12},
     {WM_COMMAND, CBN_SELCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountSelChange},
     {WM_COMMAND, CBN_EDITCHANGE, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditChange},
+    {WM_COMMAND, CBN_KILLFOCUS, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditEnd},
     {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_DITHER, &CPixmillDlg::OnDitherChange},
     {WM_COMMAND, BN_CLICKED, IDC_SHOW_SOURCE, &CPixmillDlg::OnShowSourceClicked},
@@ -49,6 +54,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_CLEAR, &CPixmillDlg::OnClear},
     {WM_COMMAND, LBN_SELCHANGE, IDC_FILE_LIST, &CPixmillDlg::OnFileListSelChange},
     {WM_COMMAND, BN_CLICKED, IDC_STOP, &CPixmillDlg::OnStop},
+    {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CPixmillDlg::OnAbout},
 };
 
 CPixmillDlg::CPixmillDlg(CWnd* pParent)
@@ -88,6 +94,7 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SHOW_SOURCE, m_showSource);
     DDX_Control(pDX, IDC_CLASSIC_INPUT, m_classicInput);
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_KEEP_GOING, m_keepGoing);
 }
 
 BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
@@ -99,8 +106,23 @@ BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
         RemoveSelectedFiles();
         return TRUE;
     }
-    // Enter and Escape go to the focused control as plain keys, so neither
-    // closes the dialog nor presses a button.
+    if (pMsg->message == WM_KEYDOWN) {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        if (pMsg->wParam == VK_F5 || (pMsg->wParam == VK_RETURN && control)) {
+            OnConvert();
+            return TRUE;
+        }
+        if (pMsg->wParam == VK_ESCAPE && Busy()) {
+            OnStop();
+            return TRUE;
+        }
+        if (pMsg->wParam == VK_F1) {
+            OnAbout();
+            return TRUE;
+        }
+    }
+    // Otherwise Enter and Escape go to the focused control as plain keys, so
+    // neither closes the dialog nor presses a button.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         TranslateMessage(pMsg);
         DispatchMessageA(pMsg);
@@ -128,6 +150,16 @@ BOOL CPixmillDlg::OnInitDialog() {
     LoadSettings();
     SetUpDesktopControls();
     PlaceOnScreen();
+    if (!m_startFiles.empty()) {
+        // Named from the folder the program was started in.
+        std::vector<std::string> paths;
+        for (const std::string& file : m_startFiles) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+            paths.push_back(error ? file : absolute.lexically_normal().string());
+        }
+        AddFiles(paths);
+    }
     return TRUE;
 }
 
@@ -178,10 +210,19 @@ void CPixmillDlg::OnExit() {
 void CPixmillDlg::OnConvert() {
     // A second click while a run goes on changes nothing.
     if (Busy()) return;
+    // A count the mode does not take is never run with the one before it.
+    if (RefuseTypedColorCount()) return;
     CDialogBatchHost host(*this);
+    m_batch.keepGoing = m_keepGoing.GetCheck() == BST_CHECKED;
+    for (size_t i = 0; i < m_files.size(); ++i) MarkFile(i, FileOutcome{});
     ShowRunning(true);
     m_batch.Run(m_files, host);
     ShowRunning(false);
+}
+
+void CPixmillDlg::OnAbout() {
+    const std::string text = WindowVersionText() + msg::Tr("MSX screen pictures from BMP, PNG, JPEG and GIF files");
+    MessageBox(text.c_str(), msg::Fill("About %1", AfxGetAppName()).c_str(), MB_OK);
 }
 
 void CPixmillDlg::OnStop() {

@@ -16,12 +16,25 @@
 #include "core/ConvertOptions.h"
 #include "platform/window/Window.h"
 
+// Why a colour count typed into the count box is refused in a mode, in the
+// command line's words; empty when the mode takes it.
+std::string ColorCountRefusal(ScreenMode mode, const std::string& typed);
+
+// Where a listed file stands: waiting for a run, converted, failed (with the
+// reason), or passed over by a run that stopped or failed before it.
+enum class FileState { Waiting, Converted, Failed, Skipped };
+struct FileOutcome {
+    FileState state = FileState::Waiting;
+    std::string reason;  // why it failed
+};
+
 class CPixmillDlg : public CDialog {
    public:
     explicit CPixmillDlg(CWnd* pParent = nullptr);
 
-    // Converts file 0 with the current options and paints it in the preview;
-    // a file that cannot be converted leaves the preview black, silently.
+    // Converts the file the preview shows with the current options and paints
+    // it; a file that cannot be converted leaves the preview black, with the
+    // reason written over it.
     void RefreshPreview();
 
     // The dialog's model: the options its controls show, the dropped files,
@@ -30,6 +43,10 @@ class CPixmillDlg : public CDialog {
     ConvertOptions& Options() { return m_options; }
     const std::vector<std::string>& Files() const { return m_files; }
     const std::string& PreviewSource() const { return m_previewSource; }
+    // Why the file shown could not be converted; empty when it was.
+    const std::string& PreviewMessage() const { return m_previewMessage; }
+    // Where each listed file stands, in the list's order.
+    const std::vector<FileOutcome>& Outcomes() const { return m_outcomes; }
     // 512 x 424 pixels, bytes blue, green, red, row 0 at the top.
     std::vector<uint8_t>& PreviewImage() { return m_preview; }
     bool Busy() const { return m_batch.Busy(); }
@@ -43,12 +60,20 @@ class CPixmillDlg : public CDialog {
     void AddFiles(const std::vector<std::string>& paths);
     // A run is at file index of count: selected in the list and counted.
     void ShowProgress(size_t index, size_t count);
-    // A run has finished file index (done or failed).
-    void ShowFileDone(size_t index, size_t count);
+    // A run has finished file index: converted when the reason is empty,
+    // else failed with it.
+    void ShowFileDone(size_t index, size_t count, const std::string& reason = std::string());
+    // A run ended; the files it did not reach are marked as passed over.
+    void ShowRunEnd();
+    // Shows a file's failure over the black preview, as a run reports it.
+    void ShowFailure(const std::string& reason);
     // Paints the preview image (with painting requests, after a drop).
     void PaintPreview();
     // Takes a pending stop request of "終了" or the close box.
     bool TakeStopRequest();
+
+    // Files and folders listed when the dialog opens (the command line's).
+    std::vector<std::string> m_startFiles;
 
     // Overrides, in the framework's order.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -93,6 +118,7 @@ class CPixmillDlg : public CDialog {
     // Colour count combo box
     void OnColorCountSelChange();
     void OnColorCountEditChange();
+    void OnColorCountEditEnd();
     // Dither box
     void OnDitherChange();
     // Preview zoom box and source picture box
@@ -106,6 +132,8 @@ class CPixmillDlg : public CDialog {
     void OnFileListSelChange();
     void RemoveSelectedFiles();
     void OnStop();
+    // The version and what the program does (F1).
+    void OnAbout();
     // Refuses an addition that would make 100,000 files or more: the list empties.
     void RefuseTooManyFiles();
 
@@ -128,6 +156,18 @@ class CPixmillDlg : public CDialog {
     void ChangeScreenMode(ScreenMode mode);
     // Greys the controls the mode does not use and shows its colour count.
     void ShowModeControls();
+    // Refuses a typed colour count the mode does not take, with a message,
+    // and shows the count in use again; true when it refused.
+    bool RefuseTypedColorCount();
+    // Greys every control that would change a run (or the list it runs
+    // over) while it goes on; afterwards the mode's controls as before.
+    void EnableRunControls(bool enable);
+    // The preview with nothing in it: no file, no palette, no counts.
+    void ClearPreview();
+    // The bar and "n / N" at done of count; nothing shown for a count of 0.
+    void ShowCounts(size_t done, size_t count);
+    // Marks list entry index with its outcome.
+    void MarkFile(size_t index, const FileOutcome& outcome);
     void SetColorCount(int n);
     // The options and the last folder of the previous run, shown in the controls.
     void LoadSettings();
@@ -152,6 +192,8 @@ class CPixmillDlg : public CDialog {
     ConvertOptions m_options;
     std::vector<std::string> m_files;
     std::string m_previewSource;
+    std::string m_previewMessage;
+    std::vector<FileOutcome> m_outcomes;
     std::vector<uint8_t> m_preview;
     // What the preview shows: the picture area's size, its source picture
     // (its image made when first asked for), the palette and its slots.
@@ -206,6 +248,7 @@ class CPixmillDlg : public CDialog {
     CComboBox m_zoom;
     CButton m_showSource;
     CButton m_classicInput;
+    CButton m_keepGoing;
     CProgressCtrl m_progress;
     CToolTipCtrl m_toolTips;
     int m_zoomChoice = kZoomAuto;

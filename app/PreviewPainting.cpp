@@ -39,6 +39,19 @@ void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image, int areaWidt
     pPreview->ReleaseDC(dc);
 }
 
+void DrawPreviewMessage(CWnd* pPreview, const std::string& text) {
+    if (!pPreview || text.empty()) return;
+    CDC* dc = pPreview->GetDC();
+    RECT rect;
+    pPreview->GetClientRect(&rect);
+    // A margin of a few pixels keeps the words off the frame.
+    const int margin = std::min(8, (rect.right - rect.left) / 8);
+    RECT box = {rect.left + margin, rect.top + margin, rect.right - margin, rect.bottom - margin};
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->DrawText(text.c_str(), &box, DT_CENTER | DT_VCENTER);
+    pPreview->ReleaseDC(dc);
+}
+
 std::vector<uint8_t> BlackPreview() {
     return std::vector<uint8_t>(static_cast<size_t>(kPreviewRowBytes) * kPreviewMaxHeight, 0);
 }

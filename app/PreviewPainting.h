@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Conversion.h"
@@ -16,6 +17,9 @@ void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image);
 // Stretches the picture area (its top-left width x height pixels) of the
 // preview image over the control's client area.
 void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image, int width, int height);
+// Writes why the file shown could not be converted over the preview control,
+// in white, wrapped to its width.
+void DrawPreviewMessage(CWnd* pPreview, const std::string& text);
 // A black preview image.
 std::vector<uint8_t> BlackPreview();
 // The picture area of a conversion, put at the top left of a black preview image.

@@ -85,12 +85,14 @@ const ControlResource kPixmillControls[] = {
     {IDC_STATIC, K::StaticText, msg::Mark("Dither"), false, 90, 540, 28, 8},
     {IDC_DITHER, K::DropDownList, "", false, 120, 537, 138, 100, kDitherItems,
      static_cast<int>(sizeof kDitherItems / sizeof kDitherItems[0])},
+    {IDC_KEEP_GOING, K::AutoCheckBox, msg::Mark("Keep going"), false, 264, 538, 66, 10},
+    {IDC_ABOUT, K::PushButton, msg::Mark("About..."), false, 20, 536, 50, 14},
 };
 
 // One line each: what the control does.
 const StringResource kStrings[] = {
     {IDC_FILE_LIST, msg::Mark("The files to convert")},
-    {IDC_CONVERT, msg::Mark("Converts every file of the list and saves the results in the folder of each source file")},
+    {IDC_CONVERT, msg::Mark("Converts every listed file, saving the results beside each source (F5 or Ctrl+Enter)")},
     {IDC_EXIT, msg::Mark("Closes pixmill (during a run, after the file in hand is done)")},
     {IDC_SCREEN5, msg::Mark("SCREEN 5: up to 256 x 212 dots, 2 to 16 of 512 colours (.S05)")},
     {IDC_SCREEN6, msg::Mark("SCREEN 6: up to 512 x 212 dots, 2 to 4 of 512 colours (.S60, and .S61 with interlace)")},
@@ -124,7 +126,9 @@ const StringResource kStrings[] = {
     {IDC_CLEAR, msg::Mark("Empties the list (the Delete key removes the selected files only)")},
     {IDC_PALETTE, msg::Mark("The palette of the result (the figures are the red, green and blue levels 0 to 7)")},
     {IDC_SHOW_SOURCE, msg::Mark("Shows the source picture in the preview in place of the result")},
-    {IDC_STOP, msg::Mark("Stops the run once the file in hand is done")},
+    {IDC_STOP, msg::Mark("Stops the run once the file in hand is done (Esc)")},
+    {IDC_ABOUT, msg::Mark("The version of pixmill (F1)")},
+    {IDC_KEEP_GOING, msg::Mark("A file that cannot be converted is reported and the run goes on with the next one")},
     {IDC_CLASSIC_INPUT,
      msg::Mark("Only 24-bit BMP files within the mode's limits, taken as they are: nothing is scaled or padded")},
     // The file types "Open..." offers.

@@ -43,5 +43,7 @@ constexpr int IDC_STOP = 1034;
 constexpr int IDC_METHOD_E = 1035;
 constexpr int IDC_DITHER = 1036;
 constexpr int IDC_CLASSIC_INPUT = 1037;
+constexpr int IDC_KEEP_GOING = 1038;
+constexpr int IDC_ABOUT = 1039;
 
 constexpr unsigned IDS_OPEN_FILTER = 2001;

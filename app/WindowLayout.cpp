@@ -173,10 +173,12 @@ SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnit
     in.baseUnitX = baseUnitX;
     in.baseUnitY = baseUnitY;
     const Bands b = BandsOf(dialog, in);
-    // Header, option block and their margins, and a preview squeezed to a quarter of its height.
+    // Header, option block and their margins, and the largest preview at
+    // half size: any smaller and its pixels could no longer stay square.
     const int height = std::max(Height(b.natural) - Height(b.room),
                                 b.room.top + Height(b.block) + (Height(b.natural) - b.block.bottom));
-    return SIZE{Width(b.natural), height + in.imageHeight / 4};
+    return SIZE{std::max<LONG>(Width(b.natural), b.room.left + in.imageWidth / 2 + (Width(b.natural) - b.room.right)),
+                height + in.imageHeight / 2};
 }
 
 SIZE OpeningClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY, SIZE room) {
@@ -200,9 +202,11 @@ SIZE OpeningClientSize(const DialogResource& dialog, int baseUnitX, int baseUnit
     const int bottomMargin = natural.cy - b.block.bottom;
     for (int halves = 2 * std::max(1, room.cx / std::max(1, in.imageWidth)); halves >= kHalfZoom;
          halves = halves > 2 ? halves - 2 : halves - 1) {
-        const SIZE side{b.room.left + in.imageWidth * halves / 2 + gap + Width(b.block) + rightMargin,
-                        b.room.top + std::max(in.imageHeight * halves / 2, Height(b.block)) + bottomMargin};
-        if (side.cx <= room.cx && side.cy <= room.cy && side.cy >= minimum.cy) {
+        // Never below the smallest size the window allows.
+        const SIZE side{
+            std::max(minimum.cx, b.room.left + in.imageWidth * halves / 2 + gap + Width(b.block) + rightMargin),
+            std::max(minimum.cy, b.room.top + std::max(in.imageHeight * halves / 2, Height(b.block)) + bottomMargin)};
+        if (side.cx <= room.cx && side.cy <= room.cy) {
             if (halves > stackedZoom) return side;
             break;
         }

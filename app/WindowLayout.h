@@ -47,8 +47,8 @@ WindowLayout ArrangeWindow(const DialogResource& dialog, const LayoutInput& inpu
 
 // The dialog's size as drawn, in pixels.
 SIZE NaturalClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY);
-// The smallest client size at which every control still shows, the preview
-// squeezed into what is left.
+// The smallest client size at which every control still shows beside the
+// largest preview at half size.
 SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY);
 // The client size to open with in a screen's work area, after the room the
 // frame and title bar take: the natural size when it fits, else the options

@@ -215,6 +215,12 @@ std::string BatchRun::WriteOneFile(const std::vector<std::string>& files, size_t
     host.ShowPreview(conversion);
     const OutputSettings settings = host.Outputs();
     const std::vector<NamedFile> screenFiles = BuildOutputs(path, conversion, settings);
+    // "-o -": the one output goes to standard output; a conversion that makes
+    // more (a second page, a palette file) names them some other way.
+    if (settings.output == "-") {
+        if (screenFiles.size() == 1 && !host.WantsTestBitmap()) return WriteStandardOutput(screenFiles[0].bytes);
+        return msg::Fill(msg::kStandardOutputTakesOne, std::to_string(screenFiles.size() + host.WantsTestBitmap()));
+    }
     std::string text = ClaimOutputs(claims, screenFiles, index, files);
     if (text.empty()) text = WriteAll(screenFiles, faults);
     if (!text.empty()) return text;
@@ -247,6 +253,7 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
         const size_t ahead = filesAtOnce > 1 ? 4 * static_cast<size_t>(filesAtOnce) : 1;
         FilesAhead converting(filesAtOnce > 1 ? filesAtOnce : 0);
         size_t started = 0;
+        size_t failed = 0;
         for (size_t i = 0; i < files.size(); ++i) {
             if (host.TakeStopRequest()) {
                 runMessage = msg::Tr(msg::kStopped);
@@ -258,10 +265,19 @@ std::string BatchRun::Run(std::vector<std::string> files, BatchHost& host) {
                     started, [path = files[started], options = host.Options(), engine = FileEngine(host, filesAtOnce),
                               faults = faults] { return ConvertFile(path, options, engine, faults); });
             }
-            runMessage = WriteOneFile(files, i, converting.Take(i), host, claims);
-            host.ReportFile(i, runMessage);
-            if (!runMessage.empty()) break;
+            const std::string text = WriteOneFile(files, i, converting.Take(i), host, claims);
+            host.ReportFile(i, text);
+            if (!text.empty()) {
+                ++failed;
+                if (!keepGoing) {
+                    runMessage = text;
+                    break;
+                }
+            }
             host.PumpWaitingMessages();
+        }
+        if (runMessage.empty() && failed > 0) {
+            runMessage = msg::Fill(msg::kFinishedWithFailures, std::to_string(failed), std::to_string(files.size()));
         }
     }
     m_busy = false;

@@ -1,6 +1,7 @@
 // The batch run behind "変換": every listed file in turn is converted, shown,
 // written and optionally written again as a test bitmap; the run ends at the
-// first error or on a stop request with exactly one closing message. The
+// first error (or, told to keep going, goes on past failures to the last
+// file) or on a stop request, with exactly one closing message. The
 // window and the command line both run this one loop through a host. No
 // file is written over one of the listed files, nor written for two of them.
 // Several files may be converted side by side; they are still shown, written
@@ -97,6 +98,10 @@ class BatchRun {
     // Files converted side by side, each then with its share of the engine's
     // threads; 1: one after another.
     int jobs = 1;
+    // A file that fails is reported and the run goes on with the next; the
+    // closing message then counts the failures. Otherwise the first failure
+    // ends the run with its reason.
+    bool keepGoing = false;
 
    private:
     Engine FileEngine(BatchHost& host, int filesAtOnce) const;

@@ -58,9 +58,12 @@ const HelpLine kHelpLines[] = {
     {"    --black0", msg::Mark("palette colour 0 is black (default)")},
     {"    --no-black0", msg::Mark("colour 0 is chosen like the others")},
     {"    --test-bmp", msg::Mark("also write TEST_<name>.bmp showing the result")},
+    {"    --keep-going", msg::Mark("a file that fails is reported and the others are still converted (by default the "
+                                   "run stops at the first failure)")},
     {"    --fit MODE", msg::Mark("a picture the mode does not take is scaled: contain (default) shows all of it, "
-                                 "the rest of the screen colour 0; cover fills the screen, its middle kept; "
+                                 "the rest of the screen the background; cover fills the screen, its middle kept; "
                                  "stretch fills it, shape given up; none refuses it")},
+    {"    --align A", msg::Mark("where contain puts a picture smaller than the screen: center (default), top-left")},
     {"    --filter F", msg::Mark("scaling filter: smooth (default), sharp, box, nearest (pixel art)")},
     {"    --background RRGGBB", msg::Mark("colour under transparent pixels, in hexadecimal (default 000000)")},
     {"    --classic-input", msg::Mark("24-bit BMP files only, within the mode's limits, taken as they are")},
@@ -79,7 +82,9 @@ const HelpLine kHelpLines[] = {
 
 // The picture-input options that take a value: empty when name is one and
 // its value was set, else what was wrong; not handled when name is another.
-bool IsInputOption(const std::string& name) { return name == "--fit" || name == "--filter" || name == "--background"; }
+bool IsInputOption(const std::string& name) {
+    return name == "--fit" || name == "--filter" || name == "--align" || name == "--background";
+}
 
 // The value of an option that takes one word of a table; false when the
 // word is not in it.
@@ -100,6 +105,7 @@ const std::pair<const char*, ScaleFilter> kFilters[] = {{"smooth", ScaleFilter::
                                                         {"sharp", ScaleFilter::Sharp},
                                                         {"box", ScaleFilter::Box},
                                                         {"nearest", ScaleFilter::Nearest}};
+const std::pair<const char*, Align> kAligns[] = {{"center", Align::Center}, {"top-left", Align::TopLeft}};
 const std::pair<const char*, Dither> kDithers[] = {{"none", Dither::None},     {"carry", Dither::Carry},
                                                    {"floyd", Dither::Floyd},   {"sierra", Dither::Sierra},
                                                    {"bayer4", Dither::Bayer4}, {"bayer8", Dither::Bayer8}};
@@ -119,6 +125,10 @@ std::string SetInputOption(const std::string& name, const std::string& value, In
     if (name == "--filter") {
         if (ParseWord(value, kFilters, input.filter)) return std::string();
         return msg::Fill("filter must be smooth, sharp, box or nearest, not %1", value);
+    }
+    if (name == "--align") {
+        if (ParseWord(value, kAligns, input.align)) return std::string();
+        return msg::Fill("align must be center or top-left, not %1", value);
     }
     // --background RRGGBB, a leading '#' allowed.
     const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
@@ -182,6 +192,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.testBitmap = true;
             continue;
         }
+        if (arg == "--keep-going") {
+            result.keepGoing = true;
+            continue;
+        }
         if (arg == "-q" || arg == "--quiet") {
             result.quiet = true;
             continue;
@@ -229,7 +243,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail(msg::Fill("screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not %1", value));
         } else if (isColors) {
             if (!ParseInt(value, colors) || colors < 2 || colors > 16) {
-                return Fail(msg::Fill("number of colours must be 2..16 (2..4 for SCREEN 6), not %1", value));
+                return Fail(msg::Fill(msg::kColorsOutOfRange, value));
             }
         } else if (isDither) {
             if (!ParseWord(value, kDithers, options.dither)) {
@@ -266,7 +280,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (colors != 0) {
         if (options.mode == ScreenMode::Screen6) {
-            if (colors > 4) return Fail(msg::Fill("SCREEN 6 shows 2..4 colours, not %1", std::to_string(colors)));
+            if (colors > 4) return Fail(msg::Fill(msg::kScreen6ColorsOutOfRange, std::to_string(colors)));
             options.colors6 = colors;
         } else {
             options.colors = colors;

@@ -15,6 +15,7 @@ struct CommandLine {
     bool testBitmap = false;
     OutputSettings outputs;  // -o, -d, --names, --format, --lines
     bool quiet = false;      // print failures only
+    bool keepGoing = false;  // convert the rest after a failure
     int jobs = 0;            // files converted side by side; 0: one per processor core
     std::vector<std::string> files;
 };

@@ -100,8 +100,8 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
-    // Every file is planned first: the pages of all of them are the run's
-    // inputs, which no PNG may be written over.
+    // Every file is planned first: the pages and palette files of all of
+    // them are the run's inputs, which no PNG may be written over.
     std::vector<ViewPlan> plans;
     std::vector<std::string> inputs;
     std::vector<int> firstPage;  // for each plan, its first page among the inputs
@@ -115,7 +115,8 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         request.palette = line.palette;
         plans.push_back(PlanView(request));
         firstPage.push_back(static_cast<int>(inputs.size()));
-        for (int page = 0; page < plans.back().pageCount; ++page) inputs.push_back(plans.back().pages[page]);
+        // The palette file read is an input too: no PNG is written over it.
+        for (const std::string& input : ViewInputs(plans.back())) inputs.push_back(input);
     }
     RunFiles runFiles(inputs);
 

@@ -9,6 +9,7 @@
 
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
+#include "cli/SourceList.h"
 #include "cli/StopSignals.h"
 #include "cli/ViewCommand.h"
 #include "core/Messages.h"
@@ -22,10 +23,12 @@
 namespace {
 
 // Prints each file's result (with --quiet only the failures); a stop signal
-// ends the run after the current file.
+// ends the run after the current file. With the output on standard output
+// ("-o -") the lines go beside it, on standard error.
 class CommandLineHost : public BatchHost {
    public:
-    explicit CommandLineHost(const CommandLine& line) : m_line(line) {}
+    explicit CommandLineHost(const CommandLine& line)
+        : m_line(line), m_lines(line.outputs.output == "-" ? stderr : stdout) {}
     ConvertOptions Options() override { return m_line.options; }
     bool WantsTestBitmap() override { return m_line.testBitmap; }
     OutputSettings Outputs() override { return m_line.outputs; }
@@ -38,16 +41,20 @@ class CommandLineHost : public BatchHost {
     void ShowRunMessage(const std::string& text) override {
         const bool finished = text == msg::Tr(msg::kFinished);
         if (finished && m_line.quiet) return;
-        std::fprintf(finished ? stdout : stderr, "%s\n", text.c_str());
+        // A run ended by a file's failure closes with that failure, already
+        // said on the file's own line.
+        if (!finished && text == m_failure) return;
+        std::fprintf(finished ? m_lines : stderr, "%s\n", text.c_str());
     }
     void ReportFile(size_t index, const std::string& text) override {
+        if (!text.empty()) m_failure = text;
         if (text.empty() && m_line.quiet) return;
         if (text.empty() && index == m_notedIndex) {
-            std::printf("%s: ok, %s\n", m_line.files[index].c_str(), m_note.c_str());
+            std::fprintf(m_lines, "%s: ok, %s\n", m_line.files[index].c_str(), m_note.c_str());
         } else {
-            std::printf("%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
+            std::fprintf(m_lines, "%s: %s\n", m_line.files[index].c_str(), text.empty() ? "ok" : text.c_str());
         }
-        std::fflush(stdout);
+        std::fflush(m_lines);
     }
     void NoteFile(size_t index, const std::string& note) override {
         m_notedIndex = index;
@@ -56,6 +63,8 @@ class CommandLineHost : public BatchHost {
 
    private:
     const CommandLine& m_line;
+    std::FILE* m_lines;     // where the lines of the files and the closing message go
+    std::string m_failure;  // the last file failure reported
     bool m_stop = false;
     size_t m_notedIndex = SIZE_MAX;  // the file the note is of
     std::string m_note;
@@ -74,7 +83,7 @@ int Run(const std::vector<std::string>& args) {
         }
         return RunViewCommand(view, StopRequested);
     }
-    const CommandLine line = ParseCommandLine(args);
+    CommandLine line = ParseCommandLine(args);
     switch (line.action) {
         case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::Version: std::printf("pixmill-cli %s\n", PIXMILL_VERSION); return 0;
@@ -82,6 +91,17 @@ int Run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "pixmill-cli: %s\n\n%s", line.error.c_str(), UsageText().c_str());
             return 2;
         case CommandLine::Action::Convert: break;
+    }
+    SourceList sources = PicturesNamed(line.files, kMaxCommandLineFiles);
+    if (!sources.failure.empty()) {
+        std::fprintf(stderr, "%s\n", sources.failure.c_str());
+        return 1;
+    }
+    line.files = std::move(sources.files);
+    if (!line.outputs.output.empty() && line.files.size() != 1) {
+        std::fprintf(stderr, "pixmill-cli: %s\n",
+                     msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"));
+        return 2;
     }
     // The folder of the outputs is made when missing, as a build wants it.
     const std::string folder = !line.outputs.folder.empty()
@@ -99,6 +119,7 @@ int Run(const std::vector<std::string>& args) {
     const Engine engine;
     BatchRun run(engine);
     run.jobs = line.jobs > 0 ? line.jobs : engine.ThreadCount();
+    run.keepGoing = line.keepGoing;
     CommandLineHost host(line);
     const std::string message = run.Run(line.files, host);
     // Stopped by a signal during the last file, the run still did not end as asked.

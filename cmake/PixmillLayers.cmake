@@ -62,6 +62,7 @@ add_library(pixmill_image STATIC
   ${PIXMILL_ROOT}/image/JpegRead.cpp
   ${PIXMILL_ROOT}/image/LinearResize.cpp
   ${PIXMILL_ROOT}/image/LoadPicture.cpp
+  ${PIXMILL_ROOT}/image/MemoryBudget.cpp
   ${PIXMILL_ROOT}/image/PngRead.cpp)
 target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS}
   ${PIXMILL_ZIMG_LIBS})

@@ -22,10 +22,17 @@ enum class ScaleFilter {
     Nearest,  // the source pixel under each pixel's centre: for pixel art
 };
 
+// Where a picture that contain leaves smaller than the screen lies on it.
+enum class Align {
+    Center,   // in the middle, the screen around it the background colour
+    TopLeft,  // at the top left, the rest of the screen colour 0
+};
+
 struct InputOptions {
     bool classic = false;  // the classic input stage alone, nothing adapted
     FitMode fit = FitMode::Contain;
     ScaleFilter filter = ScaleFilter::Smooth;
+    Align align = Align::Center;
     std::array<uint8_t, 3> background{};  // red, green, blue under transparent pixels
 
     friend bool operator==(const InputOptions&, const InputOptions&) = default;

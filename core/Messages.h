@@ -32,6 +32,8 @@ inline constexpr const char* kOutputWrittenTwice =
     "\"%1\" is the same file as one this run wrote from \"%2\": it is not written over";
 inline constexpr const char* kUseDashForStandardOutput = "to write to standard output, use -o -";
 inline constexpr const char* kStandardOutputError = "could not write to standard output";
+inline constexpr const char* kStandardOutputTakesOne =
+    "-o - writes one file to standard output, and this picture makes %1: use -o FILE or -d DIR";
 // Bitmap checks
 inline constexpr const char* kNotBmp = "please specify a BMP file";
 inline constexpr const char* kWidthNotMultipleOf4 = "the width is not a multiple of 4";
@@ -53,11 +55,18 @@ inline constexpr const char* kNoteScaled = "scaled %1 -> %2";
 inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> %3";
 inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
 inline constexpr const char* kNotePadded = "padded %1 -> %2";
+inline constexpr const char* kNoteCentred = "centred on %1";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";
 inline constexpr const char* kFinished = "finished";
 inline constexpr const char* kTooManyFiles = "too many files";
+// A run that went on past its failures: %1 files failed of %2.
+inline constexpr const char* kFinishedWithFailures = "finished, %1 of %2 files failed";
+// Colour counts out of range; %1 the count as given.
+inline constexpr const char* kColorsOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
+inline constexpr const char* kScreen6ColorsOutOfRange = "SCREEN 6 shows 2..4 colours, not %1";
+inline constexpr const char* kFolderWithoutPictures = "the folder holds no pictures (BMP, PNG, JPEG, GIF)";
 
 // Marks a text for the catalogue where it is kept apart from its use (a
 // table); Tr translates it there.

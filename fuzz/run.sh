@@ -8,6 +8,9 @@
 # Environment: PIXMILL_FUZZ_BUILD  build folder (default: build-fuzz beside fuzz/)
 #              PIXMILL_FUZZ_CXX    clang++ to use (default: clang++, else clang++-14)
 #              PIXMILL_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 120)
+# fuzz_picture, which reads and fits a picture file, is held to the cost of one
+# file the README states: an input that passes 512 MiB (768 MiB of the
+# process, with the fuzzer and the sanitizers' own) or 20 s is a finding.
 set -euo pipefail
 
 seconds=${1:?usage: fuzz/run.sh SECONDS_PER_TARGET}
@@ -43,8 +46,12 @@ for target in fuzz_input fuzz_convert fuzz_view fuzz_picture; do
   log=$build/logs/$target.log
   max_len=()
   [[ $target == fuzz_convert ]] && max_len=(-max_len=4096)
+  limits=(-timeout="$timeout" -rss_limit_mb=4096)
+  [[ $target == fuzz_picture ]] && limits=(-timeout=20 -rss_limit_mb=768)
   set +e
-  "$build/$target" "${max_len[@]}" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 \
+  # Freed blocks wait in a small quarantine: the peak is the input's own.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32} \
+  "$build/$target" "${max_len[@]}" -max_total_time="$seconds" "${limits[@]}" \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
     "$corpus_root/$target" "$build/seeds/$target" >"$log" 2>&1
   code=$?

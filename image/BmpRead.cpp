@@ -153,8 +153,15 @@ std::string CheckMasks(const Header& h) {
     return std::string();
 }
 
-// The fields against each other and the file's length.
-std::string CheckHeader(std::span<const uint8_t> bytes, const Header& h) {
+bool IsRunLengths(const Header& h) { return h.compression == kRle8 || h.compression == kRle4; }
+
+// Alpha only where the picture has it: an alpha mask over direct colours,
+// or the pixels run-length codes may leave out.
+bool HasAlpha(const Header& h) { return IsRunLengths(h) || (h.alpha && (h.bits == 16 || h.bits == 32)); }
+
+// The fields against each other and the file's length; the picture's memory
+// is claimed here, before anything of its size is allocated.
+std::string CheckHeader(std::span<const uint8_t> bytes, const Header& h, const DecodeRequest& request) {
     if (h.planes != 1) return Text("the planes field is %d, not 1", h.planes);
     switch (h.bits) {
         case 1:
@@ -192,7 +199,8 @@ std::string CheckHeader(std::span<const uint8_t> bytes, const Header& h) {
     if (h.height == 0 || h.height < -INT32_MAX) return Text("the height is %lld", static_cast<long long>(h.height));
     if (h.height < 0 && (h.compression == kRle8 || h.compression == kRle4))
         return "a run-length picture is stored top-down";
-    const std::string tooLarge = CheckDecodedSize(h.width, h.height < 0 ? -h.height : h.height);
+    const std::string tooLarge =
+        ClaimDecodeMemory(request, h.width, h.height < 0 ? -h.height : h.height, HasAlpha(h) ? 4 : 3);
     if (!tooLarge.empty()) return tooLarge;
     if (h.fileSize > bytes.size())
         return Text("the header says the file has %u bytes, it has %zu", h.fileSize, bytes.size());
@@ -374,7 +382,7 @@ std::string ReadRunLengths(std::span<const uint8_t> bytes, const Header& h,
 }
 
 // A JPEG or PNG file held inside a bitmap.
-Decoded ReadEmbedded(std::span<const uint8_t> bytes, const Header& h) {
+Decoded ReadEmbedded(std::span<const uint8_t> bytes, const Header& h, const DecodeRequest& request) {
     Decoded result;
     if (h.dataOffset >= bytes.size()) {
         result.reason = "the pixel data begins past the end of the file";
@@ -382,18 +390,18 @@ Decoded ReadEmbedded(std::span<const uint8_t> bytes, const Header& h) {
     }
     std::span<const uint8_t> stream = bytes.subspan(h.dataOffset);
     if (h.imageSize != 0 && h.imageSize < stream.size()) stream = stream.first(h.imageSize);
-    return h.compression == kJpeg ? ReadJpeg(stream) : ReadPng(stream);
+    return h.compression == kJpeg ? ReadJpeg(stream, request) : ReadPng(stream, request);
 }
 
 }  // namespace
 
-Decoded ReadBmp(std::span<const uint8_t> bytes) {
+Decoded ReadBmp(std::span<const uint8_t> bytes, const DecodeRequest& request) {
     Decoded result;
     Header h;
     result.reason = ReadHeader(bytes, h);
-    if (result.reason.empty()) result.reason = CheckHeader(bytes, h);
+    if (result.reason.empty()) result.reason = CheckHeader(bytes, h, request);
     if (result.reason.empty() && (h.compression == kJpeg || h.compression == kPng)) {
-        result = ReadEmbedded(bytes, h);
+        result = ReadEmbedded(bytes, h, request);
     } else if (result.reason.empty()) {
         std::vector<std::array<uint8_t, 4>> table;
         result.reason = ReadTable(bytes, h, table);
@@ -402,13 +410,10 @@ Decoded ReadBmp(std::span<const uint8_t> bytes) {
         if (h.dataOffset == 0) h.dataOffset = static_cast<uint32_t>(h.tableAt + table.size() * h.entryBytes);
         const int w = static_cast<int>(h.width);
         const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
-        const bool runLengths = h.compression == kRle8 || h.compression == kRle4;
+        const bool runLengths = IsRunLengths(h);
         if (result.reason.empty() && !runLengths) result.reason = CheckRowsPresent(bytes, h, w, rows);
         if (result.reason.empty()) {
-            // Alpha only where the picture has it: an alpha mask over direct
-            // colours, or the pixels run-length codes may leave out.
-            const bool alpha = runLengths || (h.alpha && (h.bits == 16 || h.bits == 32));
-            result.image = UnwrittenImage(w, rows, alpha ? 4 : 3);
+            result.image = UnwrittenImage(w, rows, HasAlpha(h) ? 4 : 3);
             result.reason =
                 runLengths ? ReadRunLengths(bytes, h, table, result.image) : ReadRows(bytes, h, table, result.image);
         }

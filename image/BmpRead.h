@@ -17,4 +17,4 @@
 // beyond the colour table, masks that are not one run of bits each, a size
 // over the cap. Pixels that run-length codes skip, or that a cut-off run-
 // length file never reaches, come out transparent.
-Decoded ReadBmp(std::span<const uint8_t> bytes);
+Decoded ReadBmp(std::span<const uint8_t> bytes, const DecodeRequest& request = {});

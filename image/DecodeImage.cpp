@@ -8,16 +8,28 @@
 #include "image/BmpRead.h"
 #include "image/GifRead.h"
 #include "image/JpegRead.h"
+#include "image/MemoryBudget.h"
 #include "image/PngRead.h"
 
-std::string CheckDecodedSize(int64_t w, int64_t h, size_t extraBytes) {
-    if (w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide &&
-        static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4 <=
-            kDecodeMemoryCap - std::min(extraBytes, kDecodeMemoryCap))
-        return std::string();
-    char text[160];
-    std::snprintf(text, sizeof text, "a picture of %lld x %lld pixels is beyond the %zu MiB allowed for decoding",
-                  static_cast<long long>(w), static_cast<long long>(h), kDecodeMemoryCap >> 20);
+std::string ClaimDecodeMemory(const DecodeRequest& request, int64_t w, int64_t h, int channels, uint64_t workingBytes) {
+    const size_t cap = request.claim != nullptr ? request.claim->Total() : kDecodeMemoryCap;
+    char text[200];
+    if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) {
+        std::snprintf(text, sizeof text,
+                      "a picture of %lld x %lld pixels is beyond the %d pixels a side and the %zu MiB a file may take",
+                      static_cast<long long>(w), static_cast<long long>(h), kMaxDecodedSide, cap >> 20);
+        return text;
+    }
+    // Sides of at most 65,535 and a fitting of a bounded size: no sum below can wrap.
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * static_cast<uint64_t>(channels);
+    const uint64_t fitting =
+        request.fitBytes ? request.fitBytes(static_cast<int>(w), static_cast<int>(h)) : uint64_t{0};
+    const uint64_t need = pixels + std::min<uint64_t>(workingBytes, uint64_t{1} << 40) + fitting;
+    if (need <= cap && (request.claim == nullptr || request.claim->Claim(need))) return std::string();
+    std::snprintf(text, sizeof text,
+                  "a picture of %lld x %lld pixels needs %llu MiB to read and fit, beyond the %zu MiB a file may take",
+                  static_cast<long long>(w), static_cast<long long>(h),
+                  static_cast<unsigned long long>((need + (1u << 20) - 1) >> 20), cap >> 20);
     return text;
 }
 
@@ -44,10 +56,10 @@ PictureFormat SniffFormat(std::span<const uint8_t> bytes) {
 Decoded DecodeImage(std::span<const uint8_t> bytes, const DecodeRequest& request) {
     try {
         switch (SniffFormat(bytes)) {
-            case PictureFormat::Bmp: return ReadBmp(bytes);
-            case PictureFormat::Png: return ReadPng(bytes);
+            case PictureFormat::Bmp: return ReadBmp(bytes, request);
+            case PictureFormat::Png: return ReadPng(bytes, request);
             case PictureFormat::Jpeg: return ReadJpeg(bytes, request);
-            case PictureFormat::Gif: return ReadGif(bytes);
+            case PictureFormat::Gif: return ReadGif(bytes, request);
             case PictureFormat::Unknown: break;
         }
     } catch (const std::bad_alloc&) {

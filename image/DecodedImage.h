@@ -10,9 +10,12 @@
 
 #include "core/Picture.h"
 
-// What decoding one picture may take: its decoded pixels and the working
-// memory of the decoding library together. Declared sizes are checked
-// against it before anything of that size is allocated.
+class MemoryClaim;
+
+// What reading one picture file may take: its decoded pixels, the working
+// memory of the decoding library and the fitting to the screen together.
+// Declared sizes are checked against it before anything of that size is
+// allocated; files read side by side share it (image/MemoryBudget.h).
 constexpr size_t kDecodeMemoryCap = size_t{512} << 20;
 // Longest side a decoder takes.
 constexpr int kMaxDecodedSide = 65535;
@@ -53,12 +56,19 @@ struct PixelSize {
 // scaling filter's. Empty: the full size.
 struct DecodeRequest {
     std::function<PixelSize(int w, int h)> leastSize;
+    // Bytes the fitting of a decoded w x h picture takes beside it. Empty: none.
+    std::function<size_t(int w, int h)> fitBytes;
+    // Where the file's memory is taken from. None: the cap is checked alone.
+    MemoryClaim* claim = nullptr;
 };
 
-// Empty when a w x h picture of 4 bytes a pixel, with extraBytes of working
-// memory, stays within the cap; else the reason it is refused.
-std::string CheckDecodedSize(int64_t w, int64_t h, size_t extraBytes = 0);
+// Empty when a decoded w x h picture of channels bytes a pixel, workingBytes
+// of the library's own memory and the fitting together stay within the cap
+// and are taken from the request's claim (waiting while other files hold
+// it); else the reason the picture is refused.
+std::string ClaimDecodeMemory(const DecodeRequest& request, int64_t w, int64_t h, int channels,
+                              uint64_t workingBytes = 0);
 
 // A picture of w x h pixels of channels bytes whose every byte the decoder
-// writes (checked with CheckDecodedSize first).
+// writes (its memory claimed with ClaimDecodeMemory first).
 DecodedImage UnwrittenImage(int w, int h, int channels = 4);

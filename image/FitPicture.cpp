@@ -88,6 +88,13 @@ Plan PlanFor(int w, int h, const FitFrame& frame, FitMode fit) {
 
 bool Fits(int w, int h, const FitFrame& frame) { return w <= frame.maxWidth && h <= frame.maxHeight; }
 
+// Smooth: Mitchell, unless the picture is only enlarged, where its
+// softness would show; Catmull-Rom then.
+Cubic CubicFor(ScaleFilter filter, const SourceArea& area, PixelSize to) {
+    const bool shrunk = to.w < area.width || to.h < area.height;
+    return filter == ScaleFilter::Sharp || !shrunk ? Cubic::CatmullRom : Cubic::Mitchell;
+}
+
 // The region of the composed source (3 bytes a pixel) scaled to to.w x to.h.
 std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelSize to, ScaleFilter filter) {
     if (filter == ScaleFilter::Nearest) {
@@ -119,38 +126,46 @@ std::vector<uint8_t> Scale(const DecodedImage& rgb, const Region& region, PixelS
         return out;
     }
     const SourceArea area{region.left * rgb.width, region.top * rgb.height, spanX * rgb.width, spanY * rgb.height};
-    // Smooth: Mitchell, unless the picture is only enlarged, where its
-    // softness would show; Catmull-Rom then.
-    const bool shrunk = to.w < area.width || to.h < area.height;
-    const Cubic cubic = filter == ScaleFilter::Sharp || !shrunk ? Cubic::CatmullRom : Cubic::Mitchell;
-    return ResizeInLinearLight(rgb.rgba.data(), rgb.width, rgb.height, area, to.w, to.h, cubic);
+    return ResizeInLinearLight(rgb.rgba.data(), rgb.width, rgb.height, area, to.w, to.h, CubicFor(filter, area, to));
 }
 
-// The picture of w x h pixels from 3-byte pixels, padded to a width of a
-// multiple of 4 and at least 8 x 8 with the background.
-Picture Padded(const uint8_t* rgb, int w, int h, const std::array<uint8_t, 3>& background) {
-    const int pw = std::max(8, (w + 3) / 4 * 4);
-    const int ph = std::max(8, h);
-    Picture picture(pw, ph, Picture::Unwritten{});
-    for (int y = 0; y < ph; ++y) {
+// A picture of size pw x ph with the w x h pixels of rgb (3 bytes a pixel)
+// at left, top and the background everywhere else.
+Picture Placed(const uint8_t* rgb, int w, int h, PixelSize size, int left, int top,
+               const std::array<uint8_t, 3>& background) {
+    Picture picture(size.w, size.h, Picture::Unwritten{});
+    for (int y = 0; y < size.h; ++y) {
         uint8_t* p = picture.At(y, 0);
-        const int covered = y < h ? w : 0;
-        const uint8_t* from = y < h ? rgb + static_cast<size_t>(y) * w * 3 : rgb;
-        for (int x = 0; x < covered; ++x, p += 4, from += 3) {
-            p[0] = from[0];
-            p[1] = from[1];
-            p[2] = from[2];
-            p[3] = 0;
-        }
-        for (int x = covered; x < pw; ++x, p += 4) {
-            p[0] = background[0];
-            p[1] = background[1];
-            p[2] = background[2];
+        const bool inside = y >= top && y < top + h;
+        const int from = inside ? left : size.w;
+        const int to = inside ? left + w : size.w;
+        const uint8_t* source = inside ? rgb + static_cast<size_t>(y - top) * w * 3 : rgb;
+        for (int x = 0; x < size.w; ++x, p += 4) {
+            const uint8_t* colour = x >= from && x < to ? source + 3 * (x - left) : background.data();
+            p[0] = colour[0];
+            p[1] = colour[1];
+            p[2] = colour[2];
             p[3] = 0;
         }
     }
     picture.sourceHeader = PlainBmpHeader();
     return picture;
+}
+
+// The picture of w x h pixels, padded to a width of a multiple of 4 and at
+// least 8 x 8 with the background.
+Picture Padded(const uint8_t* rgb, int w, int h, const std::array<uint8_t, 3>& background) {
+    return Placed(rgb, w, h, {std::max(8, (w + 3) / 4 * 4), std::max(8, h)}, 0, 0, background);
+}
+
+// The picture of w x h pixels in the middle of the whole screen. Its left
+// edge lies on a multiple of 4 pixels, where a YJK group starts, so that no
+// group mixes the picture's first column with the border.
+Picture Centred(const uint8_t* rgb, int w, int h, const FitFrame& frame, const std::array<uint8_t, 3>& background) {
+    const int lastLeft = (frame.screenWidth - w) / 4 * 4;
+    const int left = std::min(((frame.screenWidth - w) / 2 + 2) / 4 * 4, lastLeft);
+    const int top = (frame.screenHeight - h) / 2;
+    return Placed(rgb, w, h, {frame.screenWidth, frame.screenHeight}, left, top, background);
 }
 
 std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
@@ -195,11 +210,42 @@ std::array<uint8_t, kBmpHeaderBytes> PlainBmpHeader() {
     WriteLe32(header.data() + 14, 40);
     WriteLe16(header.data() + 26, 1);
     WriteLe16(header.data() + 28, 24);
+    // 72 dpi, as bitmap sources commonly carry: test bitmaps of every source
+    // then open at the same size in a viewer that honours the resolution.
+    WriteLe32(header.data() + 38, 2835);
+    WriteLe32(header.data() + 42, 2835);
     return header;
 }
 
+namespace {
+
+// Bytes the fitting of a decoded w x h picture takes beside the picture:
+// the scaled picture, the padded one and the filter's own.
+uint64_t FitWorkBytes(int w, int h, const FitFrame& frame, const InputOptions& input) {
+    auto padded = [](int pw, int ph) {
+        return (static_cast<uint64_t>(std::max(pw, 8)) + 3) * static_cast<uint64_t>(std::max(ph, 8)) * 4;
+    };
+    if (Fits(w, h, frame)) return padded(w, h);
+    if (input.fit == FitMode::None) return 0;
+    const auto [region, to] = PlanFor(w, h, frame, input.fit);
+    const uint64_t scaled = static_cast<uint64_t>(to.w) * static_cast<uint64_t>(to.h) * 3 + padded(to.w, to.h);
+    switch (input.filter) {
+        case ScaleFilter::Nearest: return scaled;
+        // A row of floats and the weights of every source row and column.
+        case ScaleFilter::Box:
+            return scaled + (uint64_t{static_cast<unsigned>(w)} + static_cast<unsigned>(h) + 4096) * 64;
+        default: break;
+    }
+    const SourceArea area{region.left * w, region.top * h, (region.right - region.left) * w,
+                          (region.bottom - region.top) * h};
+    return scaled + ResizeWorkBytes(w, h, area, to.w, to.h, CubicFor(input.filter, area, to));
+}
+
+}  // namespace
+
 DecodeRequest FitRequest(const FitFrame& frame, const InputOptions& input) {
     DecodeRequest request;
+    request.fitBytes = [frame, input](int w, int h) { return FitWorkBytes(w, h, frame, input); };
     // The nearest filter picks source pixels; a picture decoded smaller has
     // had its pixels mixed already.
     if (input.fit == FitMode::None || input.filter == ScaleFilter::Nearest) return request;
@@ -230,7 +276,11 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
     const auto [region, to] = PlanFor(w, h, frame, input.fit);
     const std::vector<uint8_t> scaled = Scale(image, region, to, input.filter);
     image = DecodedImage();  // the source is not needed past this point
-    result.picture = Padded(scaled.data(), to.w, to.h, input.background);
+    // Only contain leaves part of the screen uncovered.
+    const bool centred = input.fit == FitMode::Contain && input.align == Align::Center &&
+                         (to.w < frame.screenWidth || to.h < frame.screenHeight);
+    result.picture = centred ? Centred(scaled.data(), to.w, to.h, frame, input.background)
+                             : Padded(scaled.data(), to.w, to.h, input.background);
 
     const std::string from = SizeText(w, h);
     const std::string size = SizeText(to.w, to.h);
@@ -244,7 +294,8 @@ FittedPicture FitPicture(DecodedImage image, const FitFrame& frame, const InputO
         case FitMode::Stretch: result.note = msg::Fill(msg::kNoteStretched, from, size); break;
         default: result.note = msg::Fill(msg::kNoteScaled, from, size);
     }
-    const std::string padding = PaddingNote(to.w, to.h, result.picture);
-    if (!padding.empty()) result.note += ", " + padding;
+    const std::string placing = centred ? msg::Fill(msg::kNoteCentred, SizeText(frame.screenWidth, frame.screenHeight))
+                                        : PaddingNote(to.w, to.h, result.picture);
+    if (!placing.empty()) result.note += ", " + placing;
     return result;
 }

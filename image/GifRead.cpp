@@ -49,7 +49,7 @@ std::vector<int> StoredRowOrder(int h, bool interlaced) {
 }
 
 // Reads up to the first frame and draws it; the reason, or empty.
-std::string FirstFrame(GifFileType* gif, DecodedImage& image) {
+std::string FirstFrame(GifFileType* gif, const DecodeRequest& request, DecodedImage& image) {
     int transparent = -1;
     for (;;) {
         GifRecordType type;
@@ -77,15 +77,16 @@ std::string FirstFrame(GifFileType* gif, DecodedImage& image) {
     if (frame.Width <= 0 || frame.Height <= 0) return "the picture is empty";
     const int w = std::max<int>(gif->SWidth, frame.Left + frame.Width);
     const int h = std::max<int>(gif->SHeight, frame.Top + frame.Height);
-    std::string tooLarge = CheckDecodedSize(w, h, static_cast<size_t>(frame.Width));
+    // A frame that covers the whole canvas with no transparent colour needs no alpha.
+    const bool opaque = transparent < 0 && frame.Left == 0 && frame.Top == 0 && frame.Width == w && frame.Height == h;
+    // The library's line and its decoder's tables beside the canvas.
+    std::string tooLarge = ClaimDecodeMemory(request, w, h, opaque ? 3 : 4, uint64_t{2} * frame.Width + 65536);
     if (!tooLarge.empty()) return tooLarge;
 
     // The frame's colours by index; a colour beyond the table shows black,
     // as viewers show it.
     std::array<GifColorType, 256> table{};
     std::copy_n(colors->Colors, std::clamp(colors->ColorCount, 0, 256), table.begin());
-    // A frame that covers the whole canvas with no transparent colour needs no alpha.
-    const bool opaque = transparent < 0 && frame.Left == 0 && frame.Top == 0 && frame.Width == w && frame.Height == h;
     image = UnwrittenImage(w, h, opaque ? 3 : 4);
     if (!opaque) std::fill(image.rgba.begin(), image.rgba.end(), 0);  // uncovered canvas: transparent
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
@@ -117,7 +118,7 @@ std::string FirstFrame(GifFileType* gif, DecodedImage& image) {
 
 }  // namespace
 
-Decoded ReadGif(std::span<const uint8_t> bytes) {
+Decoded ReadGif(std::span<const uint8_t> bytes, const DecodeRequest& request) {
     Decoded result;
     Source source{bytes};
     int error = 0;
@@ -128,7 +129,7 @@ Decoded ReadGif(std::span<const uint8_t> bytes) {
         return result;
     }
     try {
-        result.reason = FirstFrame(gif, result.image);
+        result.reason = FirstFrame(gif, request, result.image);
     } catch (const std::bad_alloc&) {
         result.reason = "not enough memory";
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,13 @@ namespace {
 // Scans of a progressive picture; a file with more is refused rather than
 // refined for ever.
 constexpr int kMaxScans = 1000;
+// Times the scans together may pass over each block of coefficients. A
+// progressive picture's scans pass over a block five to ten times; a file
+// that asks for more is refused before its scans are decoded, so that its
+// work stays in proportion to its pixels.
+constexpr int kMaxBlockPasses = 40;
+// No bit of a coefficient sent yet: above any bit a scan may name (0 to 13).
+constexpr int kNoBitsYet = 99;
 
 struct ErrorManager {
     jpeg_error_mgr library;  // first: the library's pointer is this object's
@@ -29,10 +37,25 @@ struct ErrorManager {
     char text[JMSG_LENGTH_MAX] = "";
 };
 
+// What the scans so far have sent: for each component and coefficient,
+// the lowest bit known (kNoBitsYet: none), and the passes over blocks.
+struct ScanWork {
+    int lastScan = 0;
+    uint64_t blockPasses = 0;
+    int lowestBit[MAX_COMPONENTS][DCTSIZE2];
+    ScanWork() {
+        for (auto& component : lowestBit) std::fill(std::begin(component), std::end(component), kNoBitsYet);
+    }
+};
+
 struct Reading {
     jpeg_decompress_struct info{};
     ErrorManager errors;
-    jpeg_progress_mgr progress{};
+    // First after the library's progress fields: the monitor finds it from them.
+    struct Progress {
+        jpeg_progress_mgr library{};
+        ScanWork work;
+    } progress;
     bool created = false;
     int orientation = 1;
     std::vector<uint8_t> inks;  // one row of CMYK
@@ -64,17 +87,57 @@ void OnMessage(j_common_ptr info, int level) {
         case JWRN_ARITH_BAD_CODE:
         case JWRN_HIT_MARKER:
         case JWRN_MUST_RESYNC: OnError(info);
+        case JWRN_BOGUS_PROGRESSION: {
+            auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+            std::snprintf(errors->text, sizeof errors->text, "scan %d sends a coefficient's bits out of order or again",
+                          reinterpret_cast<j_decompress_ptr>(info)->input_scan_number);
+            Fail(info);
+        }
         default: ++info->err->num_warnings;
     }
 }
 
-void OnProgress(j_common_ptr info) {
-    if (!info->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
-        auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-        std::snprintf(errors->text, sizeof errors->text, "more than %d scans", kMaxScans);
-        Fail(info);
+[[noreturn]] void Refuse(j_decompress_ptr info, const char* format, int number) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->text, sizeof errors->text, format, number);
+    Fail(reinterpret_cast<j_common_ptr>(info));
+}
+
+// Called before each part of the input is read: a scan whose header has just
+// been read is weighed before its data is decoded. A scan that adds no bit
+// to any coefficient (the same scan again) is refused, as bits out of order
+// are (the library's warning above), and so is a file whose scans would
+// pass over its blocks more than kMaxBlockPasses times.
+void OnProgress(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto& work = reinterpret_cast<Reading::Progress*>(info->progress)->work;
+    if (info->input_scan_number == work.lastScan) return;
+    work.lastScan = info->input_scan_number;
+    if (work.lastScan > kMaxScans) Refuse(info, "more than %d scans", kMaxScans);
+    if (info->comps_in_scan <= 0 || info->Ss < 0 || info->Se >= DCTSIZE2 || info->Ss > info->Se) return;
+    bool adds = false;
+    for (int i = 0; i < info->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
+        const jpeg_component_info* component = info->cur_comp_info[i];
+        if (component == nullptr || component->component_index < 0 || component->component_index >= MAX_COMPONENTS)
+            continue;
+        work.blockPasses += uint64_t{component->width_in_blocks} * static_cast<uint64_t>(component->height_in_blocks);
+        int* lowest = work.lowestBit[component->component_index];
+        for (int k = info->Ss; k <= info->Se; ++k) {
+            // A first scan sends the bits from Al up, a refinement bit Al alone.
+            if (lowest[k] > info->Al) {
+                adds = true;
+                lowest[k] = info->Al;
+            }
+        }
     }
+    if (!adds) Refuse(info, "scan %d sends again only bits already sent", work.lastScan);
+    uint64_t blocks = 0;
+    for (int c = 0; c < info->num_components; ++c)
+        blocks +=
+            uint64_t{info->comp_info[c].width_in_blocks} * static_cast<uint64_t>(info->comp_info[c].height_in_blocks);
+    if (work.blockPasses > blocks * kMaxBlockPasses)
+        Refuse(info, "its scans would decode each block more than %d times", kMaxBlockPasses);
 }
 
 // The eighths of its size the picture is decoded at: the fewest that still
@@ -110,8 +173,8 @@ bool Decode(Reading& r, std::span<const uint8_t> bytes, const DecodeRequest& req
     jpeg_create_decompress(&r.info);
     r.created = true;
     r.info.mem->max_memory_to_use = static_cast<long>(kDecodeMemoryCap);
-    r.progress.progress_monitor = OnProgress;
-    r.info.progress = &r.progress;
+    r.progress.library.progress_monitor = OnProgress;
+    r.info.progress = &r.progress.library;
     jpeg_mem_src(&r.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&r.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&r.info, TRUE);
@@ -130,17 +193,24 @@ bool Decode(Reading& r, std::span<const uint8_t> bytes, const DecodeRequest& req
     if (r.info.output_components != (cmyk ? 4 : 3)) ERREXIT(&r.info, JERR_BAD_J_COLORSPACE);
     const uint64_t w = r.info.output_width;
     const uint64_t h = r.info.output_height;
-    // A progressive picture is kept whole as coefficients while its scans come in.
-    const uint64_t coefficients = r.info.progressive_mode ? uint64_t{r.info.image_width} * r.info.image_height *
-                                                                static_cast<uint64_t>(r.info.num_components) * 2
-                                                          : 0;
-    if (w * h * 3 + coefficients > kDecodeMemoryCap || w > kMaxDecodedSide || h > kMaxDecodedSide) {
-        std::snprintf(r.errors.text, sizeof r.errors.text, "%llu x %llu pixels need more than the %zu MiB allowed",
-                      static_cast<unsigned long long>(r.info.image_width),
-                      static_cast<unsigned long long>(r.info.image_height), kDecodeMemoryCap >> 20);
-        return false;
+    // A progressive picture, or one of several scans, is kept whole as
+    // coefficients while its scans come in; a turned picture is copied once.
+    const uint64_t coefficients =
+        jpeg_has_multiple_scans(&r.info)
+            ? uint64_t{r.info.image_width} * r.info.image_height * static_cast<uint64_t>(r.info.num_components) * 2
+            : 0;
+    const uint64_t turned = r.orientation != 1 ? w * h * 3 : 0;
+    {
+        // Gone before the next library call: a long jump must skip no destructor.
+        const std::string tooLarge = ClaimDecodeMemory(request, static_cast<int64_t>(w), static_cast<int64_t>(h), 3,
+                                                       coefficients + turned + (cmyk ? w * 4 : 0));
+        if (!tooLarge.empty()) {
+            std::snprintf(r.errors.text, sizeof r.errors.text, "%s", tooLarge.c_str());
+            return false;
+        }
     }
-    r.info.mem->max_memory_to_use = static_cast<long>(kDecodeMemoryCap - w * h * 3);
+    r.info.mem->max_memory_to_use =
+        static_cast<long>(kDecodeMemoryCap - std::min<uint64_t>(w * h * 3, kDecodeMemoryCap));
     image = UnwrittenImage(static_cast<int>(w), static_cast<int>(h), 3);
     if (cmyk) r.inks.resize(static_cast<size_t>(w) * 4);
     image.fullWidth = static_cast<int>(r.info.image_width);

@@ -2,7 +2,11 @@
 // come and go through callbacks: a source row is taken into linear light
 // only when the filter asks for it, into a ring of a few rows, and an
 // output row is packed into bytes as soon as it is made, so no picture-sized
-// plane of floats is ever allocated.
+// plane of floats is ever allocated. The rings hold as many rows as the
+// filter reaches over, which grows with the shrink factor: a shrink of
+// twice kMaxFilterShrink or more first averages blocks of source pixels in
+// linear light (a row of blocks made when the filter asks for it), leaving
+// the filter a shrink of less than twice kMaxFilterShrink.
 //
 // zimg would convert the sRGB curve itself, but it scales on whichever side
 // of the conversion has fewer pixels (a shrunk picture before it is taken
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,6 +33,9 @@ namespace {
 
 // Rows and planes are 64-byte aligned, as zimg's widest kernels read them.
 constexpr size_t kAlign = 64;
+// Half the shrink from which blocks are averaged first: zimg holds some
+// 36 rows for each time a picture is shrunk, 300 rows at most below 8.
+constexpr int kMaxFilterShrink = 4;
 
 // count floats at a 64-byte boundary, their values unset.
 class AlignedFloats {
@@ -190,15 +198,81 @@ struct Planes {
     }
 };
 
+// The source as the filter sees it: blocks of bx x by source pixels from
+// (x0, y0) on, each one pixel of rw x rh (the last ones of a row or column
+// perhaps narrower), or the source itself when both are 1.
+struct Blocks {
+    int bx = 1, by = 1;
+    int x0 = 0, y0 = 0;  // the first source pixel of block (0, 0)
+    int x1 = 0, y1 = 0;  // past the last source pixel of the last block
+    int rw = 0, rh = 0;
+};
+
+Blocks BlocksFor(int w, int h, const SourceArea& area, int tw, int th) {
+    Blocks b;
+    b.x1 = b.rw = w;
+    b.y1 = b.rh = h;
+    b.bx = std::max(1, static_cast<int>(area.width / (double{kMaxFilterShrink} * tw)));
+    b.by = std::max(1, static_cast<int>(area.height / (double{kMaxFilterShrink} * th)));
+    // Only the area and the blocks the filter reaches beyond it: up to twice
+    // kMaxFilterShrink blocks a side for each of a cubic's two taps each way.
+    const double reachX = (4.0 * kMaxFilterShrink + 2) * b.bx;
+    const double reachY = (4.0 * kMaxFilterShrink + 2) * b.by;
+    const int x0 = std::clamp(static_cast<int>(std::floor(area.left - reachX)), 0, w - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor(area.top - reachY)), 0, h - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(area.left + area.width + reachX)), x0 + 1, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(area.top + area.height + reachY)), y0 + 1, h);
+    // A picture filtered as it is keeps all of itself, unless the area is a
+    // small part of it (the middle of a panorama): rows as wide as all of it
+    // would cost more than the whole scaling.
+    const bool averaged = b.bx > 1 || b.by > 1;
+    if (!averaged && (x1 - x0) * 2 > w && (y1 - y0) * 2 > h) return b;
+    b.x0 = x0, b.y0 = y0, b.x1 = x1, b.y1 = y1;
+    b.rw = (x1 - x0 + b.bx - 1) / b.bx;
+    b.rh = (y1 - y0 + b.by - 1) / b.by;
+    return b;
+}
+
 struct Pass {
     const uint8_t* from;
     int w, h;
+    const Blocks& blocks;
     uint8_t* to;
     int tw, th;
     const Curve& curve;
     const Planes& in;
     const Planes& out;
 };
+
+// Row i of the blocks: the mean light of each block's source pixels.
+int UnpackBlocks(void* user, unsigned i, unsigned left, unsigned right) {
+    const Pass& p = *static_cast<const Pass*>(user);
+    const Blocks& b = p.blocks;
+    float* r = p.in.Row(0, i, b.rh);
+    float* g = p.in.Row(1, i, b.rh);
+    float* bl = p.in.Row(2, i, b.rh);
+    const float* light = p.curve.light.data();
+    const int top = b.y0 + static_cast<int>(i) * b.by;
+    const int bottom = std::min(top + b.by, b.y1);
+    for (unsigned x = left; x < right; ++x) {
+        const int first = b.x0 + static_cast<int>(x) * b.bx;
+        const int last = std::min(first + b.bx, b.x1);
+        float sum[3] = {0, 0, 0};
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* s = p.from + (static_cast<size_t>(y) * p.w + first) * 3;
+            for (int sx = first; sx < last; ++sx, s += 3) {
+                sum[0] += light[s[0]];
+                sum[1] += light[s[1]];
+                sum[2] += light[s[2]];
+            }
+        }
+        const float scale = 1.0f / static_cast<float>((bottom - top) * (last - first));
+        r[x] = sum[0] * scale;
+        g[x] = sum[1] * scale;
+        bl[x] = sum[2] * scale;
+    }
+    return 0;
+}
 
 int Unpack(void* user, unsigned i, unsigned left, unsigned right) {
     const Pass& p = *static_cast<const Pass*>(user);
@@ -231,37 +305,78 @@ int Pack(void* user, unsigned i, unsigned left, unsigned right) {
     return 0;
 }
 
-}  // namespace
+// The source's size for the graph and its area in it: the picture's own,
+// or its blocks'.
+zimg_image_format SourceFormat(const Blocks& b, const SourceArea& area) {
+    zimg_image_format source = PlanesOfLight(b.rw, b.rh, ZIMG_TRANSFER_LINEAR);
+    source.active_region.left = (area.left - b.x0) / b.bx;
+    source.active_region.top = (area.top - b.y0) / b.by;
+    source.active_region.width = area.width / b.bx;
+    source.active_region.height = area.height / b.by;
+    return source;
+}
 
-std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
-                                         Cubic cubic) {
-    zimg_image_format source = PlanesOfLight(w, h, ZIMG_TRANSFER_LINEAR);
-    source.active_region.left = area.left;
-    source.active_region.top = area.top;
-    source.active_region.width = area.width;
-    source.active_region.height = area.height;
-    const zimg_image_format target = PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR);
+zimg_graph_builder_params CubicParams(Cubic cubic) {
     zimg_graph_builder_params params;
     zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
     params.resample_filter = ZIMG_RESIZE_BICUBIC;
     params.filter_param_a = cubic == Cubic::Mitchell ? 1.0 / 3 : 0;
     params.filter_param_b = cubic == Cubic::Mitchell ? 1.0 / 3 : 0.5;
     params.cpu_type = ZIMG_CPU_AUTO_64B;
-    const Graph g(source, target, params);
+    return params;
+}
+
+}  // namespace
+
+uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th, Cubic cubic) {
+    const Blocks b = BlocksFor(w, h, area, tw, th);
+    // zimg's coefficient tables and the graph: some hundreds of bytes a
+    // pixel of each side, counted generously.
+    const uint64_t tables = 512 * (uint64_t{static_cast<unsigned>(b.rw)} + static_cast<unsigned>(b.rh) +
+                                   static_cast<unsigned>(tw) + static_cast<unsigned>(th)) +
+                            (uint64_t{1} << 20);
+    try {
+        // The graph the scaling builds, asked for its rings and its own rows.
+        const Graph g(SourceFormat(b, area), PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR), CubicParams(cubic));
+        unsigned inRows = 0, outRows = 0;
+        size_t tmpBytes = 0;
+        if (zimg_filter_graph_get_input_buffering(g.graph, &inRows) == ZIMG_ERROR_SUCCESS &&
+            zimg_filter_graph_get_output_buffering(g.graph, &outRows) == ZIMG_ERROR_SUCCESS &&
+            zimg_filter_graph_get_tmp_size(g.graph, &tmpBytes) == ZIMG_ERROR_SUCCESS) {
+            auto ring = [](unsigned buffered, int height, int width) {
+                const uint64_t stride = (static_cast<uint64_t>(width) + kAlign) * sizeof(float);
+                return 3 * stride * Planes::RowCount(zimg_select_buffer_mask(buffered), height);
+            };
+            return ring(inRows, b.rh, b.rw) + ring(outRows, th, tw) + tmpBytes + kAlign + tables;
+        }
+    } catch (...) {
+        // Refused by the library: the scaling will be refused too. Counted
+        // as rings of 1,024 rows.
+    }
+    zimg_clear_last_error();
+    return 3 * sizeof(float) * 1024 * (static_cast<uint64_t>(std::max(b.rw, tw)) + kAlign) * 2 + tables;
+}
+
+std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
+                                         Cubic cubic) {
+    const Blocks blocks = BlocksFor(w, h, area, tw, th);
+    // The picture's own pixels, no block and no part cut off: taken as they are.
+    const bool whole = blocks.bx == 1 && blocks.by == 1 && blocks.rw == w && blocks.rh == h;
+    const Graph g(SourceFormat(blocks, area), PlanesOfLight(tw, th, ZIMG_TRANSFER_LINEAR), CubicParams(cubic));
 
     unsigned inRows = 0, outRows = 0;
     if (const auto e = zimg_filter_graph_get_input_buffering(g.graph, &inRows)) Fail(e);
     if (const auto e = zimg_filter_graph_get_output_buffering(g.graph, &outRows)) Fail(e);
-    const Planes in(inRows, h, w);
+    const Planes in(inRows, blocks.rh, blocks.rw);
     const Planes out(outRows, th, tw);
 
     std::vector<uint8_t> to(static_cast<size_t>(tw) * th * 3);
-    Pass pass{from, w, h, to.data(), tw, th, SrgbCurve(), in, out};
+    Pass pass{from, w, h, blocks, to.data(), tw, th, SrgbCurve(), in, out};
     auto planes = [](const Planes& rows, int height) {
         std::array<Graph::Plane, 3> each{};
         for (int p = 0; p < 3; ++p) each[static_cast<size_t>(p)] = {rows.Row(p, 0, height), rows.stride, rows.mask};
         return each;
     };
-    g.Process(planes(in, h), planes(out, th), Unpack, Pack, &pass);
+    g.Process(planes(in, blocks.rh), planes(out, th), whole ? Unpack : UnpackBlocks, Pack, &pass);
     return to;
 }

@@ -17,8 +17,14 @@ struct SourceArea {
 };
 
 // The area of the picture from (w x h pixels, red, green, blue, rows one
-// after the other) scaled to tw x th. Throws std::bad_alloc when the
+// after the other) scaled to tw x th. A shrink by a large factor first
+// averages blocks of pixels in linear light as the filter asks for their
+// rows, so that the rows held stay as few as for a shrink of a few times. Throws std::bad_alloc when the
 // library's memory cannot be had, std::runtime_error with the library's
 // reason when it refuses the scaling.
 std::vector<uint8_t> ResizeInLinearLight(const uint8_t* from, int w, int h, const SourceArea& area, int tw, int th,
                                          Cubic cubic);
+
+// The bytes ResizeInLinearLight takes beside its source and its result, as
+// the library's graph for the scaling says, with room for its tables.
+uint64_t ResizeWorkBytes(int w, int h, const SourceArea& area, int tw, int th, Cubic cubic);

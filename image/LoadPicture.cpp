@@ -9,6 +9,7 @@
 #include "image/BmpDecode.h"
 #include "image/DecodeImage.h"
 #include "image/FitPicture.h"
+#include "image/MemoryBudget.h"
 
 bool IsClassicBitmap(std::span<const uint8_t> bytes, const SourceLimits& limits) {
     BmpHeader header;
@@ -29,7 +30,12 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const std::string& nam
         return result;
     }
     const FitFrame frame = FrameFor(mode, interlace);
-    Decoded decoded = DecodeImage(bytes, FitRequest(frame, input));
+    // Held until the picture is fitted: the decoded pixels and the fitting's
+    // memory count against the budget of every file being read.
+    MemoryClaim claim(PictureBudget());
+    DecodeRequest request = FitRequest(frame, input);
+    request.claim = &claim;
+    Decoded decoded = DecodeImage(bytes, request);
     if (!decoded.reason.empty()) {
         result.refusal = SniffFormat(bytes) == PictureFormat::Unknown
                              ? msg::Fill(msg::kNotAPicture, name)

@@ -10,4 +10,4 @@
 // The picture of a PNG file's bytes, or why there is none (a checksum that
 // does not match, a cut-off file, a size over the cap, ...). Gamma, colour
 // profiles and the other ancillary chunks are not applied.
-Decoded ReadPng(std::span<const uint8_t> bytes);
+Decoded ReadPng(std::span<const uint8_t> bytes, const DecodeRequest& request = {});

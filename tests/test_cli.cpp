@@ -52,6 +52,31 @@ TEST(CommandLine, ConversionErrorExitsWithOne) {
     EXPECT_FALSE(std::filesystem::exists(dir / "narrow.S08"));
 }
 
+// By default the first failure ends the run; --keep-going converts the rest,
+// prints each failure and still exits with one.
+TEST(CommandLine, KeepGoingConvertsPastAFailure) {
+    struct Case {
+        const char* flag;
+        bool lastWritten;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--keep-going ", true}}) {
+        testbmp::ScratchDir dir;
+        testbmp::WriteFile(dir / "a.bmp", testbmp::FlatBmp(16, 8, {0, 0, 0}));
+        testbmp::WriteFile(dir / "broken.png", {'n', 'o', 't'});
+        testbmp::WriteFile(dir / "c.bmp", testbmp::FlatBmp(16, 8, {255, 255, 255}));
+        const CliRun run = RunCli(std::string("-s 8 -j 1 ") + c.flag + Quote((dir / "a.bmp").string()) + " " +
+                                      Quote((dir / "broken.png").string()) + " " + Quote((dir / "c.bmp").string()),
+                                  dir);
+        EXPECT_EQ(run.status, 1) << c.flag << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "a.S08")) << c.flag;
+        EXPECT_EQ(std::filesystem::exists(dir / "c.S08"), c.lastWritten) << c.flag;
+        EXPECT_NE(run.output.find(msg::Fill(msg::kNotAPicture, (dir / "broken.png").string())), std::string::npos)
+            << run.output;
+        const bool counted = run.output.find(msg::Fill(msg::kFinishedWithFailures, "1", "3")) != std::string::npos;
+        EXPECT_EQ(counted, c.lastWritten) << run.output;
+    }
+}
+
 TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
     testbmp::ScratchDir dir;
     for (const char* args :
@@ -260,4 +285,98 @@ TEST(CommandLine, StandardOutputThatFailsGivesStatusOne) {
         EXPECT_NE(std::string(errors.begin(), errors.end()).find(msg::kStandardOutputError), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "a.png"));
+}
+
+namespace {
+
+struct SplitRun {
+    int status = -1;
+    std::vector<uint8_t> out;  // standard output
+    std::string errors;        // standard error
+};
+
+// Runs pixmill-cli in dir with standard output and standard error apart.
+SplitRun RunApart(const std::string& args, const testbmp::ScratchDir& dir) {
+    const std::string command = "cd " + Quote(dir.path().string()) +
+                                " && env LC_ALL=C.UTF-8 LANGUAGE= " + std::string(PIXMILL_CLI_PATH) + " " + args +
+                                " > out.bin 2> errors.txt";
+    const int raw = std::system(command.c_str());
+    SplitRun run;
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    run.out = testbmp::ReadFile(dir / "out.bin");
+    const std::vector<uint8_t> errors = testbmp::ReadFile(dir / "errors.txt");
+    run.errors.assign(errors.begin(), errors.end());
+    std::filesystem::remove(dir / "out.bin");
+    std::filesystem::remove(dir / "errors.txt");
+    return run;
+}
+
+}  // namespace
+
+// -o - sends the one output to standard output, the lines to standard error;
+// a conversion that makes more than one file is refused, nothing written.
+TEST(CommandLine, DashOutputIsStandardOutputForOneFile) {
+    testbmp::ScratchDir dir;
+    testbmp::WriteFile(dir / "a.bmp", testbmp::PhotoLikeBmp(64, 32));
+    testbmp::WriteFile(dir / "tall.bmp", testbmp::PhotoLikeBmp(64, 400));
+    ASSERT_EQ(RunApart("-s 8 a.bmp", dir).status, 0);
+    const std::vector<uint8_t> screen = testbmp::ReadFile(dir / "a.S08");
+    std::filesystem::remove(dir / "a.S08");
+
+    const SplitRun one = RunApart("-s 8 -o - a.bmp", dir);
+    EXPECT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(one.out, screen);
+    EXPECT_EQ(one.errors, "a.bmp: ok\nfinished\n");
+
+    const struct {
+        const char* args;
+        int status;
+        const char* errors;  // the start of standard error
+    } refused[] = {
+        {"-s 7 -o - tall.bmp", 1, "tall.bmp: -o - writes one file to standard output, and this picture makes 2"},
+        {"-s 5 --test-bmp -o - a.bmp", 1, "a.bmp: -o - writes one file to standard output, and this picture makes 2"},
+        {"-s 5 --format raw -o - a.bmp", 1, "a.bmp: -o - writes one file to standard output, and this picture makes 2"},
+        {"-s 5 -o - a.bmp tall.bmp", 2, "pixmill-cli: -o names the outputs of one FILE"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args);
+        const SplitRun run = RunApart(c.args, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "-.S70"));
+}
+
+// A missing file is said once, on its own line; a folder stands for the
+// pictures directly inside it, in name order; one without any is said so.
+TEST(CommandLine, MissingFilesAndFolders) {
+    testbmp::ScratchDir dir;
+    std::filesystem::create_directories(dir / "pics" / "deeper");
+    std::filesystem::create_directories(dir / "notes");
+    testbmp::WriteFile(dir / "pics" / "b.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "a.BMP", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "deeper" / "c.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "readme.txt", {'h', 'i'});
+    testbmp::WriteFile(dir / "notes" / "readme.txt", {'h', 'i'});
+    const struct {
+        const char* args;
+        int status;
+        const char* output;  // standard output and error, whole
+    } cases[] = {
+        {"-s 8 nosuch.png", 1, "nosuch.png: file not found\n"},
+        {"-s 8 -q pics", 0, ""},
+        {"-s 8 pics", 0, "pics/a.BMP: ok\npics/b.bmp: ok\nfinished\n"},
+        {"-s 8 notes", 1, "notes: the folder holds no pictures (BMP, PNG, JPEG, GIF)\n"},
+        {"-s 8 -o x.S08 pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const SplitRun run = RunApart(c.args, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(std::string(run.out.begin(), run.out.end()) + run.errors, c.output);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "pics" / "a.S08"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pics" / "deeper" / "c.S08"));
 }

@@ -39,10 +39,11 @@ DecodedImage AsDecoded(const Image& image) {
 }
 
 FittedPicture Fit(const Image& image, ScreenMode mode, bool interlace, FitMode fit,
-                  ScaleFilter filter = ScaleFilter::Smooth) {
+                  ScaleFilter filter = ScaleFilter::Smooth, Align align = Align::Center) {
     InputOptions input;
     input.fit = fit;
     input.filter = filter;
+    input.align = align;
     return FitPicture(AsDecoded(image), FrameFor(mode, interlace), input);
 }
 
@@ -80,11 +81,68 @@ TEST(FitPicture, ScaledPicturesKeepTheirShapeOnTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
-        const FittedPicture fitted = Fit(photo, c.mode, c.interlace, c.fit);
+        const FittedPicture fitted = Fit(photo, c.mode, c.interlace, c.fit, ScaleFilter::Smooth, Align::TopLeft);
         EXPECT_EQ(fitted.refusal, "");
         EXPECT_EQ(fitted.picture.Width(), c.w);
         EXPECT_EQ(fitted.picture.Height(), c.h);
         EXPECT_EQ(fitted.note, c.note);
+    }
+}
+
+// A picture contain leaves smaller than the screen lies in its middle (its
+// left edge on a multiple of 4, where a YJK group starts), the rest the
+// background; top-left keeps it where it was. Pictures that fill the screen
+// or that the mode takes as they are do not move.
+TEST(FitPicture, ContainedPicturesAreCentred) {
+    const struct {
+        int w, h;
+        ScreenMode mode;
+        bool interlace;
+        FitMode fit;
+        Align align;
+        int pictureW, pictureH;        // the fitted picture
+        int left, top, right, bottom;  // where the source's pixels lie in it
+        const char* note;
+    } cases[] = {
+        {640, 480, ScreenMode::Screen5, true, FitMode::Contain, Align::Center, 256, 212, 4, 0, 251, 212,
+         "scaled 640 x 480 -> 247 x 212, centred on 256 x 212"},
+        {640, 480, ScreenMode::Screen5, true, FitMode::Contain, Align::TopLeft, 248, 212, 0, 0, 247, 212,
+         "scaled 640 x 480 -> 247 x 212, padded 247 -> 248"},
+        // Wide: centred in height, any line.
+        {1000, 100, ScreenMode::Screen5, true, FitMode::Contain, Align::Center, 256, 212, 0, 91, 256, 120,
+         "scaled 1000 x 100 -> 256 x 29, centred on 256 x 212"},
+        {1000, 100, ScreenMode::Screen5, true, FitMode::Contain, Align::TopLeft, 256, 29, 0, 0, 256, 29,
+         "scaled 1000 x 100 -> 256 x 29"},
+        // Tall: 118 columns to the left would start it mid-group: 120.
+        {100, 1000, ScreenMode::Screen12, true, FitMode::Contain, Align::Center, 256, 212, 120, 0, 139, 212,
+         "scaled 100 x 1000 -> 19 x 212, centred on 256 x 212"},
+        {1000, 790, ScreenMode::Screen7, true, FitMode::Contain, Align::Center, 512, 424, 20, 0, 490, 424,
+         "scaled 1000 x 790 -> 470 x 424, centred on 512 x 424"},
+        {640, 480, ScreenMode::Screen5, true, FitMode::Cover, Align::Center, 256, 212, 0, 0, 256, 212,
+         "scaled the middle 640 x 464 of 640 x 480 -> 256 x 212"},
+        {640, 480, ScreenMode::Screen5, true, FitMode::Stretch, Align::Center, 256, 212, 0, 0, 256, 212,
+         "stretched 640 x 480 -> 256 x 212"},
+        {100, 50, ScreenMode::Screen5, true, FitMode::Contain, Align::Center, 100, 50, 0, 0, 100, 50, ""},
+    };
+    const Rgba red{255, 0, 0}, background{0, 64, 200};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        InputOptions input;
+        input.fit = c.fit;
+        input.filter = ScaleFilter::Nearest;
+        input.align = c.align;
+        input.background = {background.r, background.g, background.b};
+        const FittedPicture fitted =
+            FitPicture(AsDecoded(Image(c.w, c.h, [&](int, int) { return red; })), FrameFor(c.mode, c.interlace), input);
+        EXPECT_EQ(fitted.note, c.note);
+        ASSERT_EQ(fitted.picture.Width(), c.pictureW);
+        ASSERT_EQ(fitted.picture.Height(), c.pictureH);
+        for (int y = 0; y < c.pictureH; ++y) {
+            for (int x = 0; x < c.pictureW; ++x) {
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                ASSERT_EQ(At(fitted.picture, x, y), inside ? red : background) << x << ", " << y;
+            }
+        }
     }
 }
 
@@ -170,7 +228,8 @@ TEST(FitPicture, CoverCutsTheEdgesAndContainKeepsThem) {
     EXPECT_EQ(cover.picture.Width(), 256);
     EXPECT_EQ(cover.picture.Height(), 212);
     EXPECT_FALSE(hasRed(cover.picture));
-    const FittedPicture contain = Fit(square, ScreenMode::Screen5, true, FitMode::Contain);
+    const FittedPicture contain =
+        Fit(square, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Smooth, Align::TopLeft);
     EXPECT_TRUE(hasRed(contain.picture));
     EXPECT_EQ(At(contain.picture, 10, 0), (Rgba{255, 0, 0}));
 }
@@ -188,7 +247,10 @@ TEST(FitPicture, ScalingAveragesInLinearLight) {
 
 // The cubics scale the region the fit keeps, as another library's Mitchell
 // filter in linear light scales it: the cover's cut and the contained size
-// land on the same source pixels. 1800 x 1300 is shrunk sevenfold.
+// land on the same source pixels. 1800 x 1300 is shrunk sevenfold. Shrinks
+// of eight times or more average blocks first (4400 x 3000, 8000 x 300,
+// 300 x 9000), and a cover that keeps a small part of a panorama filters
+// that part alone (12000 x 500): the same pixels within a step or two.
 TEST(FitPicture, CubicsScaleTheRegionKept) {
     // On pixels of 8:7, 700 x 500 is contained in 256 x 209, or its middle
     // 97% of the width covers 256 x 212.
@@ -198,9 +260,14 @@ TEST(FitPicture, CubicsScaleTheRegionKept) {
         FitMode fit;
         int w, h;
         float left;
+        int tolerance = 1;  // off the edges
     } cases[] = {{700, 500, FitMode::Contain, 256, 209, 0},
                  {700, 500, FitMode::Cover, 256, 212, middle(700, 500)},
-                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300)}};
+                 {1800, 1300, FitMode::Cover, 256, 212, middle(1800, 1300)},
+                 {4400, 3000, FitMode::Cover, 256, 212, middle(4400, 3000), 2},
+                 {8000, 300, FitMode::Contain, 256, 11, 0, 2},
+                 {300, 9000, FitMode::Contain, 6, 212, 0, 2},
+                 {12000, 500, FitMode::Cover, 256, 212, middle(12000, 500), 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sourceW) + " x " + std::to_string(c.sourceH));
         const Image photo = testpic::Smooth(c.sourceW, c.sourceH);
@@ -210,6 +277,7 @@ TEST(FitPicture, CubicsScaleTheRegionKept) {
                 rgb.insert(rgb.end(), {photo.At(x, y).r, photo.At(x, y).g, photo.At(x, y).b});
         InputOptions input;
         input.fit = c.fit;
+        input.align = Align::TopLeft;
         const FittedPicture fitted = FitPicture(AsDecoded(photo), FrameFor(ScreenMode::Screen8, false), input);
         ASSERT_EQ(fitted.picture.Height(), c.h);
         std::vector<uint8_t> other(static_cast<size_t>(c.w) * c.h * 3);
@@ -231,7 +299,7 @@ TEST(FitPicture, CubicsScaleTheRegionKept) {
             }
         }
         EXPECT_LE(worstAtEdge, 3);
-        EXPECT_LE(worst, 1);
+        EXPECT_LE(worst, c.tolerance);
     }
 }
 
@@ -243,7 +311,7 @@ TEST(FitPicture, FlatPicturesKeepTheirColour) {
             const Rgba colour{static_cast<uint8_t>(code), static_cast<uint8_t>(255 - code),
                               static_cast<uint8_t>(code * 7 % 256)};
             const Image flat(300, 40, [&](int, int) { return colour; });
-            const FittedPicture fitted = Fit(flat, ScreenMode::Screen5, true, FitMode::Contain, filter);
+            const FittedPicture fitted = Fit(flat, ScreenMode::Screen5, true, FitMode::Contain, filter, Align::TopLeft);
             ASSERT_EQ(fitted.picture.Width(), 256);
             for (int y = 0; y < 34; y += 11)
                 for (int x = 0; x < 256; x += 51) ASSERT_EQ(At(fitted.picture, x, y), colour) << x << ", " << y;
@@ -268,7 +336,7 @@ TEST(FitPicture, LinesAndSinglePixelsScale) {
             SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", filter " +
                          std::to_string(static_cast<int>(filter)));
             const Image line(c.w, c.h, [](int x, int) { return Rgba{200, static_cast<uint8_t>(x % 256), 0}; });
-            const FittedPicture fitted = Fit(line, ScreenMode::Screen5, true, c.fit, filter);
+            const FittedPicture fitted = Fit(line, ScreenMode::Screen5, true, c.fit, filter, Align::TopLeft);
             ASSERT_TRUE(fitted.refusal.empty());
             EXPECT_EQ(At(fitted.picture, 0, 0).r, 200);
             EXPECT_EQ(At(fitted.picture, c.expectW - 1, c.expectH - 1).r, 200);
@@ -286,8 +354,13 @@ TEST(FitPicture, NearestMakesNoNewColours) {
                 if (std::find(seen.begin(), seen.end(), At(p, x, y)) == seen.end()) seen.push_back(At(p, x, y));
         return seen.size();
     };
-    EXPECT_EQ(colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Nearest).picture), 2u);
-    EXPECT_GT(colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Smooth).picture), 2u);
+    // Placed at the top left: no border colour around it.
+    EXPECT_EQ(
+        colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Nearest, Align::TopLeft).picture),
+        2u);
+    EXPECT_GT(
+        colours(Fit(art, ScreenMode::Screen5, true, FitMode::Contain, ScaleFilter::Smooth, Align::TopLeft).picture),
+        2u);
 }
 
 namespace {
@@ -340,7 +413,12 @@ TEST(FitPicture, ClassicBitmapsGoThroughUntouched) {
     EXPECT_EQ(ReadLe32(header + 14), 40);
     EXPECT_EQ(ReadLe16(header + 26), 1);
     EXPECT_EQ(ReadLe16(header + 28), 24);
-    for (int field : {6, 30, 38, 42, 46, 50}) EXPECT_EQ(ReadLe32(header + field), 0) << field;
+    for (int field : {6, 30, 46, 50}) EXPECT_EQ(ReadLe32(header + field), 0) << field;
+    // The resolution a bitmap source's test bitmap carries (72 dpi), not none.
+    for (int field : {38, 42}) {
+        EXPECT_EQ(ReadLe32(header + field), 2835) << field;
+        EXPECT_EQ(ReadLe32(header + field), ReadLe32(classic.testBitmap.data() + field)) << field;
+    }
     EXPECT_EQ(std::vector<uint8_t>(png.testBitmap.begin() + 54, png.testBitmap.end()),
               std::vector<uint8_t>(classic.testBitmap.begin() + 54, classic.testBitmap.end()));
 }

@@ -491,6 +491,94 @@ std::vector<uint8_t> DeclaredPng(uint32_t w, uint32_t h) {
     return file;
 }
 
+// The bytes of a PNG of w x h pixels of 8-bit RGB all of one colour, its
+// picture stream going on with tailMiB mebibytes of zeros after the last
+// row; the file is cut inside that tail, with no end chunk.
+std::vector<uint8_t> PngWithLongTail(uint32_t w, uint32_t h, bool interlaced, Rgba colour, int tailMiB) {
+    std::vector<uint8_t> raw;  // each stored row: filter 0, then its pixels
+    auto rows = [&](uint32_t cols, uint32_t count) {
+        for (uint32_t y = 0; y < count && cols > 0; ++y) {
+            raw.push_back(0);
+            for (uint32_t x = 0; x < cols; ++x) raw.insert(raw.end(), {colour.r, colour.g, colour.b});
+        }
+    };
+    if (!interlaced) rows(w, h);
+    for (int pass = 0; pass < 7 && interlaced; ++pass) rows(PNG_PASS_COLS(w, pass), PNG_PASS_ROWS(h, pass));
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<uint8_t> stream;
+    auto put = [&](std::vector<uint8_t> in, int flush) {
+        std::vector<uint8_t> out(deflateBound(&z, in.size()) + 64);
+        z.next_in = in.data();
+        z.avail_in = static_cast<uInt>(in.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    stream = put(raw, Z_FULL_FLUSH);
+    // After a full flush each mebibyte of zeros deflates to the same bytes.
+    const std::vector<uint8_t> mebibyte = put(std::vector<uint8_t>(1 << 20, 0), Z_FULL_FLUSH);
+    deflateEnd(&z);
+    for (int i = 0; i < tailMiB; ++i) stream.insert(stream.end(), mebibyte.begin(), mebibyte.end());
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const std::vector<uint8_t> header = {static_cast<uint8_t>(w >> 24),
+                                         static_cast<uint8_t>(w >> 16),
+                                         static_cast<uint8_t>(w >> 8),
+                                         static_cast<uint8_t>(w),
+                                         static_cast<uint8_t>(h >> 24),
+                                         static_cast<uint8_t>(h >> 16),
+                                         static_cast<uint8_t>(h >> 8),
+                                         static_cast<uint8_t>(h),
+                                         8,
+                                         2,
+                                         0,
+                                         0,
+                                         static_cast<uint8_t>(interlaced ? 1 : 0)};
+    for (const auto& chunk : {Chunk("IHDR", header), Chunk("IDAT", stream)})
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    file.resize(file.size() - 2);  // cut inside the tail: its end was never needed
+    return file;
+}
+
+// A progressive JPEG whose first scan is sent again copies times after itself.
+std::vector<uint8_t> JpegWithScanRepeated(int copies) {
+    std::vector<uint8_t> jpeg = testpic::WriteJpeg(testpic::Smooth(40, 24), JpegKind{true});
+    for (size_t at = 2; at + 4 < jpeg.size();) {
+        if (jpeg[at] != 0xFF || jpeg[at + 1] == 0xFF) {
+            ++at;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] != 0xDA) {
+            at += 2 + length;
+            continue;
+        }
+        // The scan's data runs to the next marker that is not a stuffed byte nor a restart.
+        size_t end = at + 2 + length;
+        while (end + 1 < jpeg.size() &&
+               !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7)))
+            ++end;
+        const std::vector<uint8_t> scan(jpeg.begin() + static_cast<ptrdiff_t>(at),
+                                        jpeg.begin() + static_cast<ptrdiff_t>(end));
+        for (int i = 0; i < copies; ++i)
+            jpeg.insert(jpeg.begin() + static_cast<ptrdiff_t>(end), scan.begin(), scan.end());
+        break;
+    }
+    return jpeg;
+}
+
+// A GIF of 35 bytes: a canvas of w x h and a frame of one pixel.
+std::vector<uint8_t> GifOfOnePixelOnACanvas(unsigned w, unsigned h) {
+    return {'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+            static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0x80, 0, 0,
+            // two colours
+            0, 0, 0, 255, 255, 255,
+            // the frame at (0, 0), 1 x 1, its LZW data of minimum code size 2: clear, 1, end
+            0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+}
+
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -517,6 +605,14 @@ std::vector<uint8_t> RunLengthBmp(const std::vector<uint8_t>& codes, bool four =
     testbmp::PutLe32(file, 2, static_cast<uint32_t>(file.size()));
     testbmp::PutLe32(file, 22, static_cast<uint32_t>(height));
     testbmp::PutLe32(file, 34, static_cast<uint32_t>(codes.size()));
+    return file;
+}
+
+// A 4-bit run-length bitmap of w x h pixels whose codes end the picture at once.
+std::vector<uint8_t> WideRunLengthBmp(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> file = RunLengthBmp({0, 1}, true);
+    testbmp::PutLe32(file, 18, w);
+    testbmp::PutLe32(file, 22, h);
     return file;
 }
 
@@ -585,6 +681,12 @@ std::vector<Refusal> Refusals() {
         {"a JPEG of 65000 x 65000 pixels", hugeJpeg, "MiB"},
         {"a GIF cut short", Cut(gif, gif.size() / 2), "GIF"},
         {"a GIF canvas of 65535 x 65535", hugeGif, "MiB"},
+        // Files of a few bytes whose pictures, with their fitting, pass the
+        // memory a file may take.
+        {"a GIF of 35 bytes with a canvas of 65535 x 2047", GifOfOnePixelOnACanvas(65535, 2047), "MiB"},
+        {"a 4-bit run-length bitmap of 65535 x 2047", WideRunLengthBmp(65535, 2047), "MiB"},
+        // Work no picture needs, refused before it is done.
+        {"a progressive JPEG whose first scan comes 990 times", JpegWithScanRepeated(990), "again"},
     };
 }
 
@@ -602,6 +704,20 @@ TEST(PictureInput, DamagedAndHostileFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(converted.message.find(msg::Fill(msg::kUnreadablePicture, path.string(), "")), 0u)
             << converted.message;
         EXPECT_NE(converted.message.find(r.reason), std::string::npos) << converted.message;
+    }
+}
+
+// A PNG's reading ends with its last row: the stream after it is neither
+// inflated (a gigabyte of it here) nor needed, so a file cut inside it
+// still gives its picture, interlaced or not.
+TEST(PictureInput, PngReadingStopsAtTheLastRow) {
+    const Rgba colour{10, 200, 30};
+    for (const bool interlaced : {false, true}) {
+        for (const uint32_t side : {1u, 3u, 9u}) {
+            SCOPED_TRACE(std::to_string(side) + (interlaced ? " interlaced" : ""));
+            const Image expected(static_cast<int>(side), static_cast<int>(side), [&](int, int) { return colour; });
+            EXPECT_TRUE(SamePicture(DecodeImage(PngWithLongTail(side, side, interlaced, colour, 1024)), expected, 0));
+        }
     }
 }
 

@@ -275,7 +275,7 @@ TEST(Language, FollowsTheLocale) {
     for (const auto& c : cases) {
         const CliRun run = RunCli(args, dir, c.locale);
         EXPECT_EQ(run.status, 1) << c.locale;
-        EXPECT_EQ(run.output, (dir / "x.png").string() + ": " + c.text + "\n" + c.text + "\n") << c.locale;
+        EXPECT_EQ(run.output, (dir / "x.png").string() + ": " + c.text + "\n") << c.locale;
     }
     EXPECT_NE(RunCli("--help", dir, "LANG=ja_JP.UTF-8").output.find("使い方: pixmill-cli"), std::string::npos);
 }

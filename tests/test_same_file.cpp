@@ -1,6 +1,8 @@
 // One file under two spellings, as users name them: an output is never
 // written over an input of the same run, nor written for two inputs, whether
 // the names differ by "./", letter case of the source, a hard link or a link.
+// A view reads palette files too, and writes its PNG unasked only where no
+// file is or where its own PNG is.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,6 +69,9 @@ TEST(SameFile, UnderTwoSpellings) {
     const std::vector<uint8_t> grey8 = ScreenFile(256 * 8, 0x92);
     const std::vector<uint8_t> png5 = MadeAlone("view", "X.S05", white5, "X.png");
     const std::vector<uint8_t> s8a = MadeAlone("-s 8", "a.bmp", Bitmap(250), "a.S08");
+    // 32 palette bytes: slots of every level of red, blue and green.
+    std::vector<uint8_t> palette(32);
+    for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i % 2 == 0 ? 0x70 - i / 2 : i % 8);
     const std::vector<uint8_t> s8b = MadeAlone("-s 8", "a.bmp", Bitmap(10), "a.S08");
 
     const std::vector<Case> cases = {
@@ -118,6 +123,51 @@ TEST(SameFile, UnderTwoSpellings) {
          1,
          {msg::Fill(msg::kOutputIsInput, "%d/P.S71", "%d/P.S71")},
          {{"P.S71", black7}}},
+        {"the picture a screen file was converted from, beside it",
+         [&](const fs::path& d) {
+             WriteFile(d / "title.S05", white5);
+             WriteFile(d / "title.png", Bitmap(250));
+         },
+         {"view", "title.S05"},
+         1,
+         {"%d/title.png is there already and was not made by the viewer"},
+         {{"title.png", Bitmap(250)}}},
+        {"the viewer's own PNG of an earlier run is made again",
+         [&](const fs::path& d) {
+             WriteFile(d / "X.S05", white5);
+             WriteFile(d / "X.png", png5);
+         },
+         {"view", "X.S05"},
+         0,
+         {"-> %d/X.png"},
+         {{"X.png", png5}}},
+        {"-o replaces a picture when asked",
+         [&](const fs::path& d) {
+             WriteFile(d / "title.S05", white5);
+             WriteFile(d / "title.png", Bitmap(250));
+         },
+         {"view", "-o", "title.png", "title.S05"},
+         0,
+         {"-> %d/title.png"},
+         {{"title.png", png5}}},
+        {"-o naming the palette file given",
+         [&](const fs::path& d) {
+             WriteFile(d / "a.S05", white5);
+             WriteFile(d / "p.pal", palette);
+         },
+         {"view", "--palette", "p.pal", "-o", "p.pal", "a.S05"},
+         1,
+         {msg::Fill(msg::kOutputIsInput, "%d/p.pal", "%d/p.pal")},
+         {{"p.pal", palette}}},
+        {"-o naming the palette file read beside the screen file",
+         [&](const fs::path& d) {
+             WriteFile(d / "p.SR5", white5);
+             WriteFile(d / "p.PL5", palette);
+         },
+         {"view", "-o", "p.PL5", "p.SR5"},
+         1,
+         {msg::Fill(msg::kOutputIsInput, "%d/p.PL5", "%d/p.PL5")},
+         {{"p.PL5", palette}}},
         {"a page named twice is shown once",
          [&](const fs::path& d) {
              WriteFile(d / "X.S05", white5);
@@ -158,7 +208,9 @@ TEST(SameFile, UnderTwoSpellings) {
         {"a folder listed among the pictures, named like an output",
          [&](const fs::path& d) {
              WriteFile(d / "a.bmp", Bitmap(10));
+             // A folder stands for the pictures in it: one, so that it is taken.
              fs::create_directory(d / "a.S08");
+             WriteFile(d / "a.S08" / "x.bmp", Bitmap(10));
          },
          {"-s", "8", "a.bmp", "a.S08"},
          1,

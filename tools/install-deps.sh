@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages pixmill needs to build, test and run, when missing.
+# Installs the Debian packages pixmill needs, when missing: `run` the set that
+# building, installing and running it need (make run, make install), `test`
+# that set and what only the tests, benchmarks, fuzzing and the ARM build
+# need (make test; the default).
+# Usage: install-deps.sh [run|test]
 set -euo pipefail
+set_name=${1:-test}
+case $set_name in
+  run | test) ;;
+  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 packages=(
   g++ make cmake ninja-build pkg-config            # build
@@ -8,21 +17,30 @@ packages=(
   libjpeg62-turbo-dev libgif-dev                   # JPEG and GIF pictures in
   libzimg-dev libstb-dev                           # zimg, stb_image_resize: scaling pictures to fit a mode
   gettext locales                                  # message catalogues (msgfmt, xgettext) and the Japanese locale
-  libgtest-dev libgmock-dev libbenchmark-dev       # tests and benchmarks
-  clang libclang-rt-14-dev                         # fuzzing (libFuzzer)
   qt6-base-dev libgl-dev                           # the window
+  qt6-translations-l10n                            # the toolkit's own texts (file dialog) in Japanese
   fonts-ipafont-gothic                             # Japanese captions
+  librsvg2-bin                                     # the window's PNG icons, drawn from its SVG
   xvfb xauth                                       # running the window without a display
-  imagemagick                                      # sample pictures, the quality benchmark's sizes
+  imagemagick                                      # sample pictures (make run without a window), the quality benchmark's sizes
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev       # tests and benchmarks
+  man-db groff-base                                # checking that the man page renders without warnings
+  desktop-file-utils                               # checking the installed desktop entry
+  clang libclang-rt-14-dev                         # fuzzing (libFuzzer)
   liblcms2-dev gnome-backgrounds                   # the quality benchmark: colour measures, photographs
   linux-perf time bc                               # the whole-process benchmark (make bench-process)
   g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
 # 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
 arm64_packages=(libpng-dev:arm64 zlib1g-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64 libzimg-dev:arm64)
+if [[ $set_name == test ]]; then
+  packages+=("${test_packages[@]}" "${arm64_packages[@]}")
+fi
 
 missing=()
-for p in "${packages[@]}" "${arm64_packages[@]}"; do
+for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -36,7 +54,7 @@ fi
 if [[ ${#missing[@]} -gt 0 ]]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  if [[ $set_name == test ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
     "${sudo[@]}" dpkg --add-architecture arm64
   fi
   "${sudo[@]}" apt-get update -qq

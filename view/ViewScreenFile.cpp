@@ -76,6 +76,7 @@ ViewPlan PlanView(const ViewRequest& request) {
         plan.pageCount = 2;
     }
     plan.output = !request.output.empty() ? request.output : PngPathFor(plan.pages[0], request.folder);
+    plan.outputGiven = !request.output.empty();
     const ModeFacts& facts = Facts(plan.screen);
     plan.palette = request.palette;
     if (!plan.palette.empty() && facts.paletteSlots == 0) {
@@ -86,6 +87,24 @@ ViewPlan PlanView(const ViewRequest& request) {
     return plan;
 }
 
+std::vector<std::string> ViewInputs(const ViewPlan& plan) {
+    std::vector<std::string> inputs(plan.pages, plan.pages + plan.pageCount);
+    if (!plan.palette.empty()) inputs.push_back(plan.palette);
+    return inputs;
+}
+
+std::string CheckViewOutput(const ViewPlan& plan) {
+    if (plan.outputGiven || plan.output == "-") return std::string();
+    std::error_code error;
+    const bool there =
+        std::filesystem::symlink_status(plan.output, error).type() != std::filesystem::file_type::not_found;
+    if (!there || IsViewerPng(plan.output)) return std::string();
+    return msg::Fill(
+        "%1 is there already and was not made by the viewer: it is not written over; replace it with -o, or "
+        "write the PNG into another folder with -d",
+        plan.output);
+}
+
 ViewResult CarryOutView(const ViewPlan& plan, int scale) {
     ViewResult result;
     result.output = plan.output;
@@ -93,6 +112,8 @@ ViewResult CarryOutView(const ViewPlan& plan, int scale) {
         result.message = plan.message;
         return result;
     }
+    result.message = CheckViewOutput(plan);
+    if (!result.message.empty()) return result;
     std::vector<uint8_t> pages[2];
     for (int page = 0; page < plan.pageCount; ++page) {
         const std::string text = ReadBsaveFile(plan.pages[page], pages[page]);

@@ -31,15 +31,26 @@ struct ViewPlan {
     std::string pages[2];  // the first page (even lines), then the second of an interlace pair
     int pageCount = 0;
     std::string output;
-    std::string palette;  // the palette file read for the colours, or empty
+    bool outputGiven = false;  // named with -o: it replaces whatever is there
+    std::string palette;       // the palette file read for the colours, or empty
 };
+
+// Every file viewing reads: the pages, then the palette file when there is one.
+std::vector<std::string> ViewInputs(const ViewPlan& plan);
+
+// Empty when the plan's PNG may be written: a PNG named with -o always may,
+// one named after the file only where no file is or where the viewer's own
+// PNG is. Else the message: a file the viewer did not make (the source
+// picture of a conversion, say) is never written over unasked.
+std::string CheckViewOutput(const ViewPlan& plan);
 
 // The mode, the pages (the other page of an interlace pair joins when it is
 // there), the palette file (the one asked for, else the ".PL5"/".PL7" beside
 // a ".SR5"/".SR7" when it is there) and the PNG's path.
 ViewPlan PlanView(const ViewRequest& request);
 
-// Reads, decodes and writes what the plan says, at scale 1 or 2.
+// Reads, decodes and writes what the plan says, at scale 1 or 2 (after
+// CheckViewOutput).
 ViewResult CarryOutView(const ViewPlan& plan, int scale);
 
 // Reads the screen file path (at most a header and all of VRAM; whatever

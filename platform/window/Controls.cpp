@@ -3,8 +3,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -14,6 +18,38 @@
 namespace {
 
 CString FromQString(const QString& text) { return CString(text.toUtf8().toStdString()); }
+
+constexpr int kMarkRole = Qt::UserRole + 1;
+
+// A filled dot for an outcome, a ring for a file passed over; a blank of the
+// same size keeps unmarked texts in line with marked ones.
+QIcon MarkIcon(ItemMark mark, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dot(1.5, 1.5, size - 3.0, size - 3.0);
+    switch (mark) {
+        case ItemMark::None: break;
+        case ItemMark::Done:
+            painter.setPen(QColor(0, 110, 0));
+            painter.setBrush(QColor(40, 170, 40));
+            painter.drawEllipse(dot);
+            break;
+        case ItemMark::Failed:
+            painter.setPen(QColor(140, 0, 0));
+            painter.setBrush(QColor(220, 30, 30));
+            painter.drawEllipse(dot);
+            break;
+        case ItemMark::Skipped:
+            painter.setPen(QPen(QColor(128, 128, 128), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(dot);
+            break;
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -109,6 +145,30 @@ int CListBox::SetCurSel(int nSelect) {
 int CListBox::GetCurSel() const {
     const auto* list = qobject_cast<QListWidget*>(m_hWnd);
     return list && list->currentRow() >= 0 ? list->currentRow() : LB_ERR;
+}
+
+int CListBox::SetItemMark(int nIndex, ItemMark mark, LPCSTR tip) {
+    auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);
+    QListWidgetItem* item = list->item(nIndex);
+    item->setData(kMarkRole, static_cast<int>(mark));
+    item->setIcon(MarkIcon(mark, QFontMetrics(list->font()).height() * 3 / 4));
+    const QString more = ToQString(tip);
+    item->setToolTip(more.isEmpty() ? item->text() : item->text() + '\n' + more);
+    return nIndex;
+}
+
+ItemMark CListBox::GetItemMark(int nIndex) const {
+    const auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nIndex < 0 || nIndex >= list->count()) return ItemMark::None;
+    return static_cast<ItemMark>(list->item(nIndex)->data(kMarkRole).toInt());
+}
+
+CString CListBox::GetItemTip(int nIndex) const {
+    const auto* list = qobject_cast<QListWidget*>(m_hWnd);
+    if (!list || nIndex < 0 || nIndex >= list->count()) return CString();
+    return FromQString(list->item(nIndex)->toolTip());
 }
 
 void CProgressCtrl::SetRange32(int nLower, int nUpper) {

@@ -11,6 +11,9 @@ class CButton : public CWnd {
     void SetCheck(int nCheck);
 };
 
+// A mark shown before a list item's text: a dot of the item's state.
+enum class ItemMark { None, Done, Failed, Skipped };
+
 // A list box of extended selection. Only the user's own changes of the
 // selection notify the parent (LBN_SELCHANGE), not the program's.
 class CListBox : public CWnd {
@@ -33,6 +36,12 @@ class CListBox : public CWnd {
     int SetCurSel(int nSelect);
     // The item with the focus, LB_ERR when there is none.
     int GetCurSel() const;
+    // Marks an item and gives it a tip under its whole text (an empty tip:
+    // the text alone); LB_ERR when there is no such item.
+    int SetItemMark(int nIndex, ItemMark mark, LPCSTR tip);
+    ItemMark GetItemMark(int nIndex) const;
+    // The item's tip as the pointer shows it; empty when there is no such item.
+    CString GetItemTip(int nIndex) const;
 };
 
 class CProgressCtrl : public CWnd {

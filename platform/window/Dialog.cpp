@@ -115,6 +115,16 @@ void CDialog::MapDialogRect(RECT* rect) const {
     if (rect) *rect = DialogUnitsToPixels(*rect, m_baseUnitX, m_baseUnitY);
 }
 
+void CDialog::SetTabOrder(const int* ids, size_t count) {
+    QWidget* before = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        QWidget* control = FindControl(m_hWnd, ids[i]);
+        if (!control) continue;
+        if (before) QWidget::setTabOrder(before, control);
+        before = control;
+    }
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN || !m_hWnd || !pMsg->hwnd || pMsg->hwnd->window() != m_hWnd) return FALSE;
     if (pMsg->wParam == VK_ESCAPE) {

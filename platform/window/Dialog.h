@@ -37,6 +37,8 @@ class CDialog : public CWnd {
     BOOL DestroyWindow();
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     void MapDialogRect(RECT* rect) const;
+    // The order Tab takes through these controls, whatever order they were made in.
+    void SetTabOrder(const int* ids, size_t count);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual BOOL OnInitDialog();

@@ -116,6 +116,8 @@ QWidget* MakeDropDownCombo(QWidget* parent, const ControlResource& control, cons
     QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { NotifyParent(combo, CBN_SELCHANGE); });
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
                      [combo](const QString&) { NotifyParent(combo, CBN_EDITCHANGE); });
+    QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, combo,
+                     [combo]() { NotifyParent(combo, CBN_KILLFOCUS); });
     return combo;
 }
 

@@ -32,6 +32,8 @@ WPARAM VirtualKeyOf(const QKeyEvent& key) {
         case Qt::Key_Tab: return VK_TAB;
         case Qt::Key_Space: return VK_SPACE;
         case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_F1: return VK_F1;
+        case Qt::Key_F5: return VK_F5;
         case Qt::Key_Control: return VK_CONTROL;
         case Qt::Key_Shift: return VK_SHIFT;
         default: break;

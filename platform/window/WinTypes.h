@@ -74,6 +74,7 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD LBN_SELCHANGE = 1;  // the user changed a list box's selection
 constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_KILLFOCUS = 4;  // the edit box's edit ended: Enter, or the focus went elsewhere
 constexpr WORD CBN_EDITCHANGE = 5;
 
 // WM_SIZE: how the window was sized (wParam); the new client size is in lParam
@@ -99,6 +100,8 @@ constexpr WPARAM VK_SHIFT = 0x10;
 constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_SPACE = 0x20;
 constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F5 = 0x74;
 
 // PeekMessage
 constexpr UINT PM_NOREMOVE = 0x0000;

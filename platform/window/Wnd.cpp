@@ -152,6 +152,17 @@ BOOL CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     return ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 
+void CWnd::GetWindowRect(RECT* rect) const {
+    if (!rect) return;
+    if (!m_hWnd) {
+        *rect = RECT{0, 0, 0, 0};
+        return;
+    }
+    const QRect place =
+        m_hWnd->isWindow() ? m_hWnd->frameGeometry() : QRect(m_hWnd->mapToGlobal(QPoint(0, 0)), m_hWnd->size());
+    *rect = RECT{place.left(), place.top(), place.left() + place.width(), place.top() + place.height()};
+}
+
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 
 void CWnd::Invalidate() {

@@ -43,6 +43,8 @@ class CWnd {
     // position of its frame on the desktop and the size of its client area
     // (the frame's own size is the window manager's).
     BOOL MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    // A window: its frame on the desktop; a control: its place on the desktop.
+    void GetWindowRect(RECT* rect) const;
     BOOL ShowWindow(int nCmdShow);
     void Invalidate();
 

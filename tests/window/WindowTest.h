@@ -58,6 +58,14 @@ inline std::vector<std::string> BoxTexts() {
     return texts;
 }
 
+// The first line of each box: a run's closing box says how it ended there,
+// its counts and the outputs' folder below.
+inline std::vector<std::string> RunEnds() {
+    std::vector<std::string> lines;
+    for (const Box& box : Boxes()) lines.push_back(box.text.substr(0, box.text.find('\n')));
+    return lines;
+}
+
 // The settings file of the test run, in a folder of its own; never the user's.
 inline void UseScratchSettings(CWinApp& app) {
     static QTemporaryDir folder;
@@ -146,6 +154,22 @@ inline bool AllPixels(const QImage& image, QRgb colour) {
         }
     }
     return true;
+}
+
+// True when the preview shows a refusal: its reason written in grey levels
+// over black, no colour of any picture.
+inline bool ShowsRefusal(CPixmillDlg& dlg) {
+    if (dlg.PreviewMessage().empty()) return false;
+    const QImage shown = ShownPreview(dlg);
+    bool words = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) return false;
+            words = words || qRed(pixel) > 128;
+        }
+    }
+    return words;
 }
 
 // Fills the dialog's preview image with a byte no conversion leaves

@@ -58,8 +58,16 @@ class CaptionsTest : public QObject {
         QVERIFY(labels.contains(Expected("Zoom", "表示倍率")));
         QCOMPARE(qobject_cast<QComboBox*>(Control(dlg, IDC_ZOOM))->itemText(0), Expected("Auto", "自動"));
         QCOMPARE(DitherBox(dlg)->itemText(0), Expected("As mid colours", "中間色に従う"));
-        QCOMPARE(Control(dlg, IDC_STOP)->toolTip(),
-                 Expected("Stops the run once the file in hand is done", "今のファイルを終えたところで変換を止めます"));
+        QCOMPARE(Control(dlg, IDC_STOP)->toolTip(), Expected("Stops the run once the file in hand is done (Esc)",
+                                                             "今のファイルを終えたところで変換を止めます（Esc）"));
+    }
+
+    // The toolkit's own texts (the file dialog's) follow the program's language.
+    void toolkitTexts() {
+        const bool japanese = qEnvironmentVariable("PIXMILL_EXPECT") == "ja";
+        QCOMPARE(UseToolkitTranslations(), japanese);
+        const QString open = QCoreApplication::translate("QFileDialog", "Look in:");
+        QCOMPARE(open != "Look in:", japanese);
     }
 
     void closingMessage() {

@@ -68,15 +68,17 @@ class DesktopWindowTest : public QObject {
 
     // Any size from the smallest the frame allows up: every control inside the
     // window and clear of the preview; the preview at a whole zoom (or half
-    // size), centred in its room, as large as it fits there.
+    // size, which the smallest window still has room for), centred in its
+    // room, as large as it fits there.
     void previewRoomFollowsTheWindow_data() {
         QTest::addColumn<QSize>("client");
-        QTest::addColumn<int>("shownWidth");  // 0: too small for half size, squeezed
-        QTest::newRow("smallest") << QSize(0, 0) << 0;
+        QTest::addColumn<int>("shownWidth");
+        QTest::newRow("smallest") << QSize(0, 0) << 256;
         QTest::newRow("as drawn") << QSize(614, 894) << 512;
         QTest::newRow("laptop, maximised") << QSize(1358, 728) << 512;
         QTest::newRow("tall and narrow") << QSize(620, 1400) << 512;
-        QTest::newRow("low and narrow") << QSize(700, 500) << 0;
+        QTest::newRow("low and narrow") << QSize(700, 500) << 256;
+        QTest::newRow("just above the smallest") << QSize(620, 660) << 256;
         QTest::newRow("a little low") << QSize(614, 800) << 256;
         QTest::newRow("large desktop") << QSize(2500, 1400) << 1024;
         QTest::newRow("larger desktop") << QSize(2500, 1600) << 1536;
@@ -97,13 +99,10 @@ class DesktopWindowTest : public QObject {
                 QVERIFY2(!control->geometry().intersects(preview), qPrintable(Where(control)));
             }
         }
-        if (shownWidth > 0) {
-            // Square pixels: width and height grow by the same whole step.
-            QCOMPARE(preview.width(), shownWidth);
-            QCOMPARE(preview.height(), shownWidth * 424 / 512);
-        } else {
-            QVERIFY(preview.width() > 0 && preview.height() > 0);
-        }
+        // Square pixels at every size: width and height grow by the same
+        // whole step, and never below half size.
+        QCOMPARE(preview.width(), shownWidth);
+        QCOMPARE(preview.height(), shownWidth * 424 / 512);
     }
 
     // The zoom box caps the zoom; "自動" takes what the room allows.

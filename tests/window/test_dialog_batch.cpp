@@ -39,7 +39,7 @@ class DialogBatchTest : public QObject {
         CPixmillDlg dlg;
         Open(dlg, {pictures.red, pictures.green, pictures.blue});
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         for (const char* name : {"red.S08", "green.S08", "blue.S08"}) QVERIFY(Exists(pictures.Output(name)));
         QVERIFY(!Exists(pictures.Output("TEST_red.bmp")));
         QCOMPARE(dlg.Busy(), false);
@@ -54,7 +54,7 @@ class DialogBatchTest : public QObject {
         CPixmillDlg dlg;
         Open(dlg, {pictures.red, broken, pictures.blue});
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
         QVERIFY(Exists(pictures.Output("red.S08")));
         QVERIFY(!Exists(pictures.Output("broken.S08")));
         QVERIFY(!Exists(pictures.Output("blue.S08")));
@@ -62,7 +62,8 @@ class DialogBatchTest : public QObject {
     }
 
     // "終了" and the close box during a run end the dialog; the run finishes the
-    // file it is on and stops before the next with "停止しました".
+    // file it is on and stops before the next. The window has gone, so no
+    // closing box is left behind on its own.
     void stopRequestEndsTheRun_data() {
         QTest::addColumn<bool>("closeBox");
         QTest::addColumn<int>("result");
@@ -87,7 +88,7 @@ class DialogBatchTest : public QObject {
         });
         Click(dlg, IDC_CONVERT);
         QCOMPARE(stopDuringRun, 1);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kStopped});
+        QCOMPARE(BoxTexts(), std::vector<std::string>{});
         QCOMPARE(dlg.m_nModalResult, result);
         QVERIFY(!dlg.ContinueModal());
         QVERIFY(Exists(pictures.Output("red.S08")));
@@ -108,21 +109,24 @@ class DialogBatchTest : public QObject {
         });
         Click(dlg, IDC_CONVERT);
         QCOMPARE(busyAtSecondClick, 1);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
     }
 
-    // The "しない" button of "BMP出力" is read for every file: choosing "する"
-    // during the run gives every later file its test bitmap.
-    void testBitmapChoiceIsReadForEachFile() {
+    // The "BMP出力" choice a run begins with holds for every file: "しない"
+    // clicked during the run is refused (the button waits for the run), so
+    // every file gets its test bitmap.
+    void testBitmapChoiceHoldsForTheRun() {
         Pictures pictures;
         CPixmillDlg dlg;
         Open(dlg, {pictures.red, pictures.green, pictures.blue});
-        Post(dlg.GetSafeHwnd(), [&] { Click(dlg, IDC_BMP_OUT_YES); });
+        Click(dlg, IDC_BMP_OUT_YES);
+        Post(dlg.GetSafeHwnd(), [&] { Click(dlg, IDC_BMP_OUT_NO); });
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
-        QVERIFY(!Exists(pictures.Output("TEST_red.bmp")));
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
+        QVERIFY(Exists(pictures.Output("TEST_red.bmp")));
         QVERIFY(Exists(pictures.Output("TEST_green.bmp")));
         QVERIFY(Exists(pictures.Output("TEST_blue.bmp")));
+        QVERIFY(Button(dlg, IDC_BMP_OUT_YES)->isChecked());
     }
 
     // A drop while a run goes on changes neither the list nor the run.
@@ -140,7 +144,7 @@ class DialogBatchTest : public QObject {
         QCOMPARE(ListItems(dlg), (std::vector<std::string>{pictures.red, pictures.blue}));
         QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
         QVERIFY(!Exists(pictures.Output("green.S08")));
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
     }
 
     // A quit arriving during a run does not end it: it is posted again after
@@ -157,7 +161,7 @@ class DialogBatchTest : public QObject {
         });
         Deadline(&scope, dlg);
         QCOMPARE(static_cast<int>(dlg.DoModal()), -1);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         for (const char* name : {"red.S08", "green.S08", "blue.S08"}) QVERIFY(Exists(pictures.Output(name)));
         MSG msg;
         QVERIFY(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));

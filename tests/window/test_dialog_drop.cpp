@@ -31,7 +31,8 @@ class DialogDropTest : public QObject {
         QVERIFY(Boxes().empty());
     }
 
-    // The first file is converted at once; one that cannot be shows black, silently.
+    // The first file is converted at once; one that cannot be shows its
+    // reason over black, without a box.
     void firstFileIsPreviewed() {
         testbmp::ScratchDir dir;
         const std::string red = FlatPicture(dir, "red.bmp", {255, 0, 0});
@@ -43,7 +44,7 @@ class DialogDropTest : public QObject {
         DropPaths(dlg, {red, notes});
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
         DropPaths(dlg, {notes, red});
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         QCOMPARE(static_cast<int>(dlg.Files().size()), 2);
         QVERIFY(Boxes().empty());
     }
@@ -55,8 +56,9 @@ class DialogDropTest : public QObject {
         testbmp::ScratchDir dir;
         const std::filesystem::path folder = dir / "shots";
         std::filesystem::create_directory(folder);
-        // Larger than SCREEN 8 takes: scaled to 224 x 212.
-        const testpic::Image red(512, 424, [](int, int) { return testpic::Rgba{255, 0, 0}; });
+        // Larger than SCREEN 8 takes, in the screen's shape: scaled to fill it,
+        // 256 x 212, no border around it.
+        const testpic::Image red(585, 424, [](int, int) { return testpic::Rgba{255, 0, 0}; });
         testbmp::WriteFile(folder / "a.png", testpic::WritePng(red, testpic::PngKind{}));
         testbmp::WriteFile(folder / "b.jpg", testpic::WriteJpeg(red, testpic::JpegKind{}));
         testbmp::WriteFile(folder / "c.gif", testpic::WriteGif(red, testpic::GifKind{}));
@@ -92,7 +94,8 @@ class DialogDropTest : public QObject {
         auto flat = [](int w, testpic::Rgba colour) {
             return testpic::WritePng(testpic::Image(w, 424, [colour](int, int) { return colour; }), testpic::PngKind{});
         };
-        testbmp::WriteFile(path, flat(512, {255, 0, 0}));
+        // Both widths fill the screen when contained: no border in the preview.
+        testbmp::WriteFile(path, flat(585, {255, 0, 0}));
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         Click(dlg, IDC_SCREEN8);
@@ -100,7 +103,7 @@ class DialogDropTest : public QObject {
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
         Click(dlg, IDC_MID_COLOR_ON);
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(255, 0, 0)));
-        testbmp::WriteFile(path, flat(600, {0, 0, 255}));
+        testbmp::WriteFile(path, flat(586, {0, 0, 255}));
         Click(dlg, IDC_MID_COLOR_OFF);
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
         Click(dlg, IDC_SHOW_SOURCE);
@@ -108,12 +111,12 @@ class DialogDropTest : public QObject {
         Click(dlg, IDC_SHOW_SOURCE);
         // The classic input stage takes bitmaps only.
         Click(dlg, IDC_CLASSIC_INPUT);
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         Click(dlg, IDC_CLASSIC_INPUT);
         QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 255)));
         std::filesystem::remove(path);
         Click(dlg, IDC_MID_COLOR_ON);
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
+        QVERIFY(ShowsRefusal(dlg));
         QVERIFY(Boxes().empty());
     }
 

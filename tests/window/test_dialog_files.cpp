@@ -2,6 +2,7 @@
 // folder adds the pictures in it, a file is listed once, "クリア" and Delete
 // take files out, a click on an entry previews it, and the 100,000 limit
 // holds for additions.
+#include <QProgressBar>
 #include <filesystem>
 
 #include "WindowTest.h"
@@ -30,6 +31,12 @@ struct FilesDialog {
 };
 
 QListWidget* List(CWnd& dlg) { return qobject_cast<QListWidget*>(Control(dlg, IDC_FILE_LIST)); }
+
+QString Text(CWnd& dlg, int id) {
+    CString text;
+    dlg.GetDlgItem(id)->GetWindowText(text);
+    return QString::fromStdString(text.Str());
+}
 
 }  // namespace
 
@@ -103,6 +110,48 @@ class DialogFilesTest : public QObject {
         QVERIFY(ListItems(f.dlg).empty());
         DropPaths(f.dlg, {"/p/e.bmp"});
         QCOMPARE(ListItems(f.dlg), std::vector<std::string>{"/p/e.bmp"});
+    }
+
+    // Taking the shown file out of the list (Delete, or "クリア") clears the
+    // preview, its palette and the last run's counts: an option click then
+    // converts nothing. Taking out another file keeps the preview.
+    void removingTheShownFileClearsThePreview_data() {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Delete, the shown file") << false << 0 << false;
+        QTest::newRow("Delete, another file") << false << 1 << true;
+        QTest::newRow("Clear") << true << -1 << false;
+    }
+
+    void removingTheShownFileClearsThePreview() {
+        QFETCH(bool, clear);
+        QFETCH(int, removed);
+        QFETCH(bool, kept);
+        Pictures pictures;
+        FilesDialog f;
+        Click(f.dlg, IDC_SCREEN5);
+        DropPaths(f.dlg, {pictures.red, pictures.blue});
+        Click(f.dlg, IDC_CONVERT);
+        QVERIFY(!Text(f.dlg, IDC_PROGRESS_TEXT).isEmpty());
+        Click(f.dlg, IDC_SCREEN8);
+        QListWidget* list = List(f.dlg);
+        list->setCurrentRow(0);  // the user clicks red
+        QVERIFY(AllPixels(ShownPreview(f.dlg), qRgb(255, 0, 0)));
+        if (clear) {
+            Click(f.dlg, IDC_CLEAR);
+        } else {
+            list->clearSelection();
+            list->item(removed)->setSelected(true);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Delete);
+        }
+        QVERIFY(Text(f.dlg, IDC_PROGRESS_TEXT).isEmpty());
+        QCOMPARE(qobject_cast<QProgressBar*>(Control(f.dlg, IDC_PROGRESS))->value(), 0);
+        QCOMPARE(f.dlg.PreviewSource(), kept ? pictures.red : std::string());
+        Click(f.dlg, IDC_SCREEN5);
+        QCOMPARE(AllPixels(ShownPreview(f.dlg), qRgb(0, 0, 0)), !kept);
+        QCOMPARE(Control(f.dlg, IDC_PALETTE)->isVisible(), kept);
     }
 
     // Clicking an entry shows that file; option changes then preview it again.

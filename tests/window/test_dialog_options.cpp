@@ -4,6 +4,7 @@
 
 #include "WindowTest.h"
 #include "app/TypedNumber.h"
+#include "core/Messages.h"
 
 using namespace wintest;
 
@@ -203,26 +204,39 @@ class DialogOptionsTest : public QObject {
         QTest::addColumn<int>("colors");
         QTest::addColumn<int>("colors6");
         QTest::addColumn<bool>("previewed");
-        QTest::newRow("1 is too few") << IDC_SCREEN7 << "1" << 16 << 4 << false;
-        QTest::newRow("17 is too many") << IDC_SCREEN7 << "17" << 16 << 4 << false;
-        QTest::newRow("abc is no number") << IDC_SCREEN7 << "abc" << 16 << 4 << false;
-        QTest::newRow("-3 is negative") << IDC_SCREEN5 << "-3" << 16 << 4 << false;
-        QTest::newRow("12 in SCREEN 5") << IDC_SCREEN5 << "12" << 12 << 4 << true;
-        QTest::newRow("blanks and trailing text") << IDC_SCREEN7 << " 5x" << 5 << 4 << true;
-        QTest::newRow("3 in SCREEN 6") << IDC_SCREEN6 << "3" << 16 << 3 << true;
-        QTest::newRow("5 is too many in SCREEN 6") << IDC_SCREEN6 << "5" << 16 << 4 << false;
-        QTest::newRow("an item's text too many in SCREEN 6") << IDC_SCREEN6 << "10" << 16 << 4 << false;
-        QTest::newRow("wraps to 2 if read carelessly") << IDC_SCREEN7 << "17179869186" << 16 << 4 << false;
+        QTest::addColumn<QString>("refusal");  // the command line's words, empty when taken
+        const auto wide = [](const char* typed) {
+            return QString::fromStdString(msg::Fill(msg::kColorsOutOfRange, typed));
+        };
+        const auto six = [](const char* typed) {
+            return QString::fromStdString(msg::Fill(msg::kScreen6ColorsOutOfRange, typed));
+        };
+        QTest::newRow("1 is too few") << IDC_SCREEN7 << "1" << 16 << 4 << false << wide("1");
+        QTest::newRow("17 is too many") << IDC_SCREEN7 << "17" << 16 << 4 << false << wide("17");
+        // "4" on the way is taken; "40" is refused, and the box then shows the 4 in use.
+        QTest::newRow("40 is not 4") << IDC_SCREEN5 << "40" << 4 << 4 << true << wide("40");
+        QTest::newRow("abc is no number") << IDC_SCREEN7 << "abc" << 16 << 4 << false << wide("abc");
+        QTest::newRow("-3 is negative") << IDC_SCREEN5 << "-3" << 16 << 4 << false << wide("-3");
+        QTest::newRow("12 in SCREEN 5") << IDC_SCREEN5 << "12" << 12 << 4 << true << QString();
+        QTest::newRow("blanks and trailing text") << IDC_SCREEN7 << " 5x" << 5 << 4 << true << QString();
+        QTest::newRow("3 in SCREEN 6") << IDC_SCREEN6 << "3" << 16 << 3 << true << QString();
+        QTest::newRow("5 is too many in SCREEN 6") << IDC_SCREEN6 << "5" << 16 << 4 << false << six("5");
+        QTest::newRow("an item's text too many in SCREEN 6") << IDC_SCREEN6 << "10" << 16 << 4 << false << six("10");
+        QTest::newRow("wraps to 2 if read carelessly")
+            << IDC_SCREEN7 << "17179869186" << 16 << 4 << false << wide("17179869186");
     }
 
-    // Every keystroke is read; out-of-range text changes nothing, runs no
-    // preview and stays as typed.
+    // Every keystroke is read; a count the mode takes is used at once. One it
+    // does not take changes nothing and runs no preview; when the edit ends
+    // it is refused with the command line's message and the box shows the
+    // count in use again, so it never shows one number and converts with another.
     void typedCount() {
         QFETCH(int, button);
         QFETCH(QString, typed);
         QFETCH(int, colors);
         QFETCH(int, colors6);
         QFETCH(bool, previewed);
+        QFETCH(QString, refusal);
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         Click(dlg, button);
@@ -232,8 +246,32 @@ class DialogOptionsTest : public QObject {
         QCOMPARE(dlg.Options().colors, colors);
         QCOMPARE(dlg.Options().colors6, colors6);
         QCOMPARE(!PreviewMarked(dlg), previewed);
-        QCOMPARE(ComboText(dlg), typed);
-        QVERIFY(Boxes().empty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(ComboText(dlg), typed);
+            QVERIFY(Boxes().empty());
+        } else {
+            QCOMPARE(ComboText(dlg), QString::number(dlg.Options().ColorCount()));
+            QCOMPARE(BoxTexts(), std::vector<std::string>{refusal.toStdString()});
+        }
+    }
+
+    // "変換" (F5 here, which leaves the focus in the box) refuses a count the
+    // mode does not take instead of running with the one before it.
+    void convertRefusesATypedCountOutOfRange() {
+        Pictures pictures;
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN5);
+        DropPaths(dlg, {pictures.red});
+        QLineEdit* edit = Combo(dlg)->lineEdit();
+        QApplication::setActiveWindow(dlg.GetSafeHwnd());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "40");
+        QTest::keyClick(edit, Qt::Key_F5);
+        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kColorsOutOfRange, "40")});
+        QVERIFY(!Exists(pictures.Output("red.S05")));
+        QCOMPARE(ComboText(dlg), QString::number(dlg.Options().ColorCount()));
     }
 
     void leadingInteger_data() {

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/ScreenMode.h"
 #include "support/CliRun.h"
+#include "support/PictureFiles.h"
 
 using namespace wintest;
 
@@ -64,7 +65,91 @@ class DialogRunTest : public QObject {
         QCOMPARE(bar->maximum(), 3);
         QVERIFY(Control(dlg, IDC_CONVERT)->isEnabled());
         QVERIFY(!Control(dlg, IDC_STOP)->isEnabled());
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
+    }
+
+    // During a run every control that would change it is greyed: a click on
+    // another mode, option or the file buttons changes nothing, and every file
+    // is written as the run began. The view controls stay; afterwards the
+    // controls are as the mode wants them again.
+    void controlsThatChangeTheRunWaitForIt() {
+        Pictures pictures;
+        CPixmillDlg dlg;
+        Open(dlg, IDC_SCREEN8, {pictures.red, pictures.green, pictures.blue});
+        const int locked[] = {IDC_SCREEN5,    IDC_SCREEN12, IDC_BMP_OUT_YES, IDC_DITHER,  IDC_CLASSIC_INPUT,
+                              IDC_KEEP_GOING, IDC_OPEN,     IDC_CLEAR,       IDC_TILE_ON, IDC_COLOR_COUNT};
+        const int usable[] = {IDC_ZOOM, IDC_SHOW_SOURCE, IDC_STOP, IDC_EXIT};
+        std::vector<int> enabledDuringRun;
+        std::vector<int> disabledDuringRun;
+        Post(dlg.GetSafeHwnd(), [&] {
+            for (int id : locked) {
+                if (Control(dlg, id)->isEnabled()) enabledDuringRun.push_back(id);
+            }
+            for (int id : usable) {
+                if (!Control(dlg, id)->isEnabled()) disabledDuringRun.push_back(id);
+            }
+            Click(dlg, IDC_SCREEN5);
+            Click(dlg, IDC_BMP_OUT_YES);
+            Click(dlg, IDC_CLEAR);
+        });
+        Click(dlg, IDC_CONVERT);
+        QCOMPARE(enabledDuringRun, std::vector<int>{});
+        QCOMPARE(disabledDuringRun, std::vector<int>{});
+        QCOMPARE(dlg.Options().mode, ScreenMode::Screen8);
+        QCOMPARE(dlg.Files().size(), size_t{3});
+        for (const char* name : {"red", "green", "blue"}) {
+            QVERIFY(Exists(pictures.Output(std::string(name) + ".S08")));
+            QVERIFY(!Exists(pictures.Output(std::string(name) + ".S05")));
+            QVERIFY(!Exists(pictures.Output(std::string("TEST_") + name + ".bmp")));
+        }
+        // SCREEN 8 has no palette options: those stay greyed, the rest come back.
+        QVERIFY(Control(dlg, IDC_SCREEN5)->isEnabled());
+        QVERIFY(Control(dlg, IDC_CLEAR)->isEnabled());
+        QVERIFY(!Control(dlg, IDC_TILE_ON)->isEnabled());
+    }
+
+    // A file that cannot be converted shows why over the black preview, the
+    // reason the run would give, and the palette goes; a good file then
+    // shows its picture with no words over it.
+    void unconvertibleFileSaysWhyInThePreview_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("classic");
+        const std::vector<uint8_t> written = testpic::WritePng(testpic::Smooth(64, 32), testpic::PngKind{});
+        const QByteArray png(reinterpret_cast<const char*>(written.data()), static_cast<qsizetype>(written.size()));
+        QTest::newRow("text named .png") << QByteArray("just some text\n") << "notes.png" << false;
+        QTest::newRow("cut-off PNG") << png.left(png.size() / 2) << "cut.png" << false;
+        QTest::newRow("JPEG under the classic input") << QByteArray("\xFF\xD8\xFF\xE0") << "photo.jpg" << true;
+    }
+
+    void unconvertibleFileSaysWhyInThePreview() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(bool, classic);
+        testbmp::ScratchDir dir;
+        const std::string bad = (dir / name.toStdString()).string();
+        testbmp::WriteFile(bad, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        const std::string good = FlatPicture(dir, "good.bmp", {0, 0, 0});
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN5);
+        if (classic) Click(dlg, IDC_CLASSIC_INPUT);
+        DropPaths(dlg, {bad, good});
+        ConvertOptions options = dlg.Options();
+        const std::string reason = LoadFilePicture(bad, options).message;
+        QVERIFY(!reason.empty());
+        QCOMPARE(dlg.PreviewMessage(), reason);
+        QVERIFY(ShowsRefusal(dlg));
+        QVERIFY(!Control(dlg, IDC_PALETTE)->isVisible());
+        // The run says the same of it.
+        Click(dlg, IDC_CONVERT);
+        QCOMPARE(BoxTexts().size(), size_t{1});
+        QVERIFY(BoxTexts()[0].starts_with(reason));
+        QCOMPARE(dlg.PreviewMessage(), reason);
+        if (classic) Click(dlg, IDC_CLASSIC_INPUT);
+        qobject_cast<QListWidget*>(Control(dlg, IDC_FILE_LIST))->setCurrentRow(1);
+        QVERIFY(dlg.PreviewMessage().empty());
+        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));
     }
 
     // "停止" ends the run after the file in hand with "停止しました"; the
@@ -75,7 +160,7 @@ class DialogRunTest : public QObject {
         Open(dlg, IDC_SCREEN8, {pictures.red, pictures.green, pictures.blue});
         Post(dlg.GetSafeHwnd(), [&] { Click(dlg, IDC_STOP); });
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kStopped});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kStopped});
         QVERIFY(dlg.ContinueModal());
         QVERIFY(dlg.IsWindowVisible());
         QCOMPARE(dlg.m_nModalResult, -1);
@@ -85,7 +170,7 @@ class DialogRunTest : public QObject {
         QVERIFY(Control(dlg, IDC_CONVERT)->isEnabled());
         Boxes().clear();
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         QVERIFY(Exists(pictures.Output("blue.S08")));
     }
 
@@ -98,7 +183,7 @@ class DialogRunTest : public QObject {
         CPixmillDlg dlg;
         Open(dlg, IDC_SCREEN8, {pictures.red, broken, pictures.blue});
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::Fill(msg::kNotAPicture, broken)});
         QCOMPARE(Boxes()[0].caption, std::string("broken.bmp - pixmill"));
         QCOMPARE(qobject_cast<QListWidget*>(Control(dlg, IDC_FILE_LIST))->currentRow(), 1);
     }
@@ -124,7 +209,7 @@ class DialogRunTest : public QObject {
         Open(dlg, button, {photo});
         Click(dlg, IDC_MID_COLOR_ON);
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         const std::vector<uint8_t> bytes = testbmp::ReadFile(dir / file.toStdString());
         const ModeFacts& facts = Facts(dlg.Options().mode);
         QWidget* strip = Control(dlg, IDC_PALETTE);
@@ -166,7 +251,7 @@ class DialogRunTest : public QObject {
         QVERIFY(!Button(dlg, IDC_CLASSIC_INPUT)->isChecked());
         Click(dlg, IDC_BMP_OUT_YES);
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         const int columns = Facts(ScreenMode::Screen8).previewColumns;  // the test bitmap's pixels a dot
         QCOMPARE(testbmp::GetLe32(testbmp::ReadFile(dir / "TEST_narrow.bmp"), 18), 256u * columns);
         std::filesystem::remove(dir / "narrow.S08");
@@ -175,9 +260,10 @@ class DialogRunTest : public QObject {
         Boxes().clear();
         Click(dlg, IDC_CLASSIC_INPUT);
         QVERIFY(dlg.Options().input.classic);
-        QVERIFY(AllPixels(ShownPreview(dlg), qRgb(0, 0, 0)));  // the preview too is refused
+        QVERIFY(ShowsRefusal(dlg));  // the preview too is refused, and says why
+        QCOMPARE(dlg.PreviewMessage(), std::string(msg::kWidthNotMultipleOf4));
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kWidthNotMultipleOf4});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kWidthNotMultipleOf4});
         QCOMPARE(Boxes()[0].caption, std::string("narrow.bmp - pixmill"));
         QVERIFY(!Exists((dir / "narrow.S08").string()));
         QVERIFY(!Exists((dir / "TEST_narrow.bmp").string()));
@@ -201,7 +287,7 @@ class DialogRunTest : public QObject {
         Combo(dlg)->setCurrentIndex(7);
         emit Combo(dlg)->activated(7);  // 9 colours
         Click(dlg, IDC_CONVERT);
-        QCOMPARE(BoxTexts(), std::vector<std::string>{msg::kFinished});
+        QCOMPARE(RunEnds(), std::vector<std::string>{msg::kFinished});
         const CliRun run = RunCli("-s 7 -c 9 -m C --mid-color --tile --no-interlace --test-bmp " +
                                       Quote((cli / "photo3.bmp").string()) + " " + Quote((cli / "photo4.bmp").string()),
                                   cli);

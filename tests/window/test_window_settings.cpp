@@ -1,6 +1,7 @@
 // What the window keeps between runs, in the settings file the application
-// names: the window's size, the preview zoom, the options with the "BMP出力"
+// names: the window's size and place, the preview zoom, the options with the "BMP出力"
 // choice, and the folder files were last added from.
+#include <QScreen>
 #include <fstream>
 
 #include "WindowTest.h"
@@ -24,6 +25,27 @@ class WindowSettingsTest : public QObject {
 
    private slots:
     void init() { ResetProgram(); }
+
+    // The window opens where it was closed, unless that place no longer
+    // holds it whole (another screen, a smaller one): then centred.
+    void placeKept() {
+        {
+            CPixmillDlg dlg;
+            QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+            dlg.GetSafeHwnd()->move(37, 21);
+            dlg.DestroyWindow();
+        }
+        {
+            CPixmillDlg dlg;
+            QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+            QCOMPARE(dlg.GetSafeHwnd()->pos(), QPoint(37, 21));
+        }
+        AfxGetApp()->WriteProfileInt("Window", "Left", 5000);
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        const QRect screen = dlg.GetSafeHwnd()->screen()->availableGeometry();
+        QVERIFY(screen.contains(dlg.GetSafeHwnd()->frameGeometry()));
+    }
 
     // A run that ends with the window resized, a zoom and options chosen and
     // files added from a folder; the next run opens the same; a run with
