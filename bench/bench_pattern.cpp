@@ -1,6 +1,7 @@
 // The MSX1 pattern modes' block search: a whole 256 x 192 SCREEN 2
-// conversion (and SCREEN 3's 64 x 48) with each dither, on the wizard
-// photograph and a noisy picture, the picture decoded once beforehand.
+// conversion (and SCREEN 3's 64 x 48) with each dither, on a photograph-like
+// picture, the wizard photograph and a noisy picture, the picture decoded
+// once beforehand.
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
@@ -27,7 +28,7 @@ void BM_PatternConversion(benchmark::State& state) {
 
 void Arguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"picture", "screen", "dither"});
-    for (int picture : {benchpic::kWizard, benchpic::kNoisy}) {
+    for (int picture : {benchpic::kPhotoLike, benchpic::kWizard, benchpic::kNoisy}) {
         for (int screen : {2, 3}) {
             for (Dither d : {Dither::None, Dither::Floyd, Dither::Sierra, Dither::Bayer8})
                 b->Args({picture, screen, static_cast<int>(d)});
