@@ -48,7 +48,7 @@ struct VramTable {
 
 struct ModeFacts {
     ScreenMode mode;
-    int number;  // as MSX BASIC names it: 5, 6, 7, 8, 10 or 12
+    int number;  // as MSX BASIC names it: 2 to 8, 10 or 12
     ModeFamily family;
     VramLayout layout;
 
