@@ -77,7 +77,10 @@ void CPixmillDlg::LoadSettings() {
     // What the settings do not say stays as the dialog's model has it.
     const ConvertOptions start = m_options;
     ConvertOptions& o = m_options;
-    o.mode = FindModeWord(ProfileText(kModeKey)).value_or(start.mode);
+    // Only the modes the window has buttons for.
+    const std::optional<ScreenMode> mode = FindModeWord(ProfileText(kModeKey));
+    o.mode = mode && std::find(kScreenModes.begin(), kScreenModes.end(), *mode) != kScreenModes.end() ? *mode
+                                                                                                  : start.mode;
     o.interlace = ProfileFlag("Interlace", start.interlace);
     o.forceWhite = ProfileFlag("ForceWhite", start.forceWhite);
     o.midColor = ProfileFlag("MidColor", start.midColor);

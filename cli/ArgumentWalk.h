@@ -30,5 +30,5 @@ class CArgumentWalk {
     bool m_onlyFiles = false;
 };
 
-// A screen mode number: 5, 6, 7, 8, 10 or 12.
+// A screen mode number: 2 to 8, 10 or 12.
 bool ParseScreenMode(const std::string& text, ScreenMode& mode);

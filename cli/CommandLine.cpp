@@ -46,6 +46,8 @@ const HelpLine kHelpLines[] = {
     {"-m, --method X",
      msg::Mark("palette creation method %1 (default %2; %3: chosen by eye, with the dither in view)")},
     {"    --dither D", msg::Mark("%1 (default %2 with --mid-color, %3 without; a chosen dither replaces --mid-color)")},
+    {"    --msx1-palette P", msg::Mark("the colours SCREEN 2, 3 and 4 assume: %1 (default: an MSX2's), %2 "
+                                       "(from the chip's voltages), %3 (a Toshiba chip, measured) or %4")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
     {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
     {"    --force-white", msg::Mark("force a white palette colour")},
@@ -97,6 +99,10 @@ std::vector<std::string> HelpWords(const std::string& option) {
     }
     if (option == "    --align A") {
         return {WordOf(kFitChoices, FitMode::Contain), kAlignChoices.choices[0].word, kAlignChoices.choices[1].word};
+    }
+    if (option == "    --msx1-palette P") {
+        const auto& c = kMsx1PaletteChoices.choices;
+        return {c[0].word, c[1].word, c[2].word, c[3].word};
     }
     if (option == "    --filter F") {
         return {kFilterChoices.choices[0].word, kFilterChoices.choices[1].word, kFilterChoices.choices[2].word,
@@ -249,8 +255,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isLines = name == "--lines";
         const bool isDither = name == "--dither";
         const bool isJobs = name == "-j" || name == "--jobs";
+        const bool isMsx1Palette = name == "--msx1-palette";
         if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
-            !isDither && !isJobs) {
+            !isDither && !isJobs && !isMsx1Palette) {
             return Fail(msg::Fill("unknown option: %1", arg));
         }
         std::string value;
@@ -265,6 +272,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (isDither) {
             if (!ParseWord(value, kDitherChoices, options.dither)) {
                 return Fail(msg::Fill("dither must be %1, not %2", WordList(kDitherChoices), value));
+            }
+        } else if (isMsx1Palette) {
+            if (!ParseWord(value, kMsx1PaletteChoices, options.msx1Palette)) {
+                return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value));
             }
         } else if (isMethod) {
             if (!ParseWord(value, kMethodChoices, options.method, true)) {

@@ -77,6 +77,8 @@ target_compile_options(pixmill_image PRIVATE -ffp-contract=off)
 # converters use too.
 add_library(pixmill_screenfile STATIC
   ${PIXMILL_ROOT}/screenfile/BitmapCodec.cpp
+  ${PIXMILL_ROOT}/screenfile/BlockCodec.cpp
+  ${PIXMILL_ROOT}/screenfile/PatternCodec.cpp
   ${PIXMILL_ROOT}/screenfile/Bsave.cpp
   ${PIXMILL_ROOT}/screenfile/BsaveFormat.cpp
   ${PIXMILL_ROOT}/screenfile/DataFormats.cpp
@@ -90,6 +92,7 @@ target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
 # convert: the converters, their engine and their kernels.
 set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/Convert.cpp
+  ${PIXMILL_ROOT}/convert/PatternModes.cpp
   ${PIXMILL_ROOT}/convert/Screen8.cpp
   ${PIXMILL_ROOT}/convert/Weights.cpp
   ${PIXMILL_ROOT}/convert/dither/Dithering.cpp

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "convert/PatternModes.h"
 #include "convert/Screen8.h"
 #include "convert/palette/PaletteModes.h"
 #include "convert/yjk/ScreenYjk.h"
@@ -14,6 +15,7 @@ Conversion ConvertByFamily(const ConvertOptions& options, const Picture& picture
     switch (Facts(options.mode).family) {
         case ModeFamily::Palette: return ConvertPaletteMode(options, picture, engine);
         case ModeFamily::Screen8: return ConvertScreen8(options, picture, engine);
+        case ModeFamily::Blocks: return ConvertPatternMode(options, picture, engine);
         case ModeFamily::Yjk: break;
     }
     return ConvertYjkMode(options, picture, engine);

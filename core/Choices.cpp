@@ -15,17 +15,17 @@ std::string WordList(std::span<const char* const> words) {
 std::string ModeWord(ScreenMode mode) { return std::to_string(Facts(mode).number); }
 
 std::optional<ScreenMode> FindModeWord(const std::string& word) {
-    for (ScreenMode mode : kScreenModes) {
+    for (ScreenMode mode : kTypedModes) {
         if (word == ModeWord(mode)) return mode;
     }
     return std::nullopt;
 }
 
 std::string ModeWordList() {
-    std::string words[kScreenModes.size()];
-    const char* list[kScreenModes.size()];
-    for (size_t i = 0; i < kScreenModes.size(); ++i) {
-        words[i] = ModeWord(kScreenModes[i]);
+    std::string words[kTypedModes.size()];
+    const char* list[kTypedModes.size()];
+    for (size_t i = 0; i < kTypedModes.size(); ++i) {
+        words[i] = ModeWord(kTypedModes[i]);
         list[i] = words[i].c_str();
     }
     return WordList(list);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/ConvertOptions.h"
+#include "core/ScreenColors.h"
 #include "core/Messages.h"
 
 template <typename T>
@@ -62,6 +63,13 @@ inline constexpr Choice<Align> kAligns[] = {
     {Align::Center, "center", msg::Mark("Centre"), -1},
     {Align::TopLeft, "top-left", msg::Mark("Top left"), -1},
 };
+
+inline constexpr Choice<Msx1Palette> kMsx1Palettes[] = {
+    {Msx1Palette::Msx2, "msx2", "MSX2", -1},
+    {Msx1Palette::Tms9918, "tms9918", "TMS9918", -1},
+    {Msx1Palette::Toshiba, "toshiba", "Toshiba", -1},
+    {Msx1Palette::Classic, "classic", msg::Mark("Classic"), -1},
+};
 }  // namespace choice_tables
 
 inline constexpr ChoiceSet<PaletteMethod> kMethodChoices = {"Method", choice_tables::kMethods};
@@ -69,6 +77,7 @@ inline constexpr ChoiceSet<Dither> kDitherChoices = {"Dither", choice_tables::kD
 inline constexpr ChoiceSet<FitMode> kFitChoices = {"Fit", choice_tables::kFits};
 inline constexpr ChoiceSet<ScaleFilter> kFilterChoices = {"Filter", choice_tables::kFilters};
 inline constexpr ChoiceSet<Align> kAlignChoices = {"Align", choice_tables::kAligns};
+inline constexpr ChoiceSet<Msx1Palette> kMsx1PaletteChoices = {"Msx1Palette", choice_tables::kMsx1Palettes};
 
 // The choice of a word; letter case is ignored where ignoreCase asks.
 template <typename T>
@@ -103,6 +112,11 @@ const char* WordOf(const ChoiceSet<T>& set, T value) {
 // keep it under kModeKey.
 inline constexpr const char* kModeKey = "Screen";
 std::string ModeWord(ScreenMode mode);
+// The modes the command line takes, by number: the MSX1 pattern modes, then
+// the bitmap modes (the window offers the latter).
+inline constexpr std::array<ScreenMode, kPatternModes.size() + kScreenModes.size()> kTypedModes = {
+    kPatternModes[0], kPatternModes[1], kPatternModes[2], kScreenModes[0], kScreenModes[1],
+    kScreenModes[2],  kScreenModes[3],  kScreenModes[4],  kScreenModes[5]};
 std::optional<ScreenMode> FindModeWord(const std::string& word);
 std::string ModeWordList();
 // Where a mode stands in kScreenModes.

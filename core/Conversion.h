@@ -16,7 +16,7 @@ struct Conversion {
     int width = 0;           // picture size
     int height = 0;
 
-    // Result plane: colour numbers of the palette modes (SCREEN 6 and 7
+    // Result plane: colour numbers of the palette and pattern modes (SCREEN 6 and 7
     // without interlace: each picture line in two rows), VRAM bytes of
     // SCREEN 8, 10 and 12; planeStride bytes a row, planeRows rows.
     int planeStride = 0;
@@ -25,6 +25,8 @@ struct Conversion {
 
     // Palette levels of the 16 slots (SCREEN 5, 6 and 7).
     PaletteLevels palette{};
+    // The fixed colours the pattern modes' colour numbers show.
+    Msx1Palette msx1Palette = Msx1Palette::Msx2;
 
     // The picture's area of the preview: previewWidth x previewHeight
     // pixels, bytes blue, green, red, row 0 at the top.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/InputOptions.h"
+#include "core/ScreenColors.h"
 #include "core/ScreenMode.h"
 
 // Palette creation methods. A to D: how far apart two colour codes count and
@@ -31,6 +32,7 @@ struct ConvertOptions {
     PaletteMethod method = PaletteMethod::A;
     InputOptions input;  // how the source file becomes the picture
     Dither dither = Dither::FromMidColor;
+    Msx1Palette msx1Palette = Msx1Palette::Msx2;  // the colours the pattern modes assume
 
     // The palette slots the mode in hand uses (0 in the fixed-colour modes).
     int ColorCount() const { return colors != 0 ? colors : Facts(mode).defaultColors; }

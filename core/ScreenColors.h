@@ -9,8 +9,23 @@
 // Red, green and blue levels (0..7) of the 16 palette slots.
 using PaletteLevels = std::array<std::array<int, 3>, 16>;
 
+// Red, green and blue (0..255) of the 16 colours a pixel can name.
+using SlotColours = std::array<std::array<uint8_t, 3>, 16>;
+
+// The MSX1 video chip has no palette registers: its 15 colours (colour 0 is
+// transparent and shows as black here) depend on the chip and the machine.
+// Msx2: an MSX2's default palette, what it shows in the pattern modes before
+// a palette is set. Tms9918: computed from the chip's output voltages.
+// Toshiba: a Toshiba chip, measured. Classic: the table older tools use.
+enum class Msx1Palette { Msx2, Tms9918, Toshiba, Classic };
+
+const SlotColours& Msx1Colours(Msx1Palette palette);
+
 // Palette level 0..7 to 0..255 (0, 36, 72, 109, 145, 182, 218, 255).
 inline int LevelTo8Bit(int level) { return level * 255 / 7; }
+
+// The colours of palette levels.
+SlotColours ColoursOfLevels(const PaletteLevels& levels);
 
 // A SCREEN 8 byte holds 3 bits green, 3 bits red and 2 bits blue (GGGRRRBB);
 // the blue bits stand for the levels 0, 2, 4 and 7.

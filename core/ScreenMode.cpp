@@ -5,7 +5,10 @@
 
 namespace {
 
-// SCREEN 10 pixels may name palette slots too; SCREEN 8 and 12 pixels never do.
+// SCREEN 10 pixels may name palette slots too; SCREEN 8 and 12 pixels never
+// do. The pattern modes' pictures hold a colour number a pixel; their files
+// are video memory up to the pattern tables' end (SCREEN 3: its sprite
+// attributes), with no palette table unless a picture chose its colours.
 constexpr ModeFacts kModes[] = {
     {.mode = ScreenMode::Screen5,
      .number = 5,
@@ -211,6 +214,126 @@ constexpr ModeFacts kModes[] = {
      .shownLines = 212,
      .aspectWidth = 8,
      .aspectHeight = 7},
+    {.mode = ScreenMode::Screen2,
+     .number = 2,
+     .family = ModeFamily::Blocks,
+     .layout = VramLayout::PatternTables,
+     .maxWidth = 256,
+     .maxHeight = 192,
+     .maxHeightInterlaced = 192,
+     .exactSize = false,
+     .lineWidth = 256,
+     .lineBytes = 128,
+     .bitsPerPixel = 4,
+     .pageLines = 192,
+     .paletteAddress = 0x1B80,
+     .paletteSlots = 16,
+     .writtenSlots = 0,
+     .endAddress = 0x37FF,
+     .extension = ".SC2",
+     .secondExtension = nullptr,
+     .otherExtension = ".SC2",
+     .otherSecondExtension = nullptr,
+     .splitExtension = nullptr,
+     .paletteExtension = nullptr,
+     .previewColumns = 2,
+     .previewRows = 2,
+     .previewRowsInterlaced = 2,
+     .minColors = 0,
+     .maxColors = 0,
+     .defaultColors = 0,
+     .usesInterlace = false,
+     .usesPaletteOptions = false,
+     .mixesInView = false,
+     .shownLines = 192,
+     .aspectWidth = 8,
+     .aspectHeight = 7,
+     .blockWidth = 8,
+     .blockColours = 2,
+     .spriteAttributes = 0x1B00,
+     .spriteEndMark = 208,
+     .tables = {{{"patterns", 0x0000, 0x1800}, {"names", 0x1800, 0x300}, {"colours", 0x2000, 0x1800}}},
+     .tableCount = 3},
+    {.mode = ScreenMode::Screen3,
+     .number = 3,
+     .family = ModeFamily::Blocks,
+     .layout = VramLayout::BlockColour,
+     .maxWidth = 64,
+     .maxHeight = 48,
+     .maxHeightInterlaced = 48,
+     .exactSize = false,
+     .lineWidth = 64,
+     .lineBytes = 32,
+     .bitsPerPixel = 4,
+     .pageLines = 48,
+     .paletteAddress = 0x1B80,
+     .paletteSlots = 16,
+     .writtenSlots = 0,
+     .endAddress = 0x1B7F,
+     .extension = ".SC3",
+     .secondExtension = nullptr,
+     .otherExtension = ".SC3",
+     .otherSecondExtension = nullptr,
+     .splitExtension = nullptr,
+     .paletteExtension = nullptr,
+     .previewColumns = 8,
+     .previewRows = 8,
+     .previewRowsInterlaced = 8,
+     .minColors = 0,
+     .maxColors = 0,
+     .defaultColors = 0,
+     .usesInterlace = false,
+     .usesPaletteOptions = false,
+     .mixesInView = false,
+     .shownLines = 48,
+     .aspectWidth = 8,
+     .aspectHeight = 7,
+     .blockWidth = 1,
+     .blockColours = 1,
+     .spriteAttributes = 0x1B00,
+     .spriteEndMark = 208,
+     .tables = {{{"patterns", 0x0000, 0x600}, {"names", 0x0800, 0x300}}},
+     .tableCount = 2},
+    {.mode = ScreenMode::Screen4,
+     .number = 4,
+     .family = ModeFamily::Blocks,
+     .layout = VramLayout::PatternTables,
+     .maxWidth = 256,
+     .maxHeight = 192,
+     .maxHeightInterlaced = 192,
+     .exactSize = false,
+     .lineWidth = 256,
+     .lineBytes = 128,
+     .bitsPerPixel = 4,
+     .pageLines = 192,
+     .paletteAddress = 0x1B80,
+     .paletteSlots = 16,
+     .writtenSlots = 0,
+     .endAddress = 0x37FF,
+     .extension = ".SC4",
+     .secondExtension = nullptr,
+     .otherExtension = ".SC4",
+     .otherSecondExtension = nullptr,
+     .splitExtension = nullptr,
+     .paletteExtension = nullptr,
+     .previewColumns = 2,
+     .previewRows = 2,
+     .previewRowsInterlaced = 2,
+     .minColors = 0,
+     .maxColors = 0,
+     .defaultColors = 0,
+     .usesInterlace = false,
+     .usesPaletteOptions = false,
+     .mixesInView = false,
+     .shownLines = 192,
+     .aspectWidth = 8,
+     .aspectHeight = 7,
+     .blockWidth = 8,
+     .blockColours = 2,
+     .spriteAttributes = 0x1E00,
+     .spriteEndMark = 216,
+     .tables = {{{"patterns", 0x0000, 0x1800}, {"names", 0x1800, 0x300}, {"colours", 0x2000, 0x1800}}},
+     .tableCount = 3},
 };
 
 // The table is indexed by the enumeration, and each row's page facts agree:
@@ -219,12 +342,14 @@ constexpr bool InEnumOrder() {
     for (size_t i = 0; i < std::size(kModes); ++i) {
         if (static_cast<size_t>(kModes[i].mode) != i) return false;
     }
-    return std::size(kModes) == kScreenModes.size();
+    return std::size(kModes) == kScreenModes.size() + kPatternModes.size();
 }
 constexpr bool PagesAgree() {
     for (const ModeFacts& m : kModes) {
         if (m.lineBytes * m.PixelsPerByte() != m.lineWidth) return false;
-        if (!m.PageEndsWithPicture() && m.paletteAddress + 2 * m.writtenSlots - 1 != m.endAddress) return false;
+        if (!m.PageEndsWithPicture() && !m.UsesMsx1Colours() &&
+            m.paletteAddress + 2 * m.writtenSlots - 1 != m.endAddress)
+            return false;
         if (m.minColors > m.defaultColors || m.defaultColors > m.maxColors || m.maxColors > m.paletteSlots)
             return false;
     }

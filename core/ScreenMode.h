@@ -8,15 +8,20 @@
 #include <optional>
 #include <string>
 
-enum class ScreenMode { Screen5, Screen6, Screen7, Screen8, Screen10, Screen12 };
+enum class ScreenMode { Screen5, Screen6, Screen7, Screen8, Screen10, Screen12, Screen2, Screen3, Screen4 };
 
 inline constexpr std::array<ScreenMode, 6> kScreenModes = {ScreenMode::Screen5,  ScreenMode::Screen6,
                                                            ScreenMode::Screen7,  ScreenMode::Screen8,
                                                            ScreenMode::Screen10, ScreenMode::Screen12};
 
+// The pattern modes of the MSX1 video chip, in the order of their numbers.
+inline constexpr std::array<ScreenMode, 3> kPatternModes = {ScreenMode::Screen2, ScreenMode::Screen3,
+                                                            ScreenMode::Screen4};
+
 // How the pixels of a mode are chosen: palette slots, the fixed colours of
-// SCREEN 8, or YJK groups of four pixels sharing their chrominance.
-enum class ModeFamily { Palette, Screen8, Yjk };
+// SCREEN 8, YJK groups of four pixels sharing their chrominance, or the
+// fixed MSX1 colours chosen a block at a time.
+enum class ModeFamily { Palette, Screen8, Yjk, Blocks };
 
 // How a mode lays its pixels out in video memory; each layout has one codec
 // that packs a conversion into pages, unpacks them and draws the preview.
@@ -34,9 +39,16 @@ struct SourceLimits {
     bool exactSize;  // the file must end exactly where its pixel data ends
 };
 
+// A table of a pattern mode's video memory, as game code loads it apart.
+struct VramTable {
+    const char* name;  // in C and assembler names: "patterns", "names", "colours"
+    int address;
+    int bytes;
+};
+
 struct ModeFacts {
     ScreenMode mode;
-    int number;  // as MSX BASIC names it: 5, 6, 7, 8, 10 or 12
+    int number;  // as MSX BASIC names it: 2 to 8, 10 or 12
     ModeFamily family;
     VramLayout layout;
 
@@ -88,6 +100,20 @@ struct ModeFacts {
     int aspectWidth;
     int aspectHeight;
 
+    // The MSX1 pattern modes: a block of blockWidth x 1 picture pixels shows
+    // at most blockColours of the 15 fixed colours (colour 0, transparent,
+    // never); the picture is drawn with the chosen MSX1 colour table.
+    int blockWidth = 1;
+    int blockColours = 0;
+    // Where the sprite attribute table lies, and the Y that ends its list:
+    // written first in the table, no stray sprite shows over the picture.
+    int spriteAttributes = 0;
+    int spriteEndMark = 0;
+    // The tables the picture fills, in address order (none in the bitmap modes).
+    std::array<VramTable, 3> tables{};
+    int tableCount = 0;
+
+    constexpr bool UsesMsx1Colours() const { return blockColours != 0; }
     constexpr int PixelsPerByte() const { return 8 / bitsPerPixel; }
     // Pixels name palette slots (in SCREEN 10 only those marked as such).
     constexpr bool NamesSlots() const { return paletteSlots != 0; }
@@ -105,7 +131,7 @@ struct ModeFacts {
 // The facts of a mode.
 const ModeFacts& Facts(ScreenMode mode);
 
-// The mode of a number (5, 6, 7, 8, 10, 12), or none.
+// The mode of a number (2 to 8, 10, 12), or none.
 std::optional<ScreenMode> ModeFromNumber(int number);
 
 // The mode a file name's extension stands for, in any letter case: ours and

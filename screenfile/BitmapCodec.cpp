@@ -26,7 +26,7 @@ class BitmapCodec final : public LayoutCodec {
         return PackLines(mode, conversion);
     }
 
-    bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line, const PaletteLevels& levels,
+    bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line, const SlotColours& slots,
                     uint8_t* rgb) const override {
         uint8_t spare[kMaxLineBytes];
         const uint8_t* bytes = LineBytes(mode, page, line, spare);
@@ -38,16 +38,12 @@ class BitmapCodec final : public LayoutCodec {
             }
             return false;
         }
-        uint8_t slots[16][3];
-        for (int slot = 0; slot < 16; ++slot) {
-            for (int c = 0; c < 3; ++c) slots[slot][c] = static_cast<uint8_t>(LevelTo8Bit(levels[slot][c]));
-        }
         const int bits = mode.bitsPerPixel;
         const int perByte = mode.PixelsPerByte();
         const int mask = (1 << bits) - 1;
         for (int x = 0; x < mode.lineWidth; ++x) {
             const int shift = 8 - bits * (x % perByte + 1);
-            const uint8_t* colour = slots[bytes[x / perByte] >> shift & mask];
+            const std::array<uint8_t, 3>& colour = slots[bytes[x / perByte] >> shift & mask];
             for (int c = 0; c < 3; ++c) rgb[3 * x + c] = colour[c];
         }
         return true;

@@ -8,6 +8,8 @@
 
 const LayoutCodec& BitmapLayoutCodec();
 const LayoutCodec& YjkLayoutCodec();
+const LayoutCodec& PatternLayoutCodec();
+const LayoutCodec& BlockLayoutCodec();
 
 // The widest line of any mode, in bytes.
 inline constexpr int kMaxLineBytes = 256;

@@ -12,6 +12,11 @@ int LinesOf(const ScreenImage& image, size_t page, int limit) {
     return limit > 0 && limit < lines ? limit : lines;
 }
 
+std::vector<uint8_t> TableBytes(const ScreenImage& image, const VramTable& table) {
+    const auto start = image.pages[0].begin() + table.address;
+    return std::vector<uint8_t>(start, start + table.bytes);
+}
+
 std::vector<uint8_t> PagePixels(const ScreenImage& image, size_t page, int limit) {
     const size_t bytes = static_cast<size_t>(Facts(image.mode).lineBytes) * LinesOf(image, page, limit);
     const std::vector<uint8_t>& vram = image.pages[page];
@@ -53,6 +58,17 @@ void PutAsmBlock(std::string& text, const std::string& name, const std::vector<u
 // What the data is, for the comment at the top.
 std::string Summary(const ScreenImage& image, int limit) {
     const ModeFacts& facts = Facts(image.mode);
+    if (facts.tableCount != 0) {
+        std::string text = "SCREEN " + std::to_string(facts.number);
+        for (int t = 0; t < facts.tableCount; ++t) {
+            const VramTable& table = facts.tables[t];
+            char address[8];
+            std::snprintf(address, sizeof address, "0x%04X", table.address);
+            text += std::string(t == 0 ? ": " : "; ") + table.name + " " + std::to_string(table.bytes) + " bytes at " +
+                    address;
+        }
+        return text;
+    }
     std::string text = "SCREEN " + std::to_string(facts.number) + ", " + std::to_string(facts.lineWidth) +
                        " pixels a line in " + std::to_string(facts.lineBytes) + " bytes";
     for (size_t page = 0; page < image.pages.size(); ++page) {
@@ -72,6 +88,11 @@ struct Block {
 
 std::vector<Block> Blocks(const ScreenImage& image, int lines, const std::string& symbol) {
     std::vector<Block> blocks;
+    const ModeFacts& facts = Facts(image.mode);
+    for (int t = 0; t < facts.tableCount; ++t) {
+        blocks.push_back({symbol + "_" + facts.tables[t].name, TableBytes(image, facts.tables[t])});
+    }
+    if (facts.tableCount != 0) return blocks;
     for (size_t page = 0; page < image.pages.size(); ++page) {
         blocks.push_back({symbol + (page == 0 ? "_pixels" : "_page1_pixels"), PagePixels(image, page, lines)});
     }
@@ -83,6 +104,13 @@ std::vector<Block> Blocks(const ScreenImage& image, int lines, const std::string
 
 std::vector<uint8_t> RawPixels(const ScreenImage& image, int lines) {
     std::vector<uint8_t> pixels;
+    // The pattern modes' tables whole, one after the other.
+    const ModeFacts& facts = Facts(image.mode);
+    for (int t = 0; t < facts.tableCount; ++t) {
+        const std::vector<uint8_t> part = TableBytes(image, facts.tables[t]);
+        pixels.insert(pixels.end(), part.begin(), part.end());
+    }
+    if (facts.tableCount != 0) return pixels;
     for (size_t page = 0; page < image.pages.size(); ++page) {
         const std::vector<uint8_t> part = PagePixels(image, page, lines);
         pixels.insert(pixels.end(), part.begin(), part.end());

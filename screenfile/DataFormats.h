@@ -5,6 +5,8 @@
 //   apart from them the 32-byte palette file of the palette modes: the
 //   register bytes 0RRR0BBB, 00000GGG of slots 0 to 15, slots the mode's
 //   table does not carry (SCREEN 6: 4 to 15) zero;
+//   The pattern modes give their tables whole instead (pattern generator,
+//   name table, colour table), one after the other;
 // - c: a header with const unsigned char arrays of the same bytes and their
 //   sizes as constants;
 // - asm: the same as labelled db lines for Z80 assemblers.

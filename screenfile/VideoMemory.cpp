@@ -38,6 +38,8 @@ struct CodecEntry {
 constexpr CodecEntry kCodecs[] = {
     {VramLayout::Bitmap, &BitmapLayoutCodec},
     {VramLayout::Yjk, &YjkLayoutCodec},
+    {VramLayout::PatternTables, &PatternLayoutCodec},
+    {VramLayout::BlockColour, &BlockLayoutCodec},
 };
 
 // Palette slots 0..count-1 as register bytes 0RRR0BBB, 00000GGG.
@@ -118,9 +120,10 @@ void DrawPreview(Conversion& c) {
     const int rows = c.interlace ? mode.previewRowsInterlaced : mode.previewRows;
     const int pixels = std::min(c.width, c.previewWidth / columns);
     const size_t rowBytes = static_cast<size_t>(c.previewWidth) * 3;
+    const SlotColours colours = ShownColours(c);
     std::vector<uint8_t> rgb(static_cast<size_t>(mode.lineWidth) * 3);
     for (int top = 0, line = 0; top < c.previewHeight; top += rows, ++line) {
-        codec.UnpackLine(mode, image.pages[line % pageCount], line / pageCount, c.palette, rgb.data());
+        codec.UnpackLine(mode, image.pages[line % pageCount], line / pageCount, colours, rgb.data());
         uint8_t* out = c.PreviewRow(top);
         for (int x = 0; x < pixels; ++x) {
             const uint8_t* colour = &rgb[3 * static_cast<size_t>(x)];
@@ -133,6 +136,12 @@ void DrawPreview(Conversion& c) {
 bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
     const size_t end = static_cast<size_t>(mode.paletteAddress) + 2 * static_cast<size_t>(mode.paletteSlots);
     if (mode.paletteSlots == 0 || vram.size() < end) return false;
+    // The pattern modes' files carry a palette only where the picture chose
+    // one: a table of zeros is none, and the fixed colours show.
+    if (mode.UsesMsx1Colours() &&
+        std::all_of(vram.begin() + mode.paletteAddress, vram.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](uint8_t b) { return b == 0; }))
+        return false;
     LevelsFromRegisters(vram.data() + mode.paletteAddress, mode.paletteSlots, levels);
     return true;
 }
@@ -145,7 +154,16 @@ void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& lev
     }
 }
 
+SlotColours ShownColours(const Conversion& c) {
+    return Facts(c.mode).UsesMsx1Colours() ? Msx1Colours(c.msx1Palette) : ColoursOfLevels(c.palette);
+}
+
 bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,
+                  ViewPicture& picture) {
+    return DecodeScreen(mode, pages, pageCount, ColoursOfLevels(levels), picture);
+}
+
+bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const SlotColours& colours,
                   ViewPicture& picture) {
     int pageLines = mode.pageLines;
     if (mode.PageEndsWithPicture()) {
@@ -161,7 +179,7 @@ bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int 
     for (int page = 0; page < pageCount; ++page) {
         for (int y = 0; y < pageLines; ++y) {
             uint8_t* row = picture.rgb.data() + static_cast<size_t>(y * pageCount + page) * picture.width * 3;
-            usedPalette |= codec.UnpackLine(mode, pages[page], y, levels, row);
+            usedPalette |= codec.UnpackLine(mode, pages[page], y, colours, row);
         }
     }
     return usedPalette;

@@ -39,10 +39,10 @@ class LayoutCodec {
     // The pages a conversion fills.
     virtual ScreenImage Pack(const ModeFacts& mode, const Conversion& conversion) const = 0;
     // Line `line` of a page as lineWidth pixels, red, green, blue each, into
-    // rgb; bytes beyond the page's data count as 0. Returns whether any pixel
-    // took its colour from the palette.
+    // rgb, a pixel naming colour n drawn as colours[n]; bytes beyond the
+    // page's data count as 0. Returns whether any pixel named a colour.
     virtual bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line,
-                            const PaletteLevels& levels, uint8_t* rgb) const = 0;
+                            const SlotColours& colours, uint8_t* rgb) const = 0;
 };
 
 // The codec of a layout family.
@@ -78,6 +78,12 @@ void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& lev
 // Returns whether any pixel took its colour from the palette.
 bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,
                   ViewPicture& picture);
+// The same with the colours pixels name given whole: the MSX1 modes' fixed colours.
+bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const SlotColours& colours,
+                  ViewPicture& picture);
+
+// The colours a conversion's pixels name: its palette, or the MSX1 table it chose.
+SlotColours ShownColours(const Conversion& conversion);
 
 // Every pixel repeated across columns times and down rows times.
 ViewPicture ScalePicture(const ViewPicture& picture, int columns, int rows);

@@ -11,7 +11,7 @@ class YjkCodec final : public LayoutCodec {
         return PackLines(mode, conversion);
     }
 
-    bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line, const PaletteLevels& levels,
+    bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line, const SlotColours& colours,
                     uint8_t* rgb) const override {
         uint8_t spare[kMaxLineBytes];
         const uint8_t* bytes = LineBytes(mode, page, line, spare);
@@ -24,7 +24,7 @@ class YjkCodec final : public LayoutCodec {
             for (int i = 0; i < 4; ++i) {
                 uint8_t* at = rgb + 3 * (x + i);
                 if (slots && (group[i] & 8) != 0) {
-                    for (int c = 0; c < 3; ++c) at[c] = static_cast<uint8_t>(LevelTo8Bit(levels[group[i] >> 4][c]));
+                    for (int c = 0; c < 3; ++c) at[c] = colours[group[i] >> 4][c];
                     usedPalette = true;
                     continue;
                 }

@@ -229,7 +229,8 @@ TEST(CommandLine, BothCommandsReadTheirWordsAlike) {
 
     EXPECT_EQ(ParseCommandLine({"x.bmp", "--method"}).error, "option --method needs a value");
     EXPECT_EQ(ParseViewCommandLine({"x.S05", "-o"}).error, "option -o needs a value");
-    EXPECT_EQ(ParseViewCommandLine({"--screen=", "x.S05"}).error, "screen mode must be 5, 6, 7, 8, 10 or 12, not ");
+    EXPECT_EQ(ParseViewCommandLine({"--screen=", "x.S05"}).error,
+              "screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not ");
 }
 
 namespace {

@@ -64,6 +64,10 @@ std::vector<RoundTripCase> RoundTripCases() {
     // Taller than the preview: the viewer shows all 256 lines, the preview the first 212.
     cases.push_back({8, 0, 256, 256});
     cases.push_back({12, 1, 256, 256});
+    // The MSX1 modes: a partial 8 x 1 block at the right edge, and SCREEN 3's blocks a picture pixel each.
+    for (const RoundTripCase& msx1 : {RoundTripCase{2, 0, 256, 192}, RoundTripCase{2, 0, 100, 52},
+                                      RoundTripCase{4, 0, 256, 192}, RoundTripCase{3, 0, 64, 48}})
+        cases.push_back(msx1);
     return cases;
 }
 

@@ -142,7 +142,8 @@ ViewResult CarryOutView(const ViewPlan& plan, int scale) {
 
     ViewPicture picture;
     const bool usedPalette = DecodeScreen(facts, pages, plan.pageCount, levels, picture);
-    result.defaultPalette = usedPalette && !ownPalette;
+    // The MSX1 modes' fixed colours are no stand-in for a palette the file lacks.
+    result.defaultPalette = usedPalette && !ownPalette && !facts.UsesMsx1Colours();
     // Picture pixels become preview pixels as the converters' previews draw
     // them; an interlaced pair is one page scaled with interlace.
     if (scale == 2) {
