@@ -59,7 +59,8 @@ ViewPlan PlanView(const ViewRequest& request) {
     const std::optional<ScreenMode> mode = request.screen ? request.screen : ModeFromFileName(request.path);
     if (!mode) {
         plan.message = msg::Tr(
-            "not a screen file name this viewer knows (.S05, .S60, .S61, .S70, .S71, .S08, .S10, .S12, .SC5, "
+            "not a screen file name this viewer knows (.SC2, .SC3, .SC4, .S05, .S60, .S61, .S70, .S71, .S08, .S10, "
+            ".S12, .SC5, "
             ".SC6, .S16, .SC7, .S17, .SC8, .SCA, .SCC, .SR5, .SR7, .SR8, .SRS): give the mode with -s N");
         return plan;
     }
