@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kNameTable = 0x0800;
+// The mode table lists the patterns, then the names.
+constexpr int kPatterns = 0, kNames = 1;
 constexpr int kCells = 32;
 
 // Name of the cell at character row r, column c, as the table is set up.
@@ -17,8 +18,6 @@ int NameOf(int r, int c) { return r / 4 * kCells + c; }
 
 // Offset in the pattern generator of block row by within the cell named name.
 size_t PatternByte(int name, int by) { return static_cast<size_t>(name) * 8 + (by / 2 % 4) * 2 + by % 2; }
-
-uint8_t ByteAt(const std::vector<uint8_t>& page, size_t address) { return address < page.size() ? page[address] : 0; }
 
 class BlockCodec final : public LayoutCodec {
    public:
@@ -28,13 +27,14 @@ class BlockCodec final : public LayoutCodec {
         std::vector<uint8_t> vram(static_cast<size_t>(mode.endAddress) + 1, 0);
         for (int r = 0; r < mode.pageLines / 2; ++r) {
             for (int col = 0; col < kCells; ++col)
-                vram[kNameTable + r * kCells + col] = static_cast<uint8_t>(NameOf(r, col));
+                vram[TableAddress(mode, kNames) + r * kCells + col] = static_cast<uint8_t>(NameOf(r, col));
         }
         const int lines = std::min(c.height, mode.pageLines);
         for (int by = 0; by < lines; ++by) {
             const uint8_t* row = c.PlaneRow(by);
             for (int col = 0; col < kCells; ++col) {
-                vram[PatternByte(NameOf(by / 2, col), by)] = static_cast<uint8_t>(row[2 * col] << 4 | row[2 * col + 1]);
+                vram[TableAddress(mode, kPatterns) + PatternByte(NameOf(by / 2, col), by)] =
+                    static_cast<uint8_t>(row[2 * col] << 4 | row[2 * col + 1]);
             }
         }
         vram[mode.spriteAttributes] = static_cast<uint8_t>(mode.spriteEndMark);
@@ -46,8 +46,8 @@ class BlockCodec final : public LayoutCodec {
     bool UnpackLine(const ModeFacts& mode, const std::vector<uint8_t>& page, int line, const SlotColours& colours,
                     uint8_t* rgb) const override {
         for (int bx = 0; bx < mode.lineWidth; ++bx) {
-            const int name = ByteAt(page, kNameTable + static_cast<size_t>(line / 2 * kCells + bx / 2));
-            const int pair = ByteAt(page, PatternByte(name, line));
+            const int name = ByteAt(page, TableAddress(mode, kNames) + static_cast<size_t>(line / 2 * kCells + bx / 2));
+            const int pair = ByteAt(page, TableAddress(mode, kPatterns) + PatternByte(name, line));
             const auto& shown = colours[bx % 2 == 0 ? pair >> 4 : pair & 15];
             std::copy(shown.begin(), shown.end(), rgb + 3 * bx);
         }

@@ -18,3 +18,12 @@ inline constexpr int kMaxLineBytes = 256;
 // all, else copied into spare with the bytes beyond the data as 0.
 const uint8_t* LineBytes(const ModeFacts& mode, const std::vector<uint8_t>& page, int line,
                          uint8_t (&spare)[kMaxLineBytes]);
+
+// The byte at address of a page; 0 beyond the data a file brought.
+inline uint8_t ByteAt(const std::vector<uint8_t>& page, size_t address) {
+    return address < page.size() ? page[address] : 0;
+}
+
+// Where table t of a pattern mode starts: its patterns, names and colours
+// lie where the mode table says.
+inline size_t TableAddress(const ModeFacts& mode, int t) { return static_cast<size_t>(mode.tables[t].address); }

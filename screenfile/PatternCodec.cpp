@@ -9,16 +9,13 @@
 
 namespace {
 
-constexpr int kPatternGenerator = 0x0000;
-constexpr int kNameTable = 0x1800;
-constexpr int kColourTable = 0x2000;
+// The mode table lists the tables in this order.
+constexpr int kPatterns = 0, kNames = 1, kColours = 2;
 constexpr int kThirdBytes = 0x800;  // patterns (or colour rows) of one third
 constexpr int kCells = 32;          // cells a character row
 
 // Offset of the pattern row of picture line y, block bx, in the generator and colour tables.
 int RowOffset(int y, int bx) { return (y / 64) * kThirdBytes + ((y % 64) / 8 * kCells + bx) * 8 + y % 8; }
-
-uint8_t ByteAt(const std::vector<uint8_t>& page, size_t address) { return address < page.size() ? page[address] : 0; }
 
 class PatternCodec final : public LayoutCodec {
    public:
@@ -26,7 +23,7 @@ class PatternCodec final : public LayoutCodec {
         ScreenImage image;
         image.mode = c.mode;
         std::vector<uint8_t> vram(static_cast<size_t>(mode.endAddress) + 1, 0);
-        for (int i = 0; i < 3 * 256; ++i) vram[kNameTable + i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 3 * 256; ++i) vram[TableAddress(mode, kNames) + i] = static_cast<uint8_t>(i);
         const int lines = std::min(c.height, mode.pageLines);
         for (int y = 0; y < lines; ++y) {
             const uint8_t* row = c.PlaneRow(y);
@@ -37,8 +34,8 @@ class PatternCodec final : public LayoutCodec {
                 int bits = 0;
                 for (int p = 0; p < 8; ++p) bits = bits << 1 | (block[p] == fg && fg != bg ? 1 : 0);
                 const int at = RowOffset(y, bx);
-                vram[kPatternGenerator + at] = static_cast<uint8_t>(bits);
-                vram[kColourTable + at] = static_cast<uint8_t>(fg << 4 | bg);
+                vram[TableAddress(mode, kPatterns) + at] = static_cast<uint8_t>(bits);
+                vram[TableAddress(mode, kColours) + at] = static_cast<uint8_t>(fg << 4 | bg);
             }
         }
         vram[mode.spriteAttributes] = static_cast<uint8_t>(mode.spriteEndMark);
@@ -52,10 +49,10 @@ class PatternCodec final : public LayoutCodec {
                     uint8_t* rgb) const override {
         const int third = line / 64 * kThirdBytes;
         for (int bx = 0; bx < mode.lineWidth / 8; ++bx) {
-            const int name = ByteAt(page, kNameTable + static_cast<size_t>(line / 8 * kCells + bx));
+            const int name = ByteAt(page, TableAddress(mode, kNames) + static_cast<size_t>(line / 8 * kCells + bx));
             const size_t at = static_cast<size_t>(third + name * 8 + line % 8);
-            const int bits = ByteAt(page, kPatternGenerator + at);
-            const int colour = ByteAt(page, kColourTable + at);
+            const int bits = ByteAt(page, TableAddress(mode, kPatterns) + at);
+            const int colour = ByteAt(page, TableAddress(mode, kColours) + at);
             for (int p = 0; p < 8; ++p) {
                 const auto& shown = colours[(bits << p & 0x80) != 0 ? colour >> 4 : colour & 15];
                 std::copy(shown.begin(), shown.end(), rgb + 3 * (8 * bx + p));
