@@ -19,20 +19,6 @@ bool ParseInt(const std::string& text, int& value) {
     return true;
 }
 
-struct Switch {
-    const char* on;
-    const char* off;
-    bool ConvertOptions::*option;
-};
-
-const Switch kSwitches[] = {
-    {"--interlace", "--no-interlace", &ConvertOptions::interlace},
-    {"--force-white", "--no-force-white", &ConvertOptions::forceWhite},
-    {"--mid-color", "--no-mid-color", &ConvertOptions::midColor},
-    {"--tile", "--no-tile", &ConvertOptions::tile},
-    {"--black0", "--no-black0", &ConvertOptions::color0Black},
-};
-
 // The options of the help: the words, then what they do. A meaning's %1 ...
 // are filled with the words of the choice tables (see HelpMeaning).
 struct HelpLine {
@@ -126,42 +112,179 @@ std::string HelpMeaning(const HelpLine& line) {
     return msg::Fill(line.meaning, {words[0], words[1], words[2], words[3]});
 }
 
-// The picture-input options that take a value: empty when name is one and
-// its value was set, else what was wrong; not handled when name is another.
-bool IsInputOption(const std::string& name) {
-    return name == "--fit" || name == "--filter" || name == "--align" || name == "--background";
-}
-
-// The value of an option that takes one word of a table; false when the
-// word is not in it (or is the window's alone).
+// The typed words of a table, for a near-miss hint.
 template <typename T>
-bool ParseWord(const std::string& value, const ChoiceSet<T>& set, T& out, bool ignoreCase = false) {
-    const Choice<T>* choice = FindWord(set, value, ignoreCase);
-    if (choice == nullptr || !choice->typed) return false;
-    out = choice->value;
-    return true;
+std::vector<std::string> TypedWords(const ChoiceSet<T>& set) {
+    std::vector<std::string> words;
+    for (const Choice<T>& c : set.choices) {
+        if (c.typed) words.emplace_back(c.word);
+    }
+    return words;
 }
 
-std::string SetInputOption(const std::string& name, const std::string& value, InputOptions& input) {
-    if (name == "--fit") {
-        if (ParseWord(value, kFitChoices, input.fit)) return std::string();
-        return msg::Fill("fit must be %1, not %2", WordList(kFitChoices), value);
+// The value of an option that takes one word of a table: empty when it is
+// one (and not the window's alone), else the refusal, which names the table's
+// words and the nearest of them.
+template <typename T>
+std::string SetWord(const std::string& value, const ChoiceSet<T>& set, T& out, const char* refusal,
+                    bool ignoreCase = false) {
+    const Choice<T>* choice = FindWord(set, value, ignoreCase);
+    if (choice != nullptr && choice->typed) {
+        out = choice->value;
+        return std::string();
     }
-    if (name == "--filter") {
-        if (ParseWord(value, kFilterChoices, input.filter)) return std::string();
-        return msg::Fill("filter must be %1, not %2", WordList(kFilterChoices), value);
-    }
-    if (name == "--align") {
-        if (ParseWord(value, kAlignChoices, input.align)) return std::string();
-        return msg::Fill("align must be %1, not %2", WordList(kAlignChoices), value);
-    }
-    // --background RRGGBB, a leading '#' allowed.
+    return msg::Fill(refusal, WordList(set), value) + NearestWordHint(value, TypedWords(set));
+}
+
+// What an option does with its value (empty for a flag), given as typed:
+// empty when taken, else what was wrong.
+using Setter = std::string (*)(CommandLine&, const std::string& value, const std::string& typed);
+
+template <bool ConvertOptions::*option, bool on>
+std::string SetSwitch(CommandLine& line, const std::string&, const std::string&) {
+    line.options.*option = on;
+    return std::string();
+}
+
+std::string SetBackground(CommandLine& line, const std::string& value, const std::string&) {
+    // RRGGBB, a leading '#' allowed.
     const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
     if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return msg::Fill("background must be a colour RRGGBB in hexadecimal, not %1", value);
     for (int c = 0; c < 3; ++c)
-        input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
+        line.options.input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
     return std::string();
+}
+
+std::string SetFormat(CommandLine& line, const std::string& value, const std::string&) {
+    const OutputFormat* format = FindFormat(value);
+    if (format == nullptr) {
+        std::vector<std::string> words;
+        for (const OutputFormat& f : OutputFormats()) words.emplace_back(f.word);
+        return msg::Fill("format must be %1, not %2", FormatWordList(), value) + NearestWordHint(value, words);
+    }
+    line.outputs.format = format->format;
+    return std::string();
+}
+
+struct OptionRow {
+    OptionName name;
+    Setter set;
+};
+
+// Every option of the converter.
+const OptionRow kOptions[] = {
+    {{"help", 'h', false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.action = CommandLine::Action::Help;
+         return std::string();
+     }},
+    {{"version", 0, false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.action = CommandLine::Action::Version;
+         return std::string();
+     }},
+    {{"screen", 's', true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         if (ParseScreenMode(value, l.options.mode)) return std::string();
+         return msg::Fill("screen mode must be %1, not %2", ModeWordList(), value);
+     }},
+    {{"colors", 'c', true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         // A count is checked with the mode, whichever comes first.
+         if (ParseInt(value, l.options.colors) && l.options.colors != 0) return std::string();
+         return msg::Fill(msg::kColorCountOutOfRange, value);
+     }},
+    {{"method", 'm', true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kMethodChoices, l.options.method, msg::Mark("palette method must be %1, not %2"), true);
+     }},
+    {{"dither", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kDitherChoices, l.options.dither, msg::Mark("dither must be %1, not %2"));
+     }},
+    {{"msx1-palette", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kMsx1PaletteChoices, l.options.msx1Palette,
+                        msg::Mark("MSX1 palette must be %1, not %2"));
+     }},
+    {{"interlace", 0, false}, &SetSwitch<&ConvertOptions::interlace, true>},
+    {{"no-interlace", 0, false}, &SetSwitch<&ConvertOptions::interlace, false>},
+    {{"force-white", 0, false}, &SetSwitch<&ConvertOptions::forceWhite, true>},
+    {{"no-force-white", 0, false}, &SetSwitch<&ConvertOptions::forceWhite, false>},
+    {{"mid-color", 0, false}, &SetSwitch<&ConvertOptions::midColor, true>},
+    {{"no-mid-color", 0, false}, &SetSwitch<&ConvertOptions::midColor, false>},
+    {{"tile", 0, false}, &SetSwitch<&ConvertOptions::tile, true>},
+    {{"no-tile", 0, false}, &SetSwitch<&ConvertOptions::tile, false>},
+    {{"black0", 0, false}, &SetSwitch<&ConvertOptions::color0Black, true>},
+    {{"no-black0", 0, false}, &SetSwitch<&ConvertOptions::color0Black, false>},
+    {{"test-bmp", 0, false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.testBitmap = true;
+         return std::string();
+     }},
+    {{"keep-going", 0, false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.keepGoing = true;
+         return std::string();
+     }},
+    {{"fit", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kFitChoices, l.options.input.fit, msg::Mark("fit must be %1, not %2"));
+     }},
+    {{"align", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kAlignChoices, l.options.input.align, msg::Mark("align must be %1, not %2"));
+     }},
+    {{"filter", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kFilterChoices, l.options.input.filter, msg::Mark("filter must be %1, not %2"));
+     }},
+    {{"background", 0, true}, &SetBackground},
+    {{"classic-input", 0, false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.options.input.classic = true;
+         return std::string();
+     }},
+    {{"output", 'o', true},
+     [](CommandLine& l, const std::string& value, const std::string& typed) {
+         l.outputs.output = value;
+         return value.empty() ? msg::Fill("option %1 needs a value", typed) : std::string();
+     }},
+    {{"dir", 'd', true},
+     [](CommandLine& l, const std::string& value, const std::string& typed) {
+         l.outputs.folder = value;
+         return value.empty() ? msg::Fill("option %1 needs a value", typed) : std::string();
+     }},
+    {{"names", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         return SetWord(value, kNameSetChoices, l.outputs.names, msg::Mark("names must be %1, not %2"));
+     }},
+    {{"format", 0, true}, &SetFormat},
+    {{"lines", 0, true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         if (ParseInt(value, l.outputs.lines) && l.outputs.lines >= 1 && l.outputs.lines <= 256) return std::string();
+         return msg::Fill("lines must be 1..256, not %1", value);
+     }},
+    {{"jobs", 'j', true},
+     [](CommandLine& l, const std::string& value, const std::string&) {
+         if (ParseInt(value, l.jobs) && l.jobs >= 1 && l.jobs <= kMaxJobs) return std::string();
+         return msg::Fill("jobs must be 1..256, not %1", value);
+     }},
+    {{"quiet", 'q', false},
+     [](CommandLine& l, const std::string&, const std::string&) {
+         l.quiet = true;
+         return std::string();
+     }},
+};
+
+const std::vector<OptionName>& OptionNames() {
+    static const std::vector<OptionName> names = [] {
+        std::vector<OptionName> list;
+        for (const OptionRow& row : kOptions) list.push_back(row.name);
+        return list;
+    }();
+    return names;
 }
 
 CommandLine Fail(const std::string& why) {
@@ -193,115 +316,20 @@ std::string UsageText() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
-    ConvertOptions& options = result.options;
-    OutputSettings& outputs = result.outputs;
+    const ConvertOptions& options = result.options;
+    const OutputSettings& outputs = result.outputs;
+    const CommandWords words = WalkCommandLine(args, OptionNames());
     bool linesGiven = false;
-    CArgumentWalk walk(args);
-    std::string arg;
-    bool file = false;
-    while (walk.Next(arg, file)) {
-        if (file) {
-            result.files.push_back(arg);
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
-            result.action = CommandLine::Action::Help;
-            return result;
-        }
-        if (arg == "--version") {
-            result.action = CommandLine::Action::Version;
-            return result;
-        }
-        if (arg == "--test-bmp") {
-            result.testBitmap = true;
-            continue;
-        }
-        if (arg == "--keep-going") {
-            result.keepGoing = true;
-            continue;
-        }
-        if (arg == "-q" || arg == "--quiet") {
-            result.quiet = true;
-            continue;
-        }
-        if (arg == "--classic-input") {
-            options.input.classic = true;
-            continue;
-        }
-        bool matched = false;
-        for (const Switch& s : kSwitches) {
-            if (arg == s.on || arg == s.off) {
-                options.*s.option = arg == s.on;
-                matched = true;
-            }
-        }
-        if (matched) continue;
-
-        const std::string name = CArgumentWalk::OptionName(arg);
-        if (IsInputOption(name)) {
-            std::string value;
-            if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
-            const std::string why = SetInputOption(name, value, options.input);
-            if (!why.empty()) return Fail(why);
-            continue;
-        }
-        const bool isScreen = name == "-s" || name == "--screen";
-        const bool isColors = name == "-c" || name == "--colors";
-        const bool isMethod = name == "-m" || name == "--method";
-        const bool isOutput = name == "-o" || name == "--output";
-        const bool isFolder = name == "-d" || name == "--dir";
-        const bool isNames = name == "--names";
-        const bool isFormat = name == "--format";
-        const bool isLines = name == "--lines";
-        const bool isDither = name == "--dither";
-        const bool isJobs = name == "-j" || name == "--jobs";
-        const bool isMsx1Palette = name == "--msx1-palette";
-        if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
-            !isDither && !isJobs && !isMsx1Palette) {
-            return Fail(msg::Fill("unknown option: %1", arg));
-        }
-        std::string value;
-        if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
-        if (isScreen) {
-            if (!ParseScreenMode(value, options.mode))
-                return Fail(msg::Fill("screen mode must be %1, not %2", ModeWordList(), value));
-        } else if (isColors) {
-            // A count is checked with the mode, whichever comes first.
-            if (!ParseInt(value, options.colors) || options.colors == 0)
-                return Fail(msg::Fill(msg::kColorCountOutOfRange, value));
-        } else if (isDither) {
-            if (!ParseWord(value, kDitherChoices, options.dither)) {
-                return Fail(msg::Fill("dither must be %1, not %2", WordList(kDitherChoices), value));
-            }
-        } else if (isMsx1Palette) {
-            if (!ParseWord(value, kMsx1PaletteChoices, options.msx1Palette)) {
-                return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value));
-            }
-        } else if (isMethod) {
-            if (!ParseWord(value, kMethodChoices, options.method, true)) {
-                return Fail(msg::Fill("palette method must be %1, not %2", WordList(kMethodChoices), value));
-            }
-        } else if (isOutput || isFolder) {
-            if (value.empty()) return Fail(msg::Fill("option %1 needs a value", name));
-            (isOutput ? outputs.output : outputs.folder) = value;
-        } else if (isNames) {
-            if (!ParseWord(value, kNameSetChoices, outputs.names))
-                return Fail(msg::Fill("names must be %1, not %2", WordList(kNameSetChoices), value));
-        } else if (isFormat) {
-            const OutputFormat* format = FindFormat(value);
-            if (format == nullptr) return Fail(msg::Fill("format must be %1, not %2", FormatWordList(), value));
-            outputs.format = format->format;
-        } else if (isJobs) {
-            if (!ParseInt(value, result.jobs) || result.jobs < 1 || result.jobs > kMaxJobs) {
-                return Fail(msg::Fill("jobs must be 1..256, not %1", value));
-            }
-        } else {
-            if (!ParseInt(value, outputs.lines) || outputs.lines < 1 || outputs.lines > 256) {
-                return Fail(msg::Fill("lines must be 1..256, not %1", value));
-            }
-            linesGiven = true;
-        }
+    // In the order given: the first wrong word is the one told, and a help
+    // asked for before it is shown.
+    for (const OptionWord& word : words.options) {
+        const OptionRow& row = kOptions[word.option];
+        if (std::string why = row.set(result, word.value, word.typed); !why.empty()) return Fail(why + word.slip);
+        if (result.action != CommandLine::Action::Convert) return result;
+        linesGiven |= std::string(row.name.name) == "lines";
     }
+    if (!words.error.empty()) return Fail(words.error);
+    result.files = words.files;
     if (const std::optional<std::string> why = Validate(options)) return Fail(*why);
     if (result.files.empty()) return Fail(msg::Tr("no file given"));
     if (result.files.size() > kMaxCommandLineFiles) return Fail(msg::Tr("too many files (at most 99999)"));

@@ -20,10 +20,16 @@ ViewCommandLine Fail(const std::string& why) {
     return result;
 }
 
+// Every option of the viewer.
+const OptionName kViewOptions[] = {
+    {"help", 'h', false}, {"screen", 's', true}, {"output", 'o', true},     {"dir", 'd', true},
+    {"scale", 0, true},   {"palette", 0, true},  {"msx1-palette", 0, true},
+};
+
 }  // namespace
 
 std::string ViewUsageText() {
-    return msg::Tr(
+    std::string text = msg::Tr(
         "Usage: pixmill-cli view [OPTIONS] FILE...\n"
         "Decodes MSX screen files (BSAVE images) into PNG pictures, with the colours of the preview.\n"
         "Known names: .SC2 (SCREEN 2), .SC3 (3), .SC4 (4), .S05 .SC5 .SR5 (5), .S60 .S61 .SC6 .S16 (6),\n"
@@ -37,58 +43,62 @@ std::string ViewUsageText() {
         "  -d, --dir D      write the PNGs into folder D (default: beside each file, NAME.png)\n"
         "      --scale N    2: as the preview shows it (default); 1: one pixel a screen pixel\n"
         "      --palette P  take the colours from palette file P: 32 palette bytes (red x 16 + blue,\n"
-        "                   green, for slots 0 to 15) or a BSAVE image of them or of a whole screen\n"
+        "                   green, for slots 0 to 15) or a BSAVE image of them or of a whole screen\n");
+    const auto& msx1 = kMsx1PaletteChoices.choices;
+    text += msg::Fill(
+        "      --msx1-palette P  the colours of SCREEN 2, 3 and 4 files: %1 (default), %2, %3 or %4;\n"
+        "                   a file that carries its own palette is shown with it\n",
+        {msx1[0].word, msx1[1].word, msx1[2].word, msx1[3].word});
+    text += msg::Tr(
         "  -h, --help       show this help\n"
         "\n"
         "Exit status: 0 when every picture was written, 1 when a file could not be viewed or the run was\n"
         "stopped (Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n");
+    return text;
 }
 
 ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
     ViewCommandLine result;
-    CArgumentWalk walk(args);
-    std::string arg;
-    bool file = false;
-    while (walk.Next(arg, file)) {
-        if (file) {
-            result.files.push_back(arg);
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
+    const CommandWords words = WalkCommandLine(args, kViewOptions);
+    // In the order given: the first wrong word is the one told, and a help
+    // asked for before it is shown.
+    for (const OptionWord& word : words.options) {
+        const std::string name = kViewOptions[word.option].name;
+        const std::string& value = word.value;
+        if (name == "help") {
             result.action = ViewCommandLine::Action::Help;
             return result;
         }
-        // Every other option takes a value.
-        const std::string name = CArgumentWalk::OptionName(arg);
-        const bool isScreen = name == "-s" || name == "--screen";
-        const bool isOutput = name == "-o" || name == "--output";
-        const bool isFolder = name == "-d" || name == "--dir";
-        const bool isScale = name == "--scale";
-        const bool isPalette = name == "--palette";
-        if (!isScreen && !isOutput && !isFolder && !isScale && !isPalette) {
-            return Fail(msg::Fill("unknown option: %1", arg));
-        }
-        std::string value;
-        if (!walk.TakeValue(arg, value)) return Fail(msg::Fill("option %1 needs a value", name));
-        if (isScreen) {
+        if (name == "screen") {
             ScreenMode mode;
             if (!ParseScreenMode(value, mode)) {
-                return Fail(msg::Fill("screen mode must be %1, not %2", ModeWordList(), value));
+                return Fail(msg::Fill("screen mode must be %1, not %2", ModeWordList(), value) + word.slip);
             }
             result.screen = mode;
-        } else if (isScale) {
-            if (value != "1" && value != "2") return Fail(msg::Fill("scale must be 1 or 2, not %1", value));
+        } else if (name == "scale") {
+            if (value != "1" && value != "2") return Fail(msg::Fill("scale must be 1 or 2, not %1", value) + word.slip);
             result.scale = value[0] - '0';
+        } else if (name == "msx1-palette") {
+            const Choice<Msx1Palette>* choice = FindWord(kMsx1PaletteChoices, value);
+            if (choice == nullptr) {
+                std::vector<std::string> names;
+                for (const auto& c : kMsx1PaletteChoices.choices) names.emplace_back(c.word);
+                return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value) +
+                            NearestWordHint(value, names));
+            }
+            result.msx1Palette = choice->value;
         } else if (value.empty()) {
-            return Fail(msg::Fill("option %1 needs a value", name));
-        } else if (isOutput) {
+            return Fail(msg::Fill("option %1 needs a value", word.typed));
+        } else if (name == "output") {
             result.output = value;
-        } else if (isPalette) {
+        } else if (name == "palette") {
             result.palette = value;
         } else {
             result.folder = value;
         }
     }
+    if (!words.error.empty()) return Fail(words.error);
+    result.files = words.files;
     if (result.files.empty()) return Fail(msg::Tr("no file given"));
     if (!result.output.empty() && !result.folder.empty()) return Fail(msg::Tr("-o and -d cannot be used together"));
     if (!result.output.empty() && result.files.size() > 1) {
@@ -115,6 +125,7 @@ int RunViewCommand(const ViewCommandLine& line, bool (*stopRequested)()) {
         request.output = line.output;
         request.folder = line.folder;
         request.palette = line.palette;
+        request.msx1Palette = line.msx1Palette;
         plans.push_back(PlanView(request));
         firstPage.push_back(static_cast<int>(inputs.size()));
         // The palette file read is an input too: no PNG is written over it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConvertOptions.h"
 #include "core/ScreenMode.h"
 
 struct ViewCommandLine {
@@ -16,6 +17,8 @@ struct ViewCommandLine {
     std::string output;   // -o: the one PNG
     std::string folder;   // -d: folder for the PNGs
     std::string palette;  // --palette: the palette file for every file
+    // The colours SCREEN 2, 3 and 4 files show that carry no palette of their own.
+    Msx1Palette msx1Palette = ConvertOptions().msx1Palette;
     std::vector<std::string> files;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
+#include "cli/ArgumentWalk.h"
 #include "cli/CommandLine.h"
 #include "cli/SourceList.h"
 #include "cli/StopSignals.h"
@@ -74,7 +75,8 @@ int Run(const std::vector<std::string>& args) {
         switch (view.action) {
             case ViewCommandLine::Action::Help: std::fputs(ViewUsageText().c_str(), stdout); return 0;
             case ViewCommandLine::Action::Error:
-                std::fprintf(stderr, "pixmill-cli view: %s\n\n%s", view.error.c_str(), ViewUsageText().c_str());
+                std::fprintf(stderr, "pixmill-cli view: %s\n%s\n", view.error.c_str(),
+                             HelpPointer("pixmill-cli view").c_str());
                 return 2;
             case ViewCommandLine::Action::View: break;
         }
@@ -85,7 +87,7 @@ int Run(const std::vector<std::string>& args) {
         case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::Version: std::printf("pixmill-cli %s\n", PIXMILL_VERSION); return 0;
         case CommandLine::Action::Error:
-            std::fprintf(stderr, "pixmill-cli: %s\n\n%s", line.error.c_str(), UsageText().c_str());
+            std::fprintf(stderr, "pixmill-cli: %s\n%s\n", line.error.c_str(), HelpPointer("pixmill-cli").c_str());
             return 2;
         case CommandLine::Action::Convert: break;
     }
@@ -96,8 +98,9 @@ int Run(const std::vector<std::string>& args) {
     }
     line.files = std::move(sources.files);
     if (!line.outputs.output.empty() && line.files.size() != 1) {
-        std::fprintf(stderr, "pixmill-cli: %s\n",
-                     msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"));
+        std::fprintf(stderr, "pixmill-cli: %s\n%s\n",
+                     msg::Tr("-o names the outputs of one FILE: give one FILE, or use -d"),
+                     HelpPointer("pixmill-cli").c_str());
         return 2;
     }
     // The folder of the outputs is made when missing, as a build wants it.

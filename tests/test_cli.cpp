@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -78,15 +79,21 @@ TEST(CommandLine, KeepGoingConvertsPastAFailure) {
     }
 }
 
-TEST(CommandLine, BadUsageExitsWithTwoAndTheUsage) {
+// Bad usage: what was wrong on one line, then where the help is; status 2.
+TEST(CommandLine, BadUsageExitsWithTwoAndPointsToTheHelp) {
     testbmp::ScratchDir dir;
     for (const char* args :
          {"", "-s 9 x.bmp", "-s", "--bogus x.bmp", "-c 17 x.bmp", "-s 6 -c 5 x.bmp", "-m F x.bmp", "-c 1 x.bmp",
           "--dither fs x.bmp", "--dither x.bmp", "-j 0 x.bmp", "--jobs=257 x.bmp", "-j two x.bmp"}) {
         const CliRun run = RunCli(args, dir);
         EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.output.find("Usage: pixmill-cli"), std::string::npos) << args;
+        EXPECT_TRUE(run.output.starts_with("pixmill-cli: ")) << args << ": " << run.output;
+        EXPECT_TRUE(run.output.ends_with("\ntry 'pixmill-cli --help'\n")) << args << ": " << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << args << ": " << run.output;
     }
+    const CliRun view = RunCli("view --scale 3 x.S08", dir);
+    EXPECT_EQ(view.status, 2);
+    EXPECT_EQ(view.output, "pixmill-cli view: scale must be 1 or 2, not 3\ntry 'pixmill-cli view --help'\n");
     EXPECT_EQ(RunCli("--help", dir).status, 0);
     EXPECT_NE(RunCli("--version", dir).output.find("pixmill-cli "), std::string::npos);
 }
@@ -457,7 +464,8 @@ TEST(CommandLine, MissingFilesAndFolders) {
         {"-s 8 -q pics", 0, ""},
         {"-s 8 pics", 0, "pics/a.BMP: ok\npics/b.bmp: ok\nfinished\n"},
         {"-s 8 notes", 1, "notes: the folder holds no pictures (BMP, PNG, JPEG, GIF)\n"},
-        {"-s 8 -o x.S08 pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d\n"},
+        {"-s 8 -o x.S08 pics", 2,
+         "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d\ntry 'pixmill-cli --help'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -467,4 +475,108 @@ TEST(CommandLine, MissingFilesAndFolders) {
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "pics" / "a.S08"));
     EXPECT_FALSE(std::filesystem::exists(dir / "pics" / "deeper" / "c.S08"));
+}
+
+// Command lines as users type them: values attached or after '=', flags
+// grouped, long names shortened, "--" ending the options, near misses named;
+// the status of each and the first line it prints on standard error (or,
+// with nothing there, on standard output, where each file's line goes).
+TEST(CommandLine, TableOfCommandLines) {
+    testbmp::ScratchDir dir;
+    testbmp::WriteFile(dir / "a.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "-a.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    std::filesystem::create_directories(dir / "pics");
+    std::filesystem::create_directories(dir / "notes");
+    testbmp::WriteFile(dir / "pics" / "b.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    testbmp::WriteFile(dir / "pics" / "c.bmp", testbmp::FlatBmp(16, 8, {9, 9, 9}));
+    const struct {
+        const char* args;
+        int status;
+        const char* firstLine;
+    } cases[] = {
+        {"-s8 -j1 a.bmp", 0, "a.bmp: ok"},
+        {"--screen=8 --jobs=1 --dither=floyd a.bmp", 0, "a.bmp: ok"},
+        {"a.bmp -qs8", 0, ""},
+        {"-qj1 -s 8 a.bmp", 0, ""},
+        {"--scr 8 --keep a.bmp", 0, "a.bmp: ok"},
+        {"-s 8 -- -a.bmp", 0, "-a.bmp: ok"},
+        {"-s 8 -o - a.bmp", 0, "a.bmp: ok"},
+        {"--scren 8 a.bmp", 2, "pixmill-cli: unknown option: --scren (did you mean --screen?)"},
+        {"--colours=4 a.bmp", 2, "pixmill-cli: unknown option: --colours (did you mean --colors?)"},
+        {"--frobnicate a.bmp", 2, "pixmill-cli: unknown option: --frobnicate"},
+        {"--no a.bmp", 2,
+         "pixmill-cli: option --no is ambiguous: --no-interlace, --no-force-white, --no-mid-color, --no-tile, "
+         "--no-black0"},
+        {"--tile=yes a.bmp", 2, "pixmill-cli: option --tile takes no value"},
+        {"-qx a.bmp", 2, "pixmill-cli: unknown option: -x"},
+        {"-quiet a.bmp", 2, "pixmill-cli: unknown option: -u (did you mean --quiet?)"},
+        {"-screen 8 a.bmp", 2,
+         "pixmill-cli: screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not creen (did you mean --screen?)"},
+        {"a.bmp -qs", 2, "pixmill-cli: option -s needs a value"},
+        {"a.bmp --out", 2, "pixmill-cli: option --output needs a value"},
+        {"-s 8 --dither flyod a.bmp", 2,
+         "pixmill-cli: dither must be none, carry, floyd, sierra, bayer4 or bayer8, not flyod (did you mean floyd?)"},
+        {"--fit=contian a.bmp", 2,
+         "pixmill-cli: fit must be contain, cover, stretch or none, not contian (did you mean contain?)"},
+        {"-s 9 a.bmp", 2, "pixmill-cli: screen mode must be 2, 3, 4, 5, 6, 7, 8, 10 or 12, not 9"},
+        {"--scren 9 --help", 2, "pixmill-cli: unknown option: --scren (did you mean --screen?)"},
+        {"-s 8 nosuch.png", 1, "nosuch.png: file not found"},
+        {"-s 8 -q pics", 0, ""},
+        {"-s 8 notes", 1, "notes: the folder holds no pictures (BMP, PNG, JPEG, GIF)"},
+        {"-s 8 -o - a.bmp pics/b.bmp", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
+        {"-s 8 -o - pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
+        {"view --scael 1 x.S08", 2, "pixmill-cli view: unknown option: --scael (did you mean --scale?)"},
+        {"view -s2 --msx1-palette=tosiba x.SC2", 2,
+         "pixmill-cli view: MSX1 palette must be msx2, tms9918, toshiba or classic, not tosiba (did you mean "
+         "toshiba?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const SplitRun run = RunApart(c.args, dir);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        const std::string said = run.errors.empty() ? std::string(run.out.begin(), run.out.end()) : run.errors;
+        EXPECT_EQ(said.substr(0, said.find('\n')), c.firstLine);
+        if (c.status == 2) {
+            const std::string command = std::string(c.args).starts_with("view") ? "pixmill-cli view" : "pixmill-cli";
+            EXPECT_TRUE(run.errors.ends_with("\ntry '" + command + " --help'\n")) << run.errors;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "-a.S08"));
+}
+
+// The short, attached, '=' and grouped forms read as the long ones do.
+TEST(CommandLine, EveryFormOfAnOptionMeansTheSame) {
+    const auto same = [](const CommandLine& a, const CommandLine& b) {
+        return a.action == b.action && a.options == b.options && a.outputs == b.outputs && a.jobs == b.jobs &&
+               a.quiet == b.quiet && a.keepGoing == b.keepGoing && a.testBitmap == b.testBitmap && a.files == b.files;
+    };
+    const CommandLine longForm =
+        ParseCommandLine({"--screen", "5", "--quiet", "--jobs", "2", "--colors", "7", "--method", "c", "--output",
+                          "o.S05", "--dither", "bayer4", "x.bmp"});
+    ASSERT_EQ(longForm.action, CommandLine::Action::Convert) << longForm.error;
+    EXPECT_EQ(longForm.options.mode, ScreenMode::Screen5);
+    EXPECT_EQ(longForm.jobs, 2);
+    EXPECT_TRUE(longForm.quiet);
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"-s5", "-qj2", "-c7", "-mc", "-oo.S05", "--dither=bayer4", "x.bmp"},
+             std::vector<std::string>{"x.bmp", "-qs", "5", "-j", "2", "--col=7", "--meth=c", "-o", "o.S05", "--dith",
+                                      "bayer4"},
+             std::vector<std::string>{"--screen=5", "-q", "--jobs=2", "-c", "7", "-m", "c", "--output=o.S05",
+                                      "--dither", "bayer4", "--", "x.bmp"},
+         }) {
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_TRUE(same(line, longForm)) << line.error << " " << args[0];
+    }
+    // A value is the next word whatever it looks like, as a file after "--" is.
+    EXPECT_EQ(ParseCommandLine({"-o", "-x.S05", "x.bmp"}).outputs.output, "-x.S05");
+    EXPECT_EQ(ParseCommandLine({"-o", "--", "x.bmp"}).outputs.output, "--");
+    // The help asked for before a wrong word is shown.
+    EXPECT_EQ(ParseCommandLine({"-qh", "--bogus"}).action, CommandLine::Action::Help);
+    const ViewCommandLine view = ParseViewCommandLine({"-s2", "--msx1=toshiba", "--scale=1", "a.SC2"});
+    ASSERT_EQ(view.action, ViewCommandLine::Action::View) << view.error;
+    EXPECT_EQ(view.screen, ScreenMode::Screen2);
+    EXPECT_EQ(view.msx1Palette, Msx1Palette::Toshiba);
+    EXPECT_EQ(view.scale, 1);
+    EXPECT_EQ(ParseViewCommandLine({"a.SC2"}).msx1Palette, ConvertOptions().msx1Palette);
 }

@@ -307,3 +307,55 @@ TEST(Viewer, CommandLineStatusesAndMessages) {
     EXPECT_EQ(picture.height, 4);
     ExpectPixel(picture, 0, 0, 255, 255, 255);
 }
+
+// A SCREEN 2 file without a palette shows the chosen MSX1 chip's colours; one
+// carrying its own palette table shows that, whichever chip is chosen.
+TEST(Viewer, Msx1ModesShowTheChosenChipsColoursUnlessTheFileHasAPalette) {
+    testbmp::ScratchDir dir;
+    // Empty patterns: every pixel is the background colour of its colour row, 12.
+    std::vector<uint8_t> vram(0x3800, 0);
+    std::fill(vram.begin() + 0x2000, vram.end(), 0x1C);
+    testbmp::WriteFile(dir / "bare.SC2", ScreenFile(vram));
+    vram[0x1B80 + 2 * 12] = 0x27;  // slot 12: red 2, blue 7, green 5
+    vram[0x1B80 + 2 * 12 + 1] = 0x05;
+    testbmp::WriteFile(dir / "own.SC2", ScreenFile(vram));
+
+    for (const Msx1Palette chip :
+         {Msx1Palette::Msx2, Msx1Palette::Tms9918, Msx1Palette::Toshiba, Msx1Palette::Classic}) {
+        SCOPED_TRACE(static_cast<int>(chip));
+        for (const char* name : {"bare.SC2", "own.SC2"}) {
+            ViewRequest request;
+            request.path = (dir / name).string();
+            request.scale = 1;
+            request.msx1Palette = chip;
+            const ViewResult result = ViewScreenFile(request);
+            ASSERT_EQ(result.message, "") << name;
+            EXPECT_FALSE(result.defaultPalette);
+            PngPicture picture;
+            ASSERT_TRUE(ReadPng(result.output, picture));
+            ASSERT_EQ(picture.width, 256);
+            ASSERT_EQ(picture.height, 192);
+            const auto& twelve = Msx1Colours(chip)[12];
+            if (std::string(name) == "bare.SC2")
+                ExpectPixel(picture, 255, 191, twelve[0], twelve[1], twelve[2]);
+            else
+                ExpectPixel(picture, 255, 191, 72, 182, 255);
+        }
+    }
+    // The chips differ in colour 12, or the loop above would prove nothing.
+    EXPECT_NE(Msx1Colours(Msx1Palette::Msx2)[12], Msx1Colours(Msx1Palette::Toshiba)[12]);
+
+    // From the command line, and the converter's choice by default.
+    const std::string bare = " " + Quote((dir / "bare.SC2").string());
+    const CliRun toshiba =
+        RunCli("view --scale=1 --msx1-palette toshiba -o " + Quote((dir / "t.png").string()) + bare, dir);
+    ASSERT_EQ(toshiba.status, 0) << toshiba.output;
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng((dir / "t.png").string(), picture));
+    const auto& twelve = Msx1Colours(Msx1Palette::Toshiba)[12];
+    ExpectPixel(picture, 0, 0, twelve[0], twelve[1], twelve[2]);
+    ASSERT_EQ(RunCli("view --scale=1 -o " + Quote((dir / "d.png").string()) + bare, dir).status, 0);
+    ASSERT_TRUE(ReadPng((dir / "d.png").string(), picture));
+    const auto& chosen = Msx1Colours(ConvertOptions().msx1Palette)[12];
+    ExpectPixel(picture, 0, 0, chosen[0], chosen[1], chosen[2]);
+}

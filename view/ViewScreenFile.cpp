@@ -80,6 +80,7 @@ ViewPlan PlanView(const ViewRequest& request) {
     plan.outputGiven = !request.output.empty();
     const ModeFacts& facts = Facts(plan.screen);
     plan.palette = request.palette;
+    plan.msx1Palette = request.msx1Palette;
     if (!plan.palette.empty() && facts.paletteSlots == 0) {
         plan.message = msg::Fill("SCREEN %1 has no palette: --palette does not apply", std::to_string(facts.number));
     } else if (plan.palette.empty()) {
@@ -141,8 +142,12 @@ ViewResult CarryOutView(const ViewPlan& plan, int scale) {
         ownPalette = ReadPaletteTable(facts, pages[page], levels);
     }
 
+    // An MSX1 mode's file without a palette of its own shows the chosen
+    // chip's fixed colours.
     ViewPicture picture;
-    const bool usedPalette = DecodeScreen(facts, pages, plan.pageCount, levels, picture);
+    const bool usedPalette = facts.UsesMsx1Colours() && !ownPalette
+                                 ? DecodeScreen(facts, pages, plan.pageCount, Msx1Colours(plan.msx1Palette), picture)
+                                 : DecodeScreen(facts, pages, plan.pageCount, levels, picture);
     // The MSX1 modes' fixed colours are no stand-in for a palette the file lacks.
     result.defaultPalette = usedPalette && !ownPalette && !facts.UsesMsx1Colours();
     // Picture pixels become preview pixels as the converters' previews draw

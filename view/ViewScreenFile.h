@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScreenColors.h"
 #include "core/ScreenMode.h"
 
 struct ViewRequest {
@@ -16,6 +17,7 @@ struct ViewRequest {
     std::string output;                // the PNG's path, "-" for standard output; empty: named after the file
     std::string folder;                // the PNG's folder when output is empty; empty: beside the file
     std::string palette;               // a palette file for the colours; empty: the file's own
+    Msx1Palette msx1Palette = Msx1Palette::Msx2;  // the colours of an MSX1 mode's file without a palette
 };
 
 struct ViewResult {
@@ -33,6 +35,7 @@ struct ViewPlan {
     std::string output;
     bool outputGiven = false;  // named with -o: it replaces whatever is there
     std::string palette;       // the palette file read for the colours, or empty
+    Msx1Palette msx1Palette = Msx1Palette::Msx2;
 };
 
 // Every file viewing reads: the pages, then the palette file when there is one.
