@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs a build tree under a staging folder (DESTDIR) and checks what an
-# installed copy needs: every file in its place, the programs run from there
-# and find their message catalogue beside them, the desktop entry is valid.
+# Installs a build tree under a staging folder with `make install DESTDIR=`
+# (which runs cmake --install) and checks what an installed copy needs: every
+# file in its place, the programs run from there and find their message
+# catalogue beside them under each way of asking for Japanese, the manual page
+# formats without a warning, the desktop entry is valid.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 prefix=/usr/local
-DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+# -o build: the tree is built already; make installs it as it stands.
+make -s -C "$source_dir" -o build install BUILD="$build" DESTDIR="$stage" PREFIX="$prefix" >/dev/null
 root=$stage$prefix
 status=0
 fail() { echo "$*" >&2; status=1; }
@@ -26,10 +30,21 @@ version=$("$root/bin/pixmill-cli" --version) || fail "the installed pixmill-cli 
 [[ $version == "pixmill-cli "* ]] || fail "the installed pixmill-cli --version printed: $version"
 
 # The Japanese text comes from the installed catalogue: the build tree's is
-# not beside the installed program.
-japanese=$(cd "$stage" && env -u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=ja_JP.UTF-8 \
-  "$root/bin/pixmill-cli" nosuch.png 2>&1 || true)
-[[ $japanese == *"ファイルが見つかりません"* ]] || fail "no Japanese message from the installed program: $japanese"
+# not beside the installed program. A file's line and a usage error.
+for language in "LANG=ja_JP.UTF-8" "LC_ALL=ja_JP.UTF-8" "LANG=C.UTF-8 LANGUAGE=ja"; do
+  read -r -a settings <<<"$language"
+  japanese=$(cd "$stage" && env -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LANG "${settings[@]}" \
+    "$root/bin/pixmill-cli" nosuch.png 2>&1 || true)
+  [[ $japanese == *"ファイルが見つかりません"* ]] || fail "$language: no Japanese message from the installed program: $japanese"
+  usage=$(env -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LANG "${settings[@]}" "$root/bin/pixmill-cli" --scren 2>&1 || true)
+  [[ $usage == *"--screenのことですか"* ]] || fail "$language: the usage error is not in Japanese: $usage"
+done
+
+page=$root/share/man/man1/pixmill-cli.1
+if [[ -f $page ]]; then
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns about the installed page: $warnings"
+fi
 
 if [[ -f $root/share/applications/pixmill.desktop ]]; then
   desktop-file-validate "$root/share/applications/pixmill.desktop" || fail "the desktop entry is not valid"
