@@ -523,6 +523,8 @@ TEST(CommandLine, TableOfCommandLines) {
         {"-s 8 nosuch.png", 1, "nosuch.png: file not found"},
         {"-s 8 -q pics", 0, ""},
         {"-s 8 notes", 1, "notes: the folder holds no pictures (BMP, PNG, JPEG, GIF)"},
+        {"-s 8 --test-bmp -o - a.bmp", 1,
+         "a.bmp: -o - writes one file to standard output, and this picture makes 2: use -o FILE or -d DIR"},
         {"-s 8 -o - a.bmp pics/b.bmp", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
         {"-s 8 -o - pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
         {"view --scael 1 x.S08", 2, "pixmill-cli view: unknown option: --scael (did you mean --scale?)"},
