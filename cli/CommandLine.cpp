@@ -309,6 +309,10 @@ std::string UsageText() {
     }
     text += "\n";
     text += msg::Tr(
+        "Options and FILEs come in any order; values attach (-s5, --screen=5), flags group (-qj2),\n"
+        "and every word after -- is a FILE.\n");
+    text += "\n";
+    text += msg::Tr(
         "Exit status: 0 when every file was converted, 1 on a conversion or write error or when stopped\n"
         "(Ctrl+C, SIGTERM, SIGHUP: the file in hand is finished first), 2 on bad usage.\n");
     return text;
