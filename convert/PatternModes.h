@@ -8,4 +8,8 @@
 #include "core/ConvertOptions.h"
 #include "core/Picture.h"
 
+// How much a dithered two-colour block's graininess counts against it, per
+// unit of the squared OKLab distance between its colours at an even mix.
+inline constexpr float kBlockMixGrain = 0.3f;
+
 Conversion ConvertPatternMode(const ConvertOptions& options, const Picture& picture, const Engine& engine);
