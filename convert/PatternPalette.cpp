@@ -29,69 +29,100 @@ constexpr int kSampleLines = 16;
 constexpr int kPasses = 4;
 
 // Pixels of the sampled blocks in OKLab, kBlock a block; pixels past the
-// picture's right edge weigh nothing.
+// picture's right edge weigh nothing. Each block's mean pixel, its squared
+// length and the block's weight serve the bound of a pair's cost.
 struct Samples {
     std::vector<OkLab> pixels;
     std::vector<float> weight;
-    size_t Blocks() const { return weight.size() / kBlock; }
+    std::vector<OkLab> mean;
+    std::vector<float> meanNorm2, count;
+    size_t Blocks() const { return mean.size(); }
 };
 
-// A colour's distance and dot product to every sampled pixel, what the
-// judging of every pair that holds it needs.
+// A colour's distance and dot product to every sampled pixel and its dot
+// product to every block's mean, what judging a pair that holds it needs.
 struct Reach {
     OkLab lab;
     float norm2 = 0;
-    std::vector<float> distance, dot;
+    std::vector<float> distance, dot, meanDot;
 };
+
+float Dot(const OkLab& p, const OkLab& q) { return p.l * q.l + p.a * q.a + p.b * q.b; }
 
 Reach ReachOf(const Samples& samples, int code) {
     Reach r;
     r.lab = CodeLabs()[code];
-    r.norm2 = r.lab.l * r.lab.l + r.lab.a * r.lab.a + r.lab.b * r.lab.b;
+    r.norm2 = Dot(r.lab, r.lab);
     r.distance.resize(samples.pixels.size());
     r.dot.resize(samples.pixels.size());
     for (size_t i = 0; i < samples.pixels.size(); ++i) {
-        const OkLab& p = samples.pixels[i];
-        r.dot[i] = p.l * r.lab.l + p.a * r.lab.a + p.b * r.lab.b;
-        r.distance[i] = OkDistance2(p, r.lab);
+        r.dot[i] = Dot(samples.pixels[i], r.lab);
+        r.distance[i] = OkDistance2(samples.pixels[i], r.lab);
     }
+    r.meanDot.resize(samples.Blocks());
+    for (size_t k = 0; k < samples.Blocks(); ++k) r.meanDot[k] = Dot(samples.mean[k], r.lab);
     return r;
+}
+
+// The segment from colour a to colour b in OKLab.
+struct Segment {
+    float span2;    // its squared length
+    float inverse;  // 1 / span2, or 0 where a and b are one colour
+    float offset;   // a . (b - a)
+};
+
+Segment Between(const Reach& a, const Reach& b) {
+    const float ab = Dot(a.lab, b.lab);
+    const float span2 = std::max(a.norm2 - 2 * ab + b.norm2, 0.0f);
+    return {span2, span2 > 0 ? 1.0f / span2 : 0.0f, ab - a.norm2};
 }
 
 // Block k's cost shown with colours a and b, judged as the block search
 // judges a pair: dithered, each pixel's distance to the mixes between them
 // and the mix's graininess; else its distance to the nearer.
-float PairCost(const Samples& samples, size_t k, const Reach& a, const Reach& b, bool dithered) {
-    const float ab = a.lab.l * b.lab.l + a.lab.a * b.lab.a + a.lab.b * b.lab.b;
-    const float span2 = std::max(a.norm2 - 2 * ab + b.norm2, 0.0f);
+float PairCost(const Samples& samples, size_t k, const Reach& a, const Reach& b, const Segment& s, bool dithered) {
     const size_t at = k * kBlock;
     const float* weight = samples.weight.data() + at;
     const float* toA = a.distance.data() + at;
     const float* toB = b.distance.data() + at;
     float costs[kBlock];
-    if (!(span2 > 0)) {
+    if (!(s.span2 > 0)) {
         for (int i = 0; i < kBlock; ++i) costs[i] = weight[i] * toA[i];
     } else if (!dithered) {
         for (int i = 0; i < kBlock; ++i) costs[i] = weight[i] * std::min(toA[i], toB[i]);
     } else {
-        const float inverse = 1.0f / span2;
-        const float offset = ab - a.norm2;  // a . (b - a)
         const float* dotA = a.dot.data() + at;
         const float* dotB = b.dot.data() + at;
         for (int i = 0; i < kBlock; ++i) {
-            const float along = dotB[i] - dotA[i] - offset;
-            float t = along * inverse;
+            const float along = dotB[i] - dotA[i] - s.offset;
+            float t = along * s.inverse;
             t = t < 0 ? 0 : t;
             t = t > 1 ? 1 : t;
-            float off = toA[i] - 2 * t * along + t * t * span2;
+            float off = toA[i] - 2 * t * along + t * t * s.span2;
             off = off < 0 ? 0 : off;
-            costs[i] = weight[i] * (off + kBlockMixGrain * t * (1 - t) * span2);
+            costs[i] = weight[i] * (off + kBlockMixGrain * t * (1 - t) * s.span2);
         }
     }
     float cost = 0;
     for (int i = 0; i < kBlock; ++i) cost += costs[i];
     return cost;
 }
+
+// A pair's cost is at least the block's weight times the squared distance
+// from its mean pixel to the segment: each pixel's cost is at least its own
+// distance to the segment (which holds both colours), and that is convex.
+float PairBound(const Samples& samples, size_t k, const Reach& a, const Reach& b, const Segment& s) {
+    const float toA = samples.meanNorm2[k] - 2 * a.meanDot[k] + a.norm2;
+    const float along = b.meanDot[k] - a.meanDot[k] - s.offset;
+    float t = along * s.inverse;
+    t = t < 0 ? 0 : t;
+    t = t > 1 ? 1 : t;
+    const float off = toA - 2 * t * along + t * t * s.span2;
+    return samples.count[k] * (off < 0 ? 0 : off);
+}
+
+// Rounding may lift a bound a little above the cost itself.
+constexpr float kBoundMargin = 0.999f;
 
 class BlockRefinement {
    public:
@@ -102,7 +133,7 @@ class BlockRefinement {
         }
         for (int slot = kFirst; slot < kSlots; ++slot) m_reach[slot] = ReachOf(m_samples, codes[slot]);
         m_cost.resize(m_samples.Blocks() * m_pairs.size());
-        for (int slot = kFirst; slot < kSlots; ++slot) Update(slot);
+        for (size_t p = 0; p < m_pairs.size(); ++p) Judge(p);
     }
 
     void Run() {
@@ -143,13 +174,18 @@ class BlockRefinement {
     }
 
    private:
+    // Caches pair p's cost in every block.
+    void Judge(size_t p) {
+        const auto [a, b] = m_pairs[p];
+        const Segment s = Between(m_reach[a], m_reach[b]);
+        for (size_t k = 0; k < m_samples.Blocks(); ++k)
+            m_cost[k * m_pairs.size() + p] = PairCost(m_samples, k, m_reach[a], m_reach[b], s, m_dithered);
+    }
+
     // Recomputes the cached costs of the pairs that hold the slot.
     void Update(int slot) {
         for (size_t p = 0; p < m_pairs.size(); ++p) {
-            const auto [a, b] = m_pairs[p];
-            if (a != slot && b != slot) continue;
-            for (size_t k = 0; k < m_samples.Blocks(); ++k)
-                m_cost[k * m_pairs.size() + p] = PairCost(m_samples, k, m_reach[a], m_reach[b], m_dithered);
+            if (m_pairs[p].first == slot || m_pairs[p].second == slot) Judge(p);
         }
     }
 
@@ -168,11 +204,18 @@ class BlockRefinement {
     // The blocks' summed best cost with slot m showing `at`; stops early
     // once past `enough`, which no longer wins.
     double CostWith(int m, const Reach& at, const std::vector<float>& without, double enough) const {
+        std::array<Segment, kSlots> segments{};
+        for (int a = kFirst; a < kSlots; ++a) segments[a] = Between(at, m_reach[a]);
+        const Segment alone = Between(at, at);
         double total = 0;
         for (size_t k = 0; k < m_samples.Blocks() && total <= enough; ++k) {
-            float best = std::min(without[k], PairCost(m_samples, k, at, at, m_dithered));
+            float best = std::min(without[k], PairCost(m_samples, k, at, at, alone, m_dithered));
             for (int a = kFirst; a < kSlots; ++a) {
-                if (a != m) best = std::min(best, PairCost(m_samples, k, at, m_reach[a], m_dithered));
+                if (a == m) continue;
+                const Segment& s = segments[a];
+                // A pair whose bound is already worse than the best needs no judging.
+                if (PairBound(m_samples, k, at, m_reach[a], s) * kBoundMargin > best) continue;
+                best = std::min(best, PairCost(m_samples, k, at, m_reach[a], s, m_dithered));
             }
             total += best;
         }
@@ -196,12 +239,22 @@ Samples SampleBlocks(const Picture& picture, int blockWidth) {
     for (int k = 0; k * step < h; ++k) {
         const int y = std::min(h - 1, k * step + k % step);
         for (int x0 = 0; x0 < w; x0 += blockWidth) {
+            OkLab sum;
+            float count = 0;
             for (int i = 0; i < kBlock; ++i) {
                 const bool inside = i < blockWidth && x0 + i < w;
                 const uint8_t* p = picture.At(y, inside ? x0 + i : x0);
-                samples.pixels.push_back(OkLabOf(LinearOf8Bit(p[0], p[1], p[2])));
+                const OkLab lab = OkLabOf(LinearOf8Bit(p[0], p[1], p[2]));
+                samples.pixels.push_back(lab);
                 samples.weight.push_back(inside ? 1.0f : 0.0f);
+                if (!inside) continue;
+                sum = {sum.l + lab.l, sum.a + lab.a, sum.b + lab.b};
+                count += 1;
             }
+            const OkLab mean = {sum.l / count, sum.a / count, sum.b / count};
+            samples.mean.push_back(mean);
+            samples.meanNorm2.push_back(Dot(mean, mean));
+            samples.count.push_back(count);
         }
     }
     return samples;
