@@ -105,6 +105,29 @@ TEST(ChosenPalette, FileCarriesItAndShowsWhatThePreviewShows) {
     }
 }
 
+// A black picture chooses black for every slot: its palette table is all
+// zeros, which reads as no palette at all, and the fixed colours must then
+// show the same black.
+TEST(ChosenPalette, BlackPictureViewsBlackWithoutATable) {
+    for (ScreenMode m : kPatternModes) {
+        const ModeFacts& mode = Facts(m);
+        const Conversion c =
+            Convert(OptionsFor(m, Msx1Palette::Picture, Dither::Floyd), Picture(mode.maxWidth, 8), Engine());
+        const std::vector<uint8_t> vram = FileOf(c);
+        PaletteLevels levels = kDefaultMsx2Palette;
+        const bool table = ReadPaletteTable(mode, vram, levels);
+        ViewPicture viewed;
+        DecodeScreen(mode, &vram, 1, levels, viewed);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* seen = &viewed.rgb[(static_cast<size_t>(y) * viewed.width + x) * 3];
+                ASSERT_TRUE(seen[0] == 0 && seen[1] == 0 && seen[2] == 0)
+                    << mode.number << " table " << table << " colour " << int{c.PlaneAt(y, x)};
+            }
+        }
+    }
+}
+
 // 15 distinct colours of the 512, each block of the picture showing at most
 // its mode's share of them: the palette chosen is exactly those colours, and
 // every pixel shows its own colour, with every dither.
