@@ -79,12 +79,15 @@ ViewCommandLine ParseViewCommandLine(const std::vector<std::string>& args) {
             if (value != "1" && value != "2") return Fail(msg::Fill("scale must be 1 or 2, not %1", value) + word.slip);
             result.scale = value[0] - '0';
         } else if (name == "msx1-palette") {
+            // The fixed tables only: a palette chosen for a picture comes with its file.
+            std::vector<const char*> tables;
+            for (const auto& c : kMsx1PaletteChoices.choices) {
+                if (c.value != Msx1Palette::Picture) tables.push_back(c.word);
+            }
             const Choice<Msx1Palette>* choice = FindWord(kMsx1PaletteChoices, value);
-            if (choice == nullptr) {
-                std::vector<std::string> names;
-                for (const auto& c : kMsx1PaletteChoices.choices) names.emplace_back(c.word);
-                return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value) +
-                            NearestWordHint(value, names));
+            if (choice == nullptr || choice->value == Msx1Palette::Picture) {
+                return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(tables), value) +
+                            NearestWordHint(value, std::vector<std::string>(tables.begin(), tables.end())));
             }
             result.msx1Palette = choice->value;
         } else if (value.empty()) {

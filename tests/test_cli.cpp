@@ -528,6 +528,9 @@ TEST(CommandLine, TableOfCommandLines) {
         {"-s 8 -o - a.bmp pics/b.bmp", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
         {"-s 8 -o - pics", 2, "pixmill-cli: -o names the outputs of one FILE: give one FILE, or use -d"},
         {"view --scael 1 x.S08", 2, "pixmill-cli view: unknown option: --scael (did you mean --scale?)"},
+        {"view --msx1-palette=picture x.SC2", 2,
+         "pixmill-cli view: MSX1 palette must be msx2, tms9918, toshiba or classic, not picture"},
+        {"--tiles=uniqe a.bmp", 2, "pixmill-cli: tiles must be each or unique, not uniqe (did you mean unique?)"},
         {"view -s2 --msx1-palette=tosiba x.SC2", 2,
          "pixmill-cli view: MSX1 palette must be msx2, tms9918, toshiba or classic, not tosiba (did you mean "
          "toshiba?)"},
