@@ -16,11 +16,14 @@ struct Slots {
     OkLab lab[16];
 };
 
-int NearestSlot(const Slots& slots, const OkLab& target) {
+// The slot nearest the target (the pixel's colour and the error carried to
+// it); a tinted slot costs its tint against the pixel's own colour, so that a
+// grey pixel is not shown by a tint that only the carried error asks for.
+int NearestSlot(const Slots& slots, const OkLab& target, const OkLab& own, float neutrality) {
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int s = 0; s < slots.n; ++s) {
-        const float d = OkDistance2(target, slots.lab[s]);
+        const float d = OkDistance2(target, slots.lab[s]) + TintCost(own, neutrality, slots.lab[s]);
         if (d < bestDistance) {
             bestDistance = d;
             best = s;
@@ -59,6 +62,7 @@ class MixTable {
     // The pair and share whose mix shows the colour best.
     MixPlan Plan(const Slots& slots, const LinearRgb& target) const {
         const OkLab want = OkLabOf(target);
+        const float neutrality = Neutrality(want);
         MixPlan best;
         float bestCost = std::numeric_limits<float>::max();
         for (size_t k = 0; k < m_pairs.size(); ++k) {
@@ -76,7 +80,9 @@ class MixTable {
                 t = static_cast<float>(step) / static_cast<float>(m_cells);
             }
             const OkLab& mix = m_mixes[k * static_cast<size_t>(m_cells + 1) + static_cast<size_t>(step)];
-            const float cost = OkDistance2(mix, want) + kPatternContrast * t * (1 - t) * pair.contrast;
+            const float cost = OkDistance2(mix, want) + kPatternContrast * t * (1 - t) * pair.contrast +
+                               (1 - t) * TintCost(want, neutrality, slots.lab[pair.i]) +
+                               t * TintCost(want, neutrality, slots.lab[pair.j]);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = {static_cast<uint8_t>(pair.i), static_cast<uint8_t>(pair.j), t};
@@ -147,7 +153,12 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
             if (diffuse) {
                 const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
                 const LinearRgb target = Carried(source, errors.At(x));
-                slot = tiles[x] >= kTileOrder ? tiles[x] - kTileOrder : NearestSlot(slots, OkLabOf(target));
+                if (tiles[x] >= kTileOrder) {
+                    slot = tiles[x] - kTileOrder;
+                } else {
+                    const OkLab own = OkLabOf(source);
+                    slot = NearestSlot(slots, OkLabOf(target), own, Neutrality(own));
+                }
                 errors.Spread(taps, x, walk.step, Scaled(Difference(target, slots.linear[slot]), share));
             } else {
                 const MixPlan& plan = plans->Of(p);
