@@ -84,10 +84,8 @@ int LevelBelow(const ChannelLevels& c, float v) {
     return l;
 }
 
-// The share of each pixel's error passed on: the 256 colours lie close
-// enough that most of the error is noise the eye would see, not colour it
-// would miss.
-constexpr float kErrorShare = 0.6f;
+// All of each pixel's error is passed on: light dropped from the carried
+// error is light an area misses, which the eye sees as a shift of colour.
 
 // The four bytes whose red, green and blue levels show the same value: black,
 // two greys and white, rising.
@@ -98,10 +96,6 @@ constexpr int kGreyBytes[4] = {0, 2 << 5 | 2 << 2 | 1, 4 << 5 | 4 << 2 | 2, 0xFF
 // shows its tints pixel by pixel. A pixel counts as grey when its chroma lies
 // within half the tinted bound.
 constexpr float kGreyNeutrality = 0.5f;
-
-// The four greys lie far apart: nearly all the error must pass on for the
-// mixes between them to reach the grey wanted.
-constexpr float kGreyErrorShare = 0.95f;
 
 // The grey at or below a luminance (linear light) and the share of the way to the next.
 struct GreyStep {
@@ -156,7 +150,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
                 const float want = Luminance(target);
                 const GreyStep step = GreyStepOf(greys, want);
                 byte = kGreyBytes[step.lower + (step.share > 0.5f ? 1 : 0)];
-                const float e = (want - colourLinear[byte].r) * kGreyErrorShare;
+                const float e = want - colourLinear[byte].r;
                 errors.Spread(taps, x, walk.step, {e, e, e});
             } else if (grey) {
                 const GreyStep step = GreyStepOf(greys, Luminance(source));
@@ -178,7 +172,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
                         byte = candidate;
                     }
                 }
-                errors.Spread(taps, x, walk.step, Scaled(Difference(target, colourLinear[byte]), kErrorShare));
+                errors.Spread(taps, x, walk.step, Difference(target, colourLinear[byte]));
             } else {
                 const float t = OrderedThreshold(dither, y, x);
                 auto up = [t](const ChannelLevels& c, int l, float v) {

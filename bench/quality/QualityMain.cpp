@@ -10,14 +10,15 @@
 // light, over the fixed colours of SCREEN 8, method E's palette in SCREEN 5, 6
 // and 7, and in SCREEN 10 and 12 each group's (J, K) taken from its mean.
 //
-//   pixmill-quality DIR [--mode N] [--sets WORD] [--pictures WORD] [--per-picture]
+//   pixmill-quality DIR [--mode N] [--sets WORD[,WORD...]] [--pictures WORD] [--per-picture]
 //                       [--side-by-side OUT.png MODE PICTURE]
 //
 // DIR holds the pictures as 24-bit bitmaps, NAME_256x212.bmp and
 // NAME_512x424.bmp (bench/quality/run.sh makes them); three grey pictures are
 // made here besides: a grey ramp, the wizard photograph made grey, and the
 // same with a trace of its colour (chroma under 2). --mode: one mode only;
-// --sets: only the option sets whose name holds WORD ('classic': those too);
+// --sets: only the option sets whose name holds one of the WORDs ('classic':
+// those too);
 // --pictures: only the pictures whose name holds WORD; --per-picture: each
 // picture's figures as well; --side-by-side: the picture, the best classic
 // and the best new result in one bitmap.
@@ -507,7 +508,7 @@ void WriteSideBySide(const std::string& out, const std::vector<const Rgb8*>& pan
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: pixmill-quality DIR [--mode N] [--sets WORD] [--pictures WORD] [--per-picture]\n"
+                     "usage: pixmill-quality DIR [--mode N] [--sets WORD[,WORD...]] [--pictures WORD] [--per-picture]\n"
                      "                           [--side-by-side OUT.png MODE PICTURE]\n");
         return 2;
     }
@@ -554,10 +555,17 @@ int main(int argc, char** argv) {
                 Measure(transforms, SourcePixels(s.picture), s.picture.Width(), s.picture.Height()));
         }
         std::vector<OptionSet> sets = OptionSets(mode);
-        // --sets WORD: only the option sets whose name holds WORD, and the classic ones with 'classic'.
+        // --sets WORD[,WORD...]: only the option sets whose name holds a WORD, and the classic ones with 'classic'.
         if (!only.empty()) {
             std::erase_if(sets, [&](const OptionSet& s) {
-                return s.name.find(only) == std::string::npos && !(only == "classic" && s.classic);
+                size_t from = 0;
+                while (from <= only.size()) {
+                    const size_t comma = std::min(only.find(',', from), only.size());
+                    const std::string word = only.substr(from, comma - from);
+                    if (s.name.find(word) != std::string::npos || (word == "classic" && s.classic)) return false;
+                    from = comma + 1;
+                }
+                return true;
             });
         }
         std::vector<Scores> means(sets.size());
@@ -591,7 +599,6 @@ int main(int argc, char** argv) {
                         greyChroma[k], greyPlainChroma[k]);
             std::fflush(stdout);
         }
-        if (!only.empty()) continue;
         size_t bestClassic = sets.size(), bestNew = sets.size(), bestPeer = sets.size();
         double peerSrgb = 1e30, peerPlain = 1e30;
         for (size_t k = 0; k < sets.size(); ++k) {
@@ -602,6 +609,8 @@ int main(int argc, char** argv) {
             size_t& best = sets[k].peer != 0 ? bestPeer : sets[k].classic ? bestClassic : bestNew;
             if (best == sets.size() || means[k].blurred < means[best].blurred) best = k;
         }
+        // The summary needs a set of each kind among those run.
+        if (bestClassic == sets.size() || bestNew == sets.size() || bestPeer == sets.size()) continue;
         const Scores& c = means[bestClassic];
         const Scores& n = means[bestNew];
         const Scores& q = means[bestPeer];

@@ -137,10 +137,8 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     const bool diffuse = IsErrorDiffusion(job.dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
     ErrorRows errors(diffuse ? w : 0);
-    // The share of each pixel's error passed on: a little less than all of it
-    // keeps the noise down where the slots lie close together; four slots
-    // need nearly all of it to reach the colours between them.
-    const float share = job.n <= 4 ? 0.9f : 0.8f;
+    // All of each pixel's error is passed on: light the eye would mix from
+    // the neighbours is never dropped, so every area keeps its mean light.
     std::optional<MixPlans> plans;
     if (!diffuse) plans.emplace(slots, job.dither == Dither::Bayer8 ? 64 : 16);
     for (int y = 0; y < h; ++y) {
@@ -159,7 +157,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
                     const OkLab own = OkLabOf(source);
                     slot = NearestSlot(slots, OkLabOf(target), own, Neutrality(own));
                 }
-                errors.Spread(taps, x, walk.step, Scaled(Difference(target, slots.linear[slot]), share));
+                errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {
                 const MixPlan& plan = plans->Of(p);
                 slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;
