@@ -19,11 +19,20 @@ struct Slots {
 // The slot nearest the target (the pixel's colour and the error carried to
 // it); a tinted slot costs its tint against the pixel's own colour, so that a
 // grey pixel is not shown by a tint that only the carried error asks for.
-int NearestSlot(const Slots& slots, const OkLab& target, const OkLab& own, float neutrality) {
+// Nearest as the eye tells colours apart (OKLab), or, with four slots or
+// fewer, nearest in light: so few slots lie far apart, and the slot of least
+// light error leaves the neighbours the least to make good.
+int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+    const bool byLight = slots.n <= 4;
+    const OkLab targetLab = byLight ? OkLab{} : OkLabOf(target);
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int s = 0; s < slots.n; ++s) {
-        const float d = OkDistance2(target, slots.lab[s]) + TintCost(own, neutrality, slots.lab[s]);
+        const LinearRgb& c = slots.linear[s];
+        const float apart = byLight ? (target.r - c.r) * (target.r - c.r) + (target.g - c.g) * (target.g - c.g) +
+                                          (target.b - c.b) * (target.b - c.b)
+                                    : OkDistance2(targetLab, slots.lab[s]);
+        const float d = apart + TintCost(own, neutrality, slots.lab[s]);
         if (d < bestDistance) {
             bestDistance = d;
             best = s;
@@ -155,7 +164,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
                     slot = tiles[x] - kTileOrder;
                 } else {
                     const OkLab own = OkLabOf(source);
-                    slot = NearestSlot(slots, OkLabOf(target), own, Neutrality(own));
+                    slot = NearestSlot(slots, target, own, Neutrality(own));
                 }
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {
