@@ -46,6 +46,8 @@ const HelpLine kHelpLines[] = {
     {"-m, --method X",
      msg::Mark("palette creation method %1 (default %2; %3: chosen by eye, with the dither in view)")},
     {"    --dither D", msg::Mark("%1 (default %2 with --mid-color, %3 without; a chosen dither replaces --mid-color)")},
+    {"    --best", msg::Mark("the method, dither and tiles that measure closest to the picture in the mode; "
+                             "options given as well win")},
     {"    --msx1-palette P", msg::Mark("the colours SCREEN 2, 3 and 4 assume: %1 (default: an MSX2's), %2 "
                                        "(from the chip's voltages), %3 (a Toshiba chip, measured) or %4")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
@@ -196,6 +198,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ConvertOptions& options = result.options;
     OutputSettings& outputs = result.outputs;
     bool linesGiven = false;
+    bool best = false;
+    GivenOptions given;
     CArgumentWalk walk(args);
     std::string arg;
     bool file = false;
@@ -224,6 +228,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.quiet = true;
             continue;
         }
+        if (arg == "--best") {
+            best = true;
+            continue;
+        }
         if (arg == "--classic-input") {
             options.input.classic = true;
             continue;
@@ -233,6 +241,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (arg == s.on || arg == s.off) {
                 options.*s.option = arg == s.on;
                 matched = true;
+                if (s.option == &ConvertOptions::midColor) given.dither = true;
+                if (s.option == &ConvertOptions::tile) given.tile = true;
             }
         }
         if (matched) continue;
@@ -270,6 +280,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseInt(value, options.colors) || options.colors == 0)
                 return Fail(msg::Fill(msg::kColorCountOutOfRange, value));
         } else if (isDither) {
+            given.dither = true;
             if (!ParseWord(value, kDitherChoices, options.dither)) {
                 return Fail(msg::Fill("dither must be %1, not %2", WordList(kDitherChoices), value));
             }
@@ -278,6 +289,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value));
             }
         } else if (isMethod) {
+            given.method = true;
             if (!ParseWord(value, kMethodChoices, options.method, true)) {
                 return Fail(msg::Fill("palette method must be %1, not %2", WordList(kMethodChoices), value));
             }
@@ -302,6 +314,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             linesGiven = true;
         }
     }
+    if (best) ApplyBestSet(options, given);
     if (const std::optional<std::string> why = Validate(options)) return Fail(*why);
     if (result.files.empty()) return Fail(msg::Tr("no file given"));
     if (result.files.size() > kMaxCommandLineFiles) return Fail(msg::Tr("too many files (at most 99999)"));
