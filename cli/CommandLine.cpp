@@ -32,6 +32,8 @@ const HelpLine kHelpLines[] = {
     {"-m, --method X",
      msg::Mark("palette creation method %1 (default %2; %3: chosen by eye, with the dither in view)")},
     {"    --dither D", msg::Mark("%1 (default %2 with --mid-color, %3 without; a chosen dither replaces --mid-color)")},
+    {"    --best", msg::Mark("the method, dither and tiles that measure closest to the picture in the mode; "
+                             "options given as well win")},
     {"    --msx1-palette P", msg::Mark("the colours SCREEN 2, 3 and 4 assume: %1 (default: an MSX2's), %2 "
                                        "(from the chip's voltages), %3 (a Toshiba chip, measured), %4, or %5 (15 of "
                                        "the 512 colours chosen for the picture and written into the file; MSX2 and "
@@ -232,6 +234,8 @@ const OptionRow kOptions[] = {
          l.testBitmap = true;
          return std::string();
      }},
+    // Read in the walk: it sets what the options given beside it leave open.
+    {{"best", 0, false}, [](CommandLine&, const std::string&, const std::string&) { return std::string(); }},
     {{"keep-going", 0, false},
      [](CommandLine& l, const std::string&, const std::string&) {
          l.keepGoing = true;
@@ -333,16 +337,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const OutputSettings& outputs = result.outputs;
     const CommandWords words = WalkCommandLine(args, OptionNames());
     bool linesGiven = false;
+    bool best = false;
+    GivenOptions given;
     // In the order given: the first wrong word is the one told, and a help
     // asked for before it is shown.
     for (const OptionWord& word : words.options) {
         const OptionRow& row = kOptions[word.option];
         if (std::string why = row.set(result, word.value, word.typed); !why.empty()) return Fail(why + word.slip);
         if (result.action != CommandLine::Action::Convert) return result;
-        linesGiven |= std::string(row.name.name) == "lines";
+        const std::string name = row.name.name;
+        linesGiven |= name == "lines";
+        best |= name == "best";
+        given.method |= name == "method";
+        given.dither |= name == "dither" || name == "mid-color" || name == "no-mid-color";
+        given.tile |= name == "tile" || name == "no-tile";
     }
     if (!words.error.empty()) return Fail(words.error);
     result.files = words.files;
+    if (best) ApplyBestSet(result.options, given);
     if (const std::optional<std::string> why = Validate(options)) return Fail(*why);
     if (result.files.empty()) return Fail(msg::Tr("no file given"));
     if (result.files.size() > kMaxCommandLineFiles) return Fail(msg::Tr("too many files (at most 99999)"));

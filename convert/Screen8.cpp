@@ -84,15 +84,39 @@ int LevelBelow(const ChannelLevels& c, float v) {
     return l;
 }
 
-// The share of each pixel's error passed on: the 256 colours lie close
-// enough that most of the error is noise the eye would see, not colour it
-// would miss.
-constexpr float kErrorShare = 0.6f;
+// All of each pixel's error is passed on: light dropped from the carried
+// error is light an area misses, which the eye sees as a shift of colour.
+
+// The four bytes whose red, green and blue levels show the same value: black,
+// two greys and white, rising.
+constexpr int kGreyBytes[4] = {0, 2 << 5 | 2 << 2 | 1, 4 << 5 | 4 << 2 | 2, 0xFF};
+
+// Greys are shown by the four grey bytes alone: the cube's other colours
+// near the grey axis are tinted, and any mix of them that averages to grey
+// shows its tints pixel by pixel. A pixel counts as grey when its chroma lies
+// within half the tinted bound.
+constexpr float kGreyNeutrality = 0.5f;
+
+// The grey at or below a luminance (linear light) and the share of the way to the next.
+struct GreyStep {
+    int lower;
+    float share;
+};
+GreyStep GreyStepOf(const float* greys, float v) {
+    int l = 0;
+    while (l + 1 < 3 && greys[l + 1] <= v) ++l;
+    const float share = (v - greys[l]) / (greys[l + 1] - greys[l]);
+    return {l, share < 0 ? 0 : share > 1 ? 1 : share};
+}
+
+inline float Luminance(const LinearRgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // The bytes of the new dithers: error diffusion takes, of the eight colours
 // around a target (each channel's level at or below it and the next one up),
 // the nearest in OKLab; an ordered pattern takes each channel's upper level
-// where its threshold lies below the target's share of the way up.
+// where its threshold lies below the target's share of the way up. A grey
+// pixel takes the grey nearest its luminance, or the pattern of the greys
+// either side of it, and passes on only the luminance of its error.
 void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
     const Screen8Tables& tables = Tables();
     ChannelLevels eight{8, {}}, four{4, {}};
@@ -106,6 +130,8 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
         colourLab[c] = OkLabOf(colourLinear[c]);
     }
     auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
+    float greys[4];
+    for (int i = 0; i < 4; ++i) greys[i] = colourLinear[kGreyBytes[i]].r;
 
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(dither);
@@ -118,7 +144,18 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
             int byte;
-            if (diffuse) {
+            const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
+            if (diffuse && grey) {
+                const LinearRgb target = Carried(source, errors.At(x));
+                const float want = Luminance(target);
+                const GreyStep step = GreyStepOf(greys, want);
+                byte = kGreyBytes[step.lower + (step.share > 0.5f ? 1 : 0)];
+                const float e = want - colourLinear[byte].r;
+                errors.Spread(taps, x, walk.step, {e, e, e});
+            } else if (grey) {
+                const GreyStep step = GreyStepOf(greys, Luminance(source));
+                byte = kGreyBytes[step.lower + (OrderedThreshold(dither, y, x) < step.share ? 1 : 0)];
+            } else if (diffuse) {
                 const LinearRgb target = Carried(source, errors.At(x));
                 const OkLab want = OkLabOf(target);
                 const int r0 = LevelBelow(eight, target.r), g0 = LevelBelow(eight, target.g);
@@ -135,7 +172,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
                         byte = candidate;
                     }
                 }
-                errors.Spread(taps, x, walk.step, Scaled(Difference(target, colourLinear[byte]), kErrorShare));
+                errors.Spread(taps, x, walk.step, Difference(target, colourLinear[byte]));
             } else {
                 const float t = OrderedThreshold(dither, y, x);
                 auto up = [t](const ChannelLevels& c, int l, float v) {

@@ -30,3 +30,33 @@ std::string ModeWordList() {
     }
     return WordList(list);
 }
+
+namespace {
+
+struct BestSet {
+    ScreenMode mode;
+    PaletteMethod method;
+    Dither dither;
+    bool tile;
+};
+
+// From the quality benchmark's means (README, picture quality).
+constexpr BestSet kBestSets[] = {
+    {ScreenMode::Screen5, PaletteMethod::E, Dither::Floyd, false},
+    {ScreenMode::Screen6, PaletteMethod::E, Dither::Floyd, false},
+    {ScreenMode::Screen7, PaletteMethod::E, Dither::Floyd, false},
+    {ScreenMode::Screen8, PaletteMethod::A, Dither::Floyd, false},
+    {ScreenMode::Screen10, PaletteMethod::A, Dither::Floyd, false},
+    {ScreenMode::Screen12, PaletteMethod::A, Dither::Floyd, false},
+};
+
+}  // namespace
+
+void ApplyBestSet(ConvertOptions& options, const GivenOptions& given) {
+    for (const BestSet& best : kBestSets) {
+        if (best.mode != options.mode) continue;
+        if (!given.method) options.method = best.method;
+        if (!given.dither) options.dither = best.dither;
+        if (!given.tile) options.tile = best.tile;
+    }
+}

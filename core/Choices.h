@@ -115,6 +115,19 @@ const char* WordOf(const ChoiceSet<T>& set, T value) {
     return ChoiceOf(set, value).word;
 }
 
+// The options a user gave by name; the best set leaves those as they are.
+struct GivenOptions {
+    bool method = false;
+    bool dither = false;  // --dither, or --mid-color / --no-mid-color, which decide the dither too
+    bool tile = false;
+};
+
+// The option set that measures closest to the picture in each bitmap mode
+// (blurred in linear light, over the quality pictures): method, dither and
+// tiles, set on every one of them the user did not give. The pattern modes
+// and the options it does not name are left as they are.
+void ApplyBestSet(ConvertOptions& options, const GivenOptions& given);
+
 // A screen mode's word is its number, as MSX BASIC names it; the settings
 // keep it under kModeKey.
 inline constexpr const char* kModeKey = "Screen";

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "cli/CommandLine.h"
 #include "cli/ViewCommand.h"
@@ -133,6 +134,65 @@ TEST(CommandLine, OptionsSetTheirValues) {
     six.mode = ScreenMode::Screen6;
     EXPECT_EQ(six.ColorCount(), 4);
     EXPECT_EQ(start.dither, Dither::FromMidColor);
+}
+
+// --best fills in the mode's best method, dither and tiles wherever the user
+// gave none, whatever the order of the options; what the user gave wins, and
+// --mid-color or --no-mid-color counts as a dither given.
+TEST(CommandLine, BestSetLetsGivenOptionsWin) {
+    auto bestOf = [](ScreenMode mode) {
+        ConvertOptions o;
+        o.mode = mode;
+        ApplyBestSet(o, {});
+        return o;
+    };
+    // The set differs from the classic default where a new method or dither measures closer.
+    const ConvertOptions five = bestOf(ScreenMode::Screen5);
+    EXPECT_EQ(five.method, PaletteMethod::E);
+    EXPECT_EQ(five.dither, Dither::Floyd);
+    EXPECT_EQ(bestOf(ScreenMode::Screen8).dither, Dither::Floyd);
+    ConvertOptions two;
+    two.mode = ScreenMode::Screen2;
+    EXPECT_EQ(bestOf(ScreenMode::Screen2), two);  // the pattern modes are left alone
+
+    struct Case {
+        std::vector<std::string> args;
+        ScreenMode mode;
+        std::optional<PaletteMethod> method;  // given, else the best set's
+        std::optional<Dither> dither;
+        std::optional<bool> tile;
+    };
+    const Case cases[] = {
+        {{"-s", "5", "--best"}, ScreenMode::Screen5, {}, {}, {}},
+        {{"--best", "-s", "8"}, ScreenMode::Screen8, {}, {}, {}},
+        {{"--best", "-s", "12"}, ScreenMode::Screen12, {}, {}, {}},
+        {{"--best", "-s", "5", "-m", "B", "--dither", "none", "--tile"},
+         ScreenMode::Screen5,
+         PaletteMethod::B,
+         Dither::None,
+         true},
+        {{"-s", "7", "--dither", "bayer8", "--best"}, ScreenMode::Screen7, {}, Dither::Bayer8, {}},
+        {{"-s", "6", "--best", "--mid-color"}, ScreenMode::Screen6, {}, Dither::FromMidColor, {}},
+        {{"-s", "6", "--no-mid-color", "--best", "--no-tile"}, ScreenMode::Screen6, {}, Dither::FromMidColor, false},
+        {{"-m", "c", "--best", "-s", "10"}, ScreenMode::Screen10, PaletteMethod::C, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("x.bmp");
+        const CommandLine line = ParseCommandLine(args);
+        ASSERT_EQ(line.action, CommandLine::Action::Convert) << line.error;
+        const ConvertOptions best = bestOf(c.mode);
+        std::string what;
+        for (const std::string& a : c.args) what += a + " ";
+        EXPECT_EQ(line.options.method, c.method.value_or(best.method)) << what;
+        EXPECT_EQ(line.options.dither, c.dither.value_or(best.dither)) << what;
+        EXPECT_EQ(line.options.tile, c.tile.value_or(best.tile)) << what;
+    }
+    // Nothing else moves: colours, interlace and slot 0 keep what was given or their default.
+    ConvertOptions expected = five;
+    expected.colors = 8;
+    expected.color0Black = false;
+    EXPECT_EQ(ParseCommandLine({"-s", "5", "-c", "8", "--no-black0", "--best", "x.bmp"}).options, expected);
 }
 
 // Every word of a choice table is read as its value, named in the help and

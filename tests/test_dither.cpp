@@ -1,13 +1,17 @@
 // Palette method E and the dithers: the default bytes kept, the same bytes on
 // any thread count, the palette promises (black slot 0, forced white, colour
-// counts), planes the writers can take, and a neutral SCREEN 6 palette for a
-// grey ramp.
+// counts), planes the writers can take, a neutral SCREEN 6 palette for a
+// grey ramp, and grey pictures kept grey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "convert/Convert.h"
+#include "convert/dither/Dithering.h"
 #include "core/ScreenColors.h"
 
 namespace {
@@ -47,6 +51,30 @@ Conversion ConvertWith(const ConvertOptions& options, const Picture& picture, in
     Engine engine;
     engine.threads = threads;
     return Convert(options, picture, engine);
+}
+
+// Mean OKLab chroma of the preview's side x side areas, each mixed in linear light.
+double MeanAreaChroma(const Conversion& c, int side) {
+    double sum = 0;
+    int areas = 0;
+    for (int y0 = 0; y0 + side <= c.previewHeight; y0 += side) {
+        for (int x0 = 0; x0 + side <= c.previewWidth; x0 += side) {
+            LinearRgb mean;
+            for (int y = y0; y < y0 + side; ++y) {
+                for (int x = x0; x < x0 + side; ++x) {
+                    const uint8_t* p = c.preview.data() + (static_cast<size_t>(y) * c.previewWidth + x) * 3;
+                    const LinearRgb l = LinearOf8Bit(p[2], p[1], p[0]);
+                    mean.r += l.r / (side * side);
+                    mean.g += l.g / (side * side);
+                    mean.b += l.b / (side * side);
+                }
+            }
+            const OkLab lab = OkLabOf(mean);
+            sum += std::hypot(lab.a, lab.b);
+            ++areas;
+        }
+    }
+    return sum / areas;
 }
 
 TEST(Dither, DefaultsFollowTheIntermediateColoursOption) {
@@ -201,6 +229,50 @@ TEST(Dither, GreyRampGetsANeutralScreen6Palette) {
                 for (int slot = 0; slot < 4; ++slot) {
                     EXPECT_EQ(palette[slot][0], palette[slot][1]) << "slot " << slot << " h " << h;
                     EXPECT_EQ(palette[slot][1], palette[slot][2]) << "slot " << slot << " h " << h;
+                }
+            }
+        }
+    }
+}
+
+// Grey in, grey out: a grey ramp and a grey picture with fine detail come
+// out of method E and every dither without a tint. The palette modes and
+// SCREEN 8 show each pixel grey; SCREEN 10 and 12, whose groups of four share
+// one chroma, keep the colour of every 8 x 8 area neutral.
+TEST(Dither, GreyPicturesStayGrey) {
+    const int w = 256, h = 32;
+    Picture ramp(w, h), detail(w, h);
+    unsigned noise = 777;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            ramp.Set(y, x, x, x, x);
+            noise = noise * 1103515245 + 12345;
+            const int v = std::clamp(x + static_cast<int>(noise >> 16 & 63) - 32, 0, 255);
+            detail.Set(y, x, v, v, v);
+        }
+    }
+    for (ScreenMode mode : kScreenModes) {
+        const bool yjk = Facts(mode).family == ModeFamily::Yjk;
+        for (Dither dither : kNewDithers) {
+            // The ordered patterns pick each group's luminances without the chroma in view.
+            if (yjk && IsOrdered(dither)) continue;
+            for (bool tile : {false, true}) {
+                if (tile && Facts(mode).family != ModeFamily::Palette) continue;  // tiles are the palette modes'
+                ConvertOptions o = Options(mode, PaletteMethod::E, dither);
+                o.tile = tile;
+                for (const Picture* picture : {&ramp, &detail}) {
+                    const Conversion c = ConvertWith(o, *picture);
+                    const std::string what = "SCREEN " + std::to_string(Facts(mode).number) + " dither " +
+                                             std::to_string(static_cast<int>(dither)) + (tile ? " tile" : "");
+                    if (!yjk) {
+                        int tinted = 0;
+                        for (size_t i = 0; i + 2 < c.preview.size(); i += 3) {
+                            tinted += c.preview[i] != c.preview[i + 1] || c.preview[i + 1] != c.preview[i + 2];
+                        }
+                        EXPECT_EQ(tinted, 0) << what;
+                        continue;
+                    }
+                    EXPECT_LT(MeanAreaChroma(c, 8), 0.004) << what;
                 }
             }
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 struct LinearRgb {
     float r = 0, g = 0, b = 0;
@@ -26,6 +27,26 @@ OkLab OkLabOf(const LinearRgb& c);
 inline float OkDistance2(const OkLab& p, const OkLab& q) {
     const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
     return dl * dl + da * da + db * db;
+}
+
+// How grey a wanted colour is: 1 for a neutral one, falling to 0 at an
+// OKLab chroma of kTintedChroma (about 8 in CIELAB), past which a tint is
+// plainly the picture's own.
+constexpr float kTintedChroma = 0.03f;
+inline float Neutrality(const OkLab& c) {
+    const float chroma2 = c.a * c.a + c.b * c.b;
+    if (chroma2 >= kTintedChroma * kTintedChroma) return 0;
+    return 1 - std::sqrt(chroma2) / kTintedChroma;
+}
+
+// What a shown colour adds to a wanted one's cost besides their distance:
+// the tint it brings, counted more the greyer the wanted colour. Two
+// complementary tints mix to grey from afar, but each pixel shows its tint;
+// grey wanted is better shown by greys and the mixes of greys.
+constexpr float kTintCost = 4.0f;
+inline float TintCost(const OkLab& want, float neutrality, const OkLab& shown) {
+    const float da = shown.a - want.a, db = shown.b - want.b;
+    return kTintCost * neutrality * (da * da + db * db);
 }
 
 inline LinearRgb Mix(const LinearRgb& p, const LinearRgb& q, float t) {

@@ -16,11 +16,23 @@ struct Slots {
     OkLab lab[16];
 };
 
-int NearestSlot(const Slots& slots, const OkLab& target) {
+// The slot nearest the target (the pixel's colour and the error carried to
+// it); a tinted slot costs its tint against the pixel's own colour, so that a
+// grey pixel is not shown by a tint that only the carried error asks for.
+// Nearest as the eye tells colours apart (OKLab), or, with four slots or
+// fewer, nearest in light: so few slots lie far apart, and the slot of least
+// light error leaves the neighbours the least to make good.
+int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+    const bool byLight = slots.n <= 4;
+    const OkLab targetLab = byLight ? OkLab{} : OkLabOf(target);
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int s = 0; s < slots.n; ++s) {
-        const float d = OkDistance2(target, slots.lab[s]);
+        const LinearRgb& c = slots.linear[s];
+        const float apart = byLight ? (target.r - c.r) * (target.r - c.r) + (target.g - c.g) * (target.g - c.g) +
+                                          (target.b - c.b) * (target.b - c.b)
+                                    : OkDistance2(targetLab, slots.lab[s]);
+        const float d = apart + TintCost(own, neutrality, slots.lab[s]);
         if (d < bestDistance) {
             bestDistance = d;
             best = s;
@@ -59,6 +71,7 @@ class MixTable {
     // The pair and share whose mix shows the colour best.
     MixPlan Plan(const Slots& slots, const LinearRgb& target) const {
         const OkLab want = OkLabOf(target);
+        const float neutrality = Neutrality(want);
         MixPlan best;
         float bestCost = std::numeric_limits<float>::max();
         for (size_t k = 0; k < m_pairs.size(); ++k) {
@@ -76,7 +89,9 @@ class MixTable {
                 t = static_cast<float>(step) / static_cast<float>(m_cells);
             }
             const OkLab& mix = m_mixes[k * static_cast<size_t>(m_cells + 1) + static_cast<size_t>(step)];
-            const float cost = OkDistance2(mix, want) + kPatternContrast * t * (1 - t) * pair.contrast;
+            const float cost = OkDistance2(mix, want) + kPatternContrast * t * (1 - t) * pair.contrast +
+                               (1 - t) * TintCost(want, neutrality, slots.lab[pair.i]) +
+                               t * TintCost(want, neutrality, slots.lab[pair.j]);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = {static_cast<uint8_t>(pair.i), static_cast<uint8_t>(pair.j), t};
@@ -131,10 +146,8 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     const bool diffuse = IsErrorDiffusion(job.dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
     ErrorRows errors(diffuse ? w : 0);
-    // The share of each pixel's error passed on: a little less than all of it
-    // keeps the noise down where the slots lie close together; four slots
-    // need nearly all of it to reach the colours between them.
-    const float share = job.n <= 4 ? 0.9f : 0.8f;
+    // All of each pixel's error is passed on: light the eye would mix from
+    // the neighbours is never dropped, so every area keeps its mean light.
     std::optional<MixPlans> plans;
     if (!diffuse) plans.emplace(slots, job.dither == Dither::Bayer8 ? 64 : 16);
     for (int y = 0; y < h; ++y) {
@@ -147,8 +160,13 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
             if (diffuse) {
                 const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
                 const LinearRgb target = Carried(source, errors.At(x));
-                slot = tiles[x] >= kTileOrder ? tiles[x] - kTileOrder : NearestSlot(slots, OkLabOf(target));
-                errors.Spread(taps, x, walk.step, Scaled(Difference(target, slots.linear[slot]), share));
+                if (tiles[x] >= kTileOrder) {
+                    slot = tiles[x] - kTileOrder;
+                } else {
+                    const OkLab own = OkLabOf(source);
+                    slot = NearestSlot(slots, target, own, Neutrality(own));
+                }
+                errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {
                 const MixPlan& plan = plans->Of(p);
                 slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;

@@ -62,12 +62,15 @@ const std::array<OkLab, kColorCodes>& CodeLabs() {
 
 namespace {
 
+// The code nearest a centre; a grey centre keeps to the grey codes unless a
+// tinted one is far nearer in lightness.
 int NearestCode(const OkLab& lab) {
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+    const float neutrality = Neutrality(lab);
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int code = 0; code < kColorCodes; ++code) {
-        const float d = OkDistance2(lab, labs[code]);
+        const float d = OkDistance2(lab, labs[code]) + TintCost(lab, neutrality, labs[code]);
         if (d < bestDistance) {
             bestDistance = d;
             best = code;
@@ -130,14 +133,15 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
 
 // Distance from p to the nearest colour a mix of a and b can show; the
 // pattern's own contrast counts a little (mixContrast), so near pairs are
-// preferred.
-inline float MixDistance(const OkLab& p, const OkLab& a, const OkLab& b, float mixContrast) {
+// preferred, and so does the tint each of the two brings to a grey p.
+inline float MixDistance(const OkLab& p, float neutrality, const OkLab& a, const OkLab& b, float mixContrast) {
     const float el = b.l - a.l, ea = b.a - a.a, eb = b.b - a.b;
     const float span = el * el + ea * ea + eb * eb;
     float t = span > 0 ? ((p.l - a.l) * el + (p.a - a.a) * ea + (p.b - a.b) * eb) / span : 0;
     t = t < 0 ? 0 : t > 1 ? 1 : t;
     const float dl = p.l - a.l - t * el, da = p.a - a.a - t * ea, db = p.b - a.b - t * eb;
-    return dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span;
+    return dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span + (1 - t) * TintCost(p, neutrality, a) +
+           t * TintCost(p, neutrality, b);
 }
 
 // What each slot alone and each pair of slots mixed reach of every bin, kept
@@ -146,6 +150,7 @@ class Reach {
    public:
     Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast)
         : m_bins(bins), m_codes(codes), m_k(static_cast<int>(codes.size())), m_mixContrast(mixContrast) {
+        for (const Bin& bin : m_bins) m_neutrality.push_back(Neutrality(bin.lab));
         // Sources: slot a alone at (a, a), slots a < b mixed at (a, b).
         for (int a = 0; a < m_k; ++a) {
             for (int b = a; b < m_k; ++b) m_sources.push_back({a, b});
@@ -163,8 +168,9 @@ class Reach {
             const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
             const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
             for (size_t i = 0; i < m_bins.size(); ++i) {
-                m_distance[i * m_sources.size() + s] =
-                    a == b ? OkDistance2(m_bins[i].lab, la) : MixDistance(m_bins[i].lab, la, lb, m_mixContrast);
+                const OkLab& p = m_bins[i].lab;
+                m_distance[i * m_sources.size() + s] = a == b ? OkDistance2(p, la) + TintCost(p, m_neutrality[i], la)
+                                                              : MixDistance(p, m_neutrality[i], la, lb, m_mixContrast);
             }
         }
     }
@@ -186,6 +192,7 @@ class Reach {
     const std::vector<int>& m_codes;
     int m_k;
     float m_mixContrast;
+    std::vector<float> m_neutrality;  // of each bin
     std::vector<std::pair<int, int>> m_sources;
     std::vector<float> m_distance;  // bin by bin, each source in turn
 };
@@ -202,11 +209,13 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     std::vector<float> without(bins.size());
     // The bins channel by channel, so that each step below runs over all of them at once.
     const size_t count = bins.size();
-    std::vector<float> binL(count), binA(count), binB(count), reached(count);
+    // tint: each bin's weight of the tint a slot brings it (zero for a tinted bin).
+    std::vector<float> binL(count), binA(count), binB(count), tint(count), reached(count);
     for (size_t i = 0; i < count; ++i) {
         binL[i] = bins[i].lab.l;
         binA[i] = bins[i].lab.a;
         binB[i] = bins[i].lab.b;
+        tint[i] = kTintCost * Neutrality(bins[i].lab);
     }
     // The cost of slot m at code: each bin's distance to the nearest of what
     // the palette then reaches, weighted, summed in bin order.
@@ -214,7 +223,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         const OkLab lm = labs[code];
         for (size_t i = 0; i < count; ++i) {
             const float dl = binL[i] - lm.l, da = binA[i] - lm.a, db = binB[i] - lm.b;
-            reached[i] = std::min(without[i], dl * dl + da * da + db * db);
+            reached[i] = std::min(without[i], dl * dl + (1 + tint[i]) * (da * da + db * db));
         }
         for (int a = 0; a < k; ++a) {
             if (a == m) continue;
@@ -229,7 +238,9 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
                 const float above = along < 0.0f ? 0.0f : along;
                 const float t = 1.0f < above ? 1.0f : above;
                 const float dl = pl - t * el, da = pa - t * ea, db = pb - t * eb;
-                const float d = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span;
+                const float ta = pa - ea, tb = pb - eb;
+                const float d = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span +
+                                tint[i] * ((1 - t) * (pa * pa + pb * pb) + t * (ta * ta + tb * tb));
                 const float before = reached[i];
                 reached[i] = d < before ? d : before;
             }

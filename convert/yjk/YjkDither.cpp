@@ -76,12 +76,11 @@ int NearestLuma(const YjkColours& colours, int j, int k, const OkLab& want, floa
     return best;
 }
 
-// The share of a pixel's error passed on, its luminance and its chroma apart:
-// the chroma error is what the groups cannot show and what the eye misses
-// from afar; of the luminance error, which a neighbour's Y mostly makes good
-// anyway, passing much on only adds noise.
-constexpr float kLumaShare = 0.3f;
-constexpr float kChromaShare = 0.4f;
+// The share of a pixel's error passed on, its luminance and its chroma apart.
+// All of both: light dropped from the carried error is light an area misses,
+// and measured blurred in linear light the whole error comes closest.
+constexpr float kLumaShare = 1.0f;
+constexpr float kChromaShare = 1.0f;
 
 LinearRgb PassedOn(const LinearRgb& e) {
     const float l = 0.2126f * e.r + 0.7152f * e.g + 0.0722f * e.b;
