@@ -148,18 +148,22 @@ const PatternCase kPatternCases[] = {
     {S4, Msx2, Bayer4, 0xa849433479299be3},    {S4, Msx2, Bayer8, 0xc6d758bc6cbeaee9},
 };
 
+// The block search's vector kernels and their plain twins alike.
 TEST(SameBytes, PatternModesWithEveryDitherAndColourTable) {
     const Picture wide = RampsPicture(252, 192), multicolour = RampsPicture(64, 48);
-    const Engine engine;
-    for (const PatternCase& c : kPatternCases) {
-        ConvertOptions options;
-        options.mode = c.mode;
-        options.msx1Palette = c.palette;
-        options.dither = c.dither;
-        const Picture& picture = c.mode == S3 ? multicolour : wide;
-        EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
-            << "SCREEN " << Facts(c.mode).number << ", MSX1 colours " << static_cast<int>(c.palette) << ", dither "
-            << static_cast<int>(c.dither);
+    Engine plain;
+    plain.vectors = VectorLevel::Plain;
+    for (const Engine& engine : {Engine(), plain}) {
+        for (const PatternCase& c : kPatternCases) {
+            ConvertOptions options;
+            options.mode = c.mode;
+            options.msx1Palette = c.palette;
+            options.dither = c.dither;
+            const Picture& picture = c.mode == S3 ? multicolour : wide;
+            EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
+                << "SCREEN " << Facts(c.mode).number << ", MSX1 colours " << static_cast<int>(c.palette) << ", dither "
+                << static_cast<int>(c.dither) << ", vectors " << static_cast<int>(engine.vectors);
+        }
     }
 }
 
