@@ -5,6 +5,7 @@
 #include "convert/PatternKernels.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -104,18 +105,39 @@ void NearestCostsPlain(const CandidateTable& table, const BlockColumns& columns,
     }
 }
 
+int LeastCostPlain(const float* costs, int count) {
+    int least = count > 0 ? 0 : -1;
+    for (int c = 1; c < count; ++c) {
+        if (costs[c] < costs[least]) least = c;
+    }
+    return least;
+}
+
 }  // namespace
 
 const PatternKernels& PlainPatternKernels() {
-    static constexpr PatternKernels kernels{FillColumnsPlain, PassingCandidatesPlain, MixCostsPlain, NearestCostsPlain};
+    static constexpr PatternKernels kernels{FillColumnsPlain, PassingCandidatesPlain, MixCostsPlain, NearestCostsPlain,
+                                            LeastCostPlain};
     return kernels;
 }
 
 #if defined(__x86_64__)
 
-#define PATTERN_AVX2 __attribute__((target("avx2")))
+#define PATTERN_AVX2 __attribute__((target("avx2,popcnt")))
 
 namespace {
+
+// For each set of passing lanes (bit k for lane k), the lanes in order, then zeros.
+constexpr std::array<std::array<uint8_t, 8>, 256> kPacking = [] {
+    std::array<std::array<uint8_t, 8>, 256> packing{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        int to = 0;
+        for (uint8_t lane = 0; lane < 8; ++lane) {
+            if (mask >> lane & 1) packing[mask][static_cast<size_t>(to++)] = lane;
+        }
+    }
+    return packing;
+}();
 
 // The entry of each lane's colour number (0..15) in a row of 16 floats.
 struct Row16 {
@@ -191,10 +213,12 @@ PATTERN_AVX2 int PassingCandidatesAvx2(const CandidateTable& table, const OkLab&
         const int real = std::min(kLanes, table.count - j);
         passing &= (1u << real) - 1;
         if (skip >= j && skip < j + kLanes) passing &= ~(1u << (skip - j));
-        while (passing) {
-            list[listed++] = j + __builtin_ctz(passing);
-            passing &= passing - 1;
-        }
+        // The passing lanes' candidate numbers moved to the front, stored whole.
+        const __m256i lanes =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacking[passing].data())));
+        const __m256i numbers = _mm256_add_epi32(_mm256_set1_epi32(j), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(list + listed), _mm256_permutevar8x32_epi32(numbers, lanes));
+        listed += __builtin_popcount(passing);
     }
     return listed;
 }
@@ -249,10 +273,26 @@ PATTERN_AVX2 void NearestCostsAvx2(const CandidateTable& table, const BlockColum
     }
 }
 
+// The least of the costs first, then the first lane holding it: the lanes
+// past count repeat the list's first cost, so they never come first.
+PATTERN_AVX2 int LeastCostAvx2(const float* costs, int count) {
+    if (count <= 0) return -1;
+    __m256 least = _mm256_loadu_ps(costs);
+    for (int c = kLanes; c < count; c += kLanes) least = _mm256_min_ps(least, _mm256_loadu_ps(costs + c));
+    least = _mm256_min_ps(least, _mm256_permute2f128_ps(least, least, 1));
+    least = _mm256_min_ps(least, _mm256_shuffle_ps(least, least, 0x4E));
+    least = _mm256_min_ps(least, _mm256_shuffle_ps(least, least, 0xB1));
+    for (int c = 0;; c += kLanes) {
+        const int equal = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(costs + c), least, _CMP_EQ_OQ));
+        if (equal) return c + __builtin_ctz(static_cast<unsigned>(equal));
+    }
+}
+
 }  // namespace
 
 const PatternKernels& Avx2PatternKernels() {
-    static constexpr PatternKernels kernels{FillColumnsAvx2, PassingCandidatesAvx2, MixCostsAvx2, NearestCostsAvx2};
+    static constexpr PatternKernels kernels{FillColumnsAvx2, PassingCandidatesAvx2, MixCostsAvx2, NearestCostsAvx2,
+                                            LeastCostAvx2};
     return kernels;
 }
 

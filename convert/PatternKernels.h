@@ -81,6 +81,9 @@ struct PatternKernels {
     // Each candidate's cost showing every one of the 8 pixel slots in the
     // nearer of its colours (the zeros past a short block add nothing).
     void (*nearestCosts)(const CandidateTable& table, const BlockColumns& columns, float* costs);
+    // The position of the first least of count costs, -1 for none; reads a
+    // whole number of lanes, those past count a copy of the first cost.
+    int (*leastCost)(const float* costs, int count);
 };
 
 const PatternKernels& PlainPatternKernels();

@@ -107,11 +107,7 @@ class BlockSearch {
     int Choose(int n) {
         if (!m_mixes) {
             m_kernels->nearestCosts(m_candidates, m_columns, m_costs);
-            int best = 0;
-            for (int j = 1; j < m_candidates.count; ++j) {
-                if (m_costs[j] < m_costs[best]) best = j;
-            }
-            return best;
+            return m_kernels->leastCost(m_costs, m_candidates.count);
         }
         // The squared distance to a..b is convex, so n times that of the
         // pixels' mean bounds a candidate's mix cost from below: a candidate
@@ -124,14 +120,27 @@ class BlockSearch {
         }
         // The previous block's choice first: neighbours mostly agree, and its
         // cost makes most bounds too high. The candidates whose bound passes
-        // that cost are judged together; then the walk in candidate order
-        // keeps those whose bound passes the best cost found before them.
+        // that cost are judged together.
         const int first = m_previous;
-        float bestCost = MixCostOf(static_cast<size_t>(first), n);
-        int best = first;
+        const float firstCost = MixCostOf(static_cast<size_t>(first), n);
         const int listed =
-            m_kernels->passingCandidates(m_candidates, mean, n, kBoundMargin, bestCost, first, m_bounds, m_list);
+            m_kernels->passingCandidates(m_candidates, mean, n, kBoundMargin, firstCost, first, m_bounds, m_list);
         m_kernels->mixCosts(m_candidates, m_columns, n, m_list, listed, m_costs);
+        const int least = m_kernels->leastCost(m_costs, listed);
+        if (least < 0 || firstCost < m_costs[least] || (firstCost == m_costs[least] && first < m_list[least]))
+            return first;
+        // The least of them is what a walk in candidate order keeps (judging
+        // only the candidates whose bound passes the best cost found before
+        // them) whenever its own bound does not exceed its cost, as it never
+        // does but for rounding.
+        if (m_bounds[m_list[least]] * kBoundMargin <= m_costs[least]) return m_list[least];
+        return Walk(first, firstCost, listed);
+    }
+
+    // The walk in candidate order over the judged candidates.
+    int Walk(int first, float firstCost, int listed) const {
+        float bestCost = firstCost;
+        int best = first;
         for (int c = 0; c < listed; ++c) {
             const int j = m_list[c];
             if (m_bounds[j] * kBoundMargin > bestCost) continue;
