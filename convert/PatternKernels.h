@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/PatternModes.h"
 #include "convert/dither/Perceptual.h"
 
 namespace pattern {
@@ -52,7 +53,7 @@ struct BlockColumns {
 // lies from the path a..b, plus the graininess of the mix it asks for.
 // Shared by the plain kernels and the block search's own judging of its
 // first candidate, so that every cost is the same float whoever computes it.
-inline constexpr float kGrain = 0.3f;  // per unit of the squared distance between the colours at an even mix
+inline constexpr float kGrain = kBlockMixGrain;
 inline float MixCost(float toA, float dotA, float dotB, float offset, float inverse, float span2) {
     const float along = dotB - dotA - offset;
     float t = along * inverse;

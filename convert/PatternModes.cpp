@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "convert/PatternKernels.h"
+#include "convert/PatternPalette.h"
 #include "convert/dither/Dithering.h"
 #include "core/ScreenColors.h"
 
@@ -216,7 +217,12 @@ Conversion ConvertPatternMode(const ConvertOptions& options, const Picture& pict
     const ModeFacts& mode = Facts(options.mode);
     Conversion c = StartConversion(options.mode, false, picture, engine.preview);
     c.msx1Palette = options.msx1Palette;
-    BlockSearch search(Msx1Colours(options.msx1Palette), options.DitherInUse(), mode, picture.Width(), engine);
+    c.uniqueTiles = options.tiles == TileSharing::Unique;
+    if (options.msx1Palette == Msx1Palette::Picture)
+        c.palette = ChoosePatternPalette(mode, options.DitherInUse() != Dither::None, picture);
+    const SlotColours table =
+        options.msx1Palette == Msx1Palette::Picture ? ColoursOfLevels(c.palette) : Msx1Colours(options.msx1Palette);
+    BlockSearch search(table, options.DitherInUse(), mode, picture.Width(), engine);
     for (int y = 0; y < c.height; ++y) search.Line(picture, y, mode.blockWidth, c.PlaneRow(y));
     return c;
 }

@@ -19,7 +19,7 @@ enum Head : size_t {
     kMode,       // screen mode: kScreens[value % 9]
     kOptions,    // bit 0 interlace, 1 intermediate colours, 2 tile, 3 force white, 4 colour 0 black, 5-6 method
                  // A-D, 7 method E
-    kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3; MSX1 colours: value % 4
+    kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3; MSX1 colours: value % 5
     kWidth,      // bit 7 set here and in kHeight: an edge size from kEdgeSizes[value % 16]; else 8 + 4 * (value % 8)
     kHeight,     // 8 + value % 32 (unless an edge size)
     kSpoil,      // how the header or file is spoiled, value % 16 (Spoil)
@@ -82,7 +82,7 @@ inline Decoded Decode(const uint8_t* data, size_t size) {
     const size_t pixelCount = size > kHeadBytes ? size - kHeadBytes : 0;
 
     d.screen = kScreens[head[kMode] % 9];
-    d.msx1Palette = head[kColors] % 4;
+    d.msx1Palette = head[kColors] % 5;
     const int options = head[kOptions];
     d.interlace = options & 1;
     d.midColor = options >> 1 & 1;

@@ -104,8 +104,8 @@ TEST(SameBytes, MethodsAndDithersInEveryMode) {
     }
 }
 
-// The MSX1 pattern modes with every dither and every fixed MSX1 colour
-// table: SCREEN 2 and 4 on a picture whose last 8 x 1 block is cut short by
+// The MSX1 pattern modes with every dither and every MSX1 colour table
+// (fixed, or chosen for the picture): SCREEN 2 and 4 on a picture whose last 8 x 1 block is cut short by
 // its edge, SCREEN 3 on its whole 64 x 48.
 struct PatternCase {
     ScreenMode mode;
@@ -116,7 +116,7 @@ struct PatternCase {
 
 constexpr ScreenMode S2 = ScreenMode::Screen2, S3 = ScreenMode::Screen3, S4 = ScreenMode::Screen4;
 constexpr Msx1Palette Msx2 = Msx1Palette::Msx2, Tms = Msx1Palette::Tms9918, Toshiba = Msx1Palette::Toshiba,
-                      Classic = Msx1Palette::Classic;
+                      Classic = Msx1Palette::Classic, Chosen = Msx1Palette::Picture;
 
 const PatternCase kPatternCases[] = {
     {S2, Msx2, None, 0x8ffbbf0ab17df5d8},      {S2, Msx2, Carry, 0x79c18e5ed3bb458c},
@@ -146,6 +146,12 @@ const PatternCase kPatternCases[] = {
     {S4, Msx2, None, 0x8930d56947a1d040},      {S4, Msx2, Carry, 0xb3e1527240b75514},
     {S4, Msx2, Floyd, 0x7e2134a23a2e3a65},     {S4, Msx2, Sierra, 0xe812de625d8bb390},
     {S4, Msx2, Bayer4, 0xa849433479299be3},    {S4, Msx2, Bayer8, 0xc6d758bc6cbeaee9},
+    {S2, Chosen, None, 0x6835968243f447f0},    {S2, Chosen, Carry, 0x1d36bc25ba9961e7},
+    {S2, Chosen, Floyd, 0x9aea19ccb2bb9f26},   {S2, Chosen, Sierra, 0x348f013c64de548e},
+    {S2, Chosen, Bayer4, 0x81d094f51954cb51},  {S2, Chosen, Bayer8, 0xc9650e552dc7fdfc},
+    {S3, Chosen, None, 0x6d93554c6a74fbb5},    {S3, Chosen, Carry, 0x986d123f525b1290},
+    {S3, Chosen, Floyd, 0x02414ac0a4041ff9},   {S3, Chosen, Sierra, 0x0e6e006361068892},
+    {S3, Chosen, Bayer4, 0x46f60a42c8987218},  {S3, Chosen, Bayer8, 0xcc9c997942ad7315},
 };
 
 // The block search's vector kernels and their plain twins alike.
