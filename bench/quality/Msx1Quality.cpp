@@ -1,5 +1,6 @@
 // The quality benchmark of the MSX1 pattern modes: SCREEN 2 (8 x 1 blocks
 // of two colours) and SCREEN 3 (4 x 4 blocks of one colour) with each dither,
+// and SCREEN 4 with the 15 colours chosen for each picture,
 // beside a peer of our own making that nobody tuned: each block's best pair
 // of the same fixed colours by plain RGB distance, the pixels the nearer of
 // the two, Floyd-Steinberg over sRGB code values between and within blocks.
@@ -17,6 +18,7 @@
 #include "QualityMain.cpp"
 #pragma GCC diagnostic pop
 
+#include "convert/PatternPalette.h"
 #include "image/LoadPicture.h"
 
 namespace {
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
-    std::vector<ScreenMode> modes = {ScreenMode::Screen2, ScreenMode::Screen3};
+    std::vector<ScreenMode> modes = {ScreenMode::Screen2, ScreenMode::Screen3, ScreenMode::Screen4};
     Msx1Palette palette = Msx1Palette::Msx2;
     std::string sideOut, sidePicture;
     bool perPicture = false;
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
         WordOf(kMsx1PaletteChoices, palette));
     for (ScreenMode mode : modes) {
         const ModeFacts& facts = Facts(mode);
+        // SCREEN 4 is SCREEN 2's picture on an MSX2: measured with the 15 colours chosen for each picture.
+        const Msx1Palette colours = mode == ScreenMode::Screen4 ? Msx1Palette::Picture : palette;
         const std::vector<Source> sources = LoadMsx1Pictures(dir, mode);
         if (sources.empty()) {
             std::fprintf(stderr, "no pictures for SCREEN %d in %s\n", facts.number, dir.string().c_str());
@@ -169,11 +173,14 @@ int main(int argc, char** argv) {
                 const Picture& p = sources[i].picture;
                 Rgb8 result;
                 if (set.peer) {
-                    result = PeerPixels(p, facts, Msx1Colours(palette));
+                    result = PeerPixels(p, facts,
+                                        colours == Msx1Palette::Picture
+                                            ? ColoursOfLevels(ChoosePatternPalette(facts, true, p))
+                                            : Msx1Colours(colours));
                 } else {
                     ConvertOptions options;
                     options.mode = mode;
-                    options.msx1Palette = palette;
+                    options.msx1Palette = colours;
                     options.dither = set.dither;
                     result = ResultPixels(Convert(options, p, engine));
                 }
@@ -195,8 +202,9 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            std::printf("| %d | %s | %.2f | %.2f | %.2f |\n", facts.number, set.name.c_str(), mean.blurred, mean.plain,
-                        mean.psnr);
+            std::printf("| %d%s | %s | %.2f | %.2f | %.2f |\n", facts.number,
+                        colours == Msx1Palette::Picture ? " (chosen colours)" : "", set.name.c_str(), mean.blurred,
+                        mean.plain, mean.psnr);
             std::fflush(stdout);
         }
         if (!sideOut.empty() && !sideSource.empty()) {
