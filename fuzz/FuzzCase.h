@@ -11,14 +11,15 @@
 
 namespace fuzzcase {
 
-constexpr int kScreens[6] = {5, 6, 7, 8, 10, 12};
+// The bitmap and YJK modes first, so that a selector below 6 names the mode it always did.
+constexpr int kScreens[9] = {5, 6, 7, 8, 10, 12, 2, 3, 4};
 
 // Byte positions of the input's head; pixel bytes follow it.
 enum Head : size_t {
-    kMode,       // screen mode: kScreens[value % 6]
+    kMode,       // screen mode: kScreens[value % 9]
     kOptions,    // bit 0 interlace, 1 intermediate colours, 2 tile, 3 force white, 4 colour 0 black, 5-6 method
                  // A-D, 7 method E
-    kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3
+    kColors,     // colours for SCREEN 5/7: 2 + value % 15; for SCREEN 6: 2 + value / 15 % 3; MSX1 colours: value % 5
     kWidth,      // bit 7 set here and in kHeight: an edge size from kEdgeSizes[value % 16]; else 8 + 4 * (value % 8)
     kHeight,     // 8 + value % 32 (unless an edge size)
     kSpoil,      // how the header or file is spoiled, value % 16 (Spoil)
@@ -60,8 +61,9 @@ struct Decoded {
     int screen = 7;
     int interlace = 1, midColor = 0, tile = 0, forceWhite = 0, color0Black = 1, method = 0, dither = 0;
     int colors = 16, colors6 = 4;
-    int w = 8, h = 8;  // the size the pixel data is made for
-    int spoil = 0;     // Spoil
+    int msx1Palette = 0;  // the pattern modes' fixed colours, as Msx1Palette
+    int w = 8, h = 8;     // the size the pixel data is made for
+    int spoil = 0;        // Spoil
     int parameter = 0;
     std::string name;      // file name in the scratch folder
     int fault = kNoFault;  // Fault
@@ -79,7 +81,8 @@ inline Decoded Decode(const uint8_t* data, size_t size) {
     const uint8_t* pixels = size > kHeadBytes ? data + kHeadBytes : nullptr;
     const size_t pixelCount = size > kHeadBytes ? size - kHeadBytes : 0;
 
-    d.screen = kScreens[head[kMode] % 6];
+    d.screen = kScreens[head[kMode] % 9];
+    d.msx1Palette = head[kColors] % 5;
     const int options = head[kOptions];
     d.interlace = options & 1;
     d.midColor = options >> 1 & 1;

@@ -37,11 +37,20 @@ void CheckPlane(const Conversion& c, const ConvertOptions& options) {
     Require(c.planeRows == rows && c.planeStride == facts.lineWidth, "the plane has the mode's rows and width");
     Require(c.plane.size() == static_cast<size_t>(rows) * c.planeStride, "the plane holds its rows");
     const int largest = options.ColorCount() - 1;
+    const int block = facts.UsesMsx1Colours() ? facts.blockWidth : 1;
+    const int blockEnd = (c.width + block - 1) / block * block;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < c.planeStride; ++column) {
             const int value = c.PlaneAt(row, column);
             if (column >= c.width) {
-                Require(value == 0, "the plane is 0 right of the picture");
+                // The pattern modes' last block, cut by the picture's edge, shows its colours across.
+                if (column < blockEnd) {
+                    Require(value >= 1 && value <= 15, "a cut block is filled with its colours");
+                } else {
+                    Require(value == 0, "the plane is 0 right of the picture");
+                }
+            } else if (facts.UsesMsx1Colours()) {
+                Require(value >= 1 && value <= 15, "the pattern modes use colours 1..15");
             } else if (palette) {
                 Require(value <= largest, "a colour number fits the palette");
             } else if (facts.layout == VramLayout::Yjk && facts.NamesSlots()) {
@@ -83,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.method = static_cast<PaletteMethod>(d.method);
     options.dither = static_cast<Dither>(d.dither);
     options.colors = Facts(options.mode).maxColors == 4 ? d.colors6 : d.colors;
+    options.msx1Palette = static_cast<Msx1Palette>(d.msx1Palette);
 
     const DecodedBmp decoded = DecodeBmp(d.file, InputLimits(options.mode, options.interlace));
     if (!decoded.refusal.empty()) {

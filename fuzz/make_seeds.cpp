@@ -108,6 +108,10 @@ void ConvertSeeds(const fs::path& dir) {
                       dither));
         }
     }
+    // SCREEN 2, 3 and 4 with each dither and MSX1 colour table, a block cut by the picture's edge.
+    for (int mode = 6; mode < 9; ++mode) {
+        for (int dither = 0; dither < 7; ++dither) seed(Head(mode, 0, dither % 4, 1 + dither % 3, 8, 0, 0, 0, dither));
+    }
     // Each way of spoiling the file, each fault and each kind of name, in turn over the modes.
     for (int spoil = 10; spoil < 16; ++spoil) seed(Head(spoil % 6, kInterlace, 14, 1, 1, spoil, 32, 0));
     for (int fault = 1; fault < 4; ++fault) seed(Head(3, kInterlace, 14, 1, 1, 0, fault, fault << 4));
@@ -121,8 +125,9 @@ void ConvertSeeds(const fs::path& dir) {
     for (int edge : {1, 3, 5, 8, 9, 10, 11, 12}) seed(Head(edge % 6, 0, 14, 0x80 | edge, 0x80, 0, 0, 0));
 }
 
-// The first byte picks the mode (its low six bits modulo 6 over 5, 6, 7, 8, 10, 12;
-// 0x40 both interlace pages, 0x80 through the file reader); a screen file follows.
+// The first byte picks the mode (its low six bits modulo 9 over 5, 6, 7, 8, 10, 12,
+// 2, 3, 4; 0x40 both interlace pages, 0x80 the pattern modes in a fixed MSX1
+// table); a screen file follows.
 void ViewSeeds(const fs::path& dir) {
     int number = 0;
     auto seed = [&](int selector, size_t end, uint8_t fill) {
@@ -138,6 +143,25 @@ void ViewSeeds(const fs::path& dir) {
         seed(mode | 0x40, screenEnds[mode], static_cast<uint8_t>(0x5A + mode));
         seed(mode | 0x80, mode == 2 ? 0xD3FF : 0x69FF, 0xC6);  // pixels only
         seed(mode, 255, 0xF8);                                 // one line
+    }
+    // SCREEN 2, 3 and 4 (selectors 6, 7, 8): our files, screens saved to
+    // 0x3FFF, the pattern table alone, a palette at 0x1B80, the fixed MSX1 colours.
+    for (int mode = 6; mode < 9; ++mode) {
+        const size_t ours = mode == 7 ? 0x1B7F : 0x37FF;
+        seed(mode, ours, static_cast<uint8_t>(0x3C + mode));
+        seed(mode | 0x80, 0x3FFF, 0xA5);
+        seed(mode | 0xC0, 0x07FF, 0x1F);
+    }
+    {
+        std::vector<uint8_t> bytes(8 + 0x3800, 0x00);
+        bytes[0] = 6;
+        bytes[1] = 0xFE;
+        PutLe16(bytes, 4, 0x37FF);
+        for (size_t i = 0; i < 0x1800; ++i) bytes[8 + i] = static_cast<uint8_t>(i * 37);
+        for (size_t i = 0; i < 0x300; ++i) bytes[8 + 0x1800 + i] = static_cast<uint8_t>(i);
+        for (size_t i = 0; i < 32; ++i) bytes[8 + 0x1B80 + i] = static_cast<uint8_t>(0x11 * (i % 8));
+        for (size_t i = 0; i < 0x1800; ++i) bytes[8 + 0x2000 + i] = static_cast<uint8_t>(0xF1 + i % 14);
+        testbmp::WriteFile(dir / "screen2-palette", bytes);
     }
     testbmp::WriteFile(dir / "header-only", {0x00, 0xFE, 0, 0, 0, 0, 0, 0});
     testbmp::WriteFile(dir / "start-not-0", {0x01, 0xFE, 1, 0, 3, 0, 0, 0, 9, 9, 9});

@@ -104,6 +104,75 @@ TEST(SameBytes, MethodsAndDithersInEveryMode) {
     }
 }
 
+// The MSX1 pattern modes with every dither and every MSX1 colour table
+// (fixed, or chosen for the picture): SCREEN 2 and 4 on a picture whose last 8 x 1 block is cut short by
+// its edge, SCREEN 3 on its whole 64 x 48.
+struct PatternCase {
+    ScreenMode mode;
+    Msx1Palette palette;
+    Dither dither;
+    uint64_t digest;
+};
+
+constexpr ScreenMode S2 = ScreenMode::Screen2, S3 = ScreenMode::Screen3, S4 = ScreenMode::Screen4;
+constexpr Msx1Palette Msx2 = Msx1Palette::Msx2, Tms = Msx1Palette::Tms9918, Toshiba = Msx1Palette::Toshiba,
+                      Classic = Msx1Palette::Classic, Chosen = Msx1Palette::Picture;
+
+const PatternCase kPatternCases[] = {
+    {S2, Msx2, None, 0x8ffbbf0ab17df5d8},      {S2, Msx2, Carry, 0x79c18e5ed3bb458c},
+    {S2, Msx2, Floyd, 0x30a1c2f9b20751fd},     {S2, Msx2, Sierra, 0xa5237eb90e62f9c8},
+    {S2, Msx2, Bayer4, 0xb07fb1c114cadc0b},    {S2, Msx2, Bayer8, 0x80e735fdea9c6cd1},
+    {S2, Tms, None, 0x84e043344810d06f},       {S2, Tms, Carry, 0xef35456e2330d570},
+    {S2, Tms, Floyd, 0x566feaa732022c3d},      {S2, Tms, Sierra, 0x48cbeacb2ee3e9ee},
+    {S2, Tms, Bayer4, 0x4918e138c934225d},     {S2, Tms, Bayer8, 0xf9e1e3a61deda649},
+    {S2, Toshiba, None, 0x1eaa2f22e6d26c5b},   {S2, Toshiba, Carry, 0x96f59d50ad4a265f},
+    {S2, Toshiba, Floyd, 0xcb8aee400b0b4631},  {S2, Toshiba, Sierra, 0x834a213b21657c1d},
+    {S2, Toshiba, Bayer4, 0x6ca1ba0cae76f8d5}, {S2, Toshiba, Bayer8, 0xc1f6992b48571d38},
+    {S2, Classic, None, 0xa3dc380d00bb0de2},   {S2, Classic, Carry, 0x6f9fa25aa8a00e84},
+    {S2, Classic, Floyd, 0x2f125f4767f33726},  {S2, Classic, Sierra, 0x82ce37fe108cb8ad},
+    {S2, Classic, Bayer4, 0x0b63ab5578456fe3}, {S2, Classic, Bayer8, 0xccc7ac21a96e9d42},
+    {S3, Msx2, None, 0x208d60ca777467cb},      {S3, Msx2, Carry, 0xef6a913fd6eeaffb},
+    {S3, Msx2, Floyd, 0xb1e752f882e01079},     {S3, Msx2, Sierra, 0x40f33668da47113a},
+    {S3, Msx2, Bayer4, 0x18335d58e25777cc},    {S3, Msx2, Bayer8, 0xa4e63eb77d8c6b16},
+    {S3, Tms, None, 0xecd0ed4fda8a470c},       {S3, Tms, Carry, 0x5e23e89e445f987d},
+    {S3, Tms, Floyd, 0x0e6281d61698ac38},      {S3, Tms, Sierra, 0x61c33debbcfabe70},
+    {S3, Tms, Bayer4, 0xc1f6a0c1c4f37f15},     {S3, Tms, Bayer8, 0x0fc457c430952137},
+    {S3, Toshiba, None, 0xe4429a8410eda417},   {S3, Toshiba, Carry, 0x0d82335034926ae5},
+    {S3, Toshiba, Floyd, 0x2918ba66a2f90b01},  {S3, Toshiba, Sierra, 0xfd050c740b4bac3e},
+    {S3, Toshiba, Bayer4, 0xa78fb59b9b15aa9f}, {S3, Toshiba, Bayer8, 0x055fa63d546eb46a},
+    {S3, Classic, None, 0x28636319cc86c9a1},   {S3, Classic, Carry, 0x3b7289e969233c4f},
+    {S3, Classic, Floyd, 0x98196a36d03731da},  {S3, Classic, Sierra, 0x988e5981ca5846ba},
+    {S3, Classic, Bayer4, 0x1853ca70a9042bd5}, {S3, Classic, Bayer8, 0xdc285e521d181db6},
+    {S4, Msx2, None, 0x8930d56947a1d040},      {S4, Msx2, Carry, 0xb3e1527240b75514},
+    {S4, Msx2, Floyd, 0x7e2134a23a2e3a65},     {S4, Msx2, Sierra, 0xe812de625d8bb390},
+    {S4, Msx2, Bayer4, 0xa849433479299be3},    {S4, Msx2, Bayer8, 0xc6d758bc6cbeaee9},
+    {S2, Chosen, None, 0x6835968243f447f0},    {S2, Chosen, Carry, 0x1d36bc25ba9961e7},
+    {S2, Chosen, Floyd, 0x9aea19ccb2bb9f26},   {S2, Chosen, Sierra, 0x348f013c64de548e},
+    {S2, Chosen, Bayer4, 0x81d094f51954cb51},  {S2, Chosen, Bayer8, 0xc9650e552dc7fdfc},
+    {S3, Chosen, None, 0x6d93554c6a74fbb5},    {S3, Chosen, Carry, 0x986d123f525b1290},
+    {S3, Chosen, Floyd, 0x02414ac0a4041ff9},   {S3, Chosen, Sierra, 0x0e6e006361068892},
+    {S3, Chosen, Bayer4, 0x46f60a42c8987218},  {S3, Chosen, Bayer8, 0xcc9c997942ad7315},
+};
+
+// The block search's vector kernels and their plain twins alike.
+TEST(SameBytes, PatternModesWithEveryDitherAndColourTable) {
+    const Picture wide = RampsPicture(252, 192), multicolour = RampsPicture(64, 48);
+    Engine plain;
+    plain.vectors = VectorLevel::Plain;
+    for (const Engine& engine : {Engine(), plain}) {
+        for (const PatternCase& c : kPatternCases) {
+            ConvertOptions options;
+            options.mode = c.mode;
+            options.msx1Palette = c.palette;
+            options.dither = c.dither;
+            const Picture& picture = c.mode == S3 ? multicolour : wide;
+            EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
+                << "SCREEN " << Facts(c.mode).number << ", MSX1 colours " << static_cast<int>(c.palette) << ", dither "
+                << static_cast<int>(c.dither) << ", vectors " << static_cast<int>(engine.vectors);
+        }
+    }
+}
+
 // Pictures the mode does not take as they are: fitted in linear light with
 // each filter, then converted.
 struct ScaledCase {

@@ -505,6 +505,8 @@ void WriteSideBySide(const std::string& out, const std::vector<const Rgb8*>& pan
 
 }  // namespace
 
+// The MSX1 benchmark includes this file for its measures alone.
+#ifndef PIXMILL_QUALITY_MEASURES_ONLY
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
@@ -644,3 +646,4 @@ int main(int argc, char** argv) {
     for (const std::string& line : summary) std::printf("%s\n", line.c_str());
     return 0;
 }
+#endif

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The quality benchmark: brings photographs and drawings from Debian packages
 # (the wallpapers of gnome-backgrounds, ImageMagick's built-in pictures) and a
-# few generated ones to each mode's size, then runs pixmill-quality on them.
+# few generated ones to each mode's size, then runs pixmill-quality on them,
+# and pixmill-quality-msx1 for SCREEN 2 and 3.
 #   bench/quality/run.sh BUILD_DIR [pixmill-quality options...]
+#   bench/quality/run.sh BUILD_DIR --msx1 [pixmill-quality-msx1 options...]
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -31,4 +33,13 @@ for size in 256x212 512x424; do
     "BMP3:$work/hues_$size.bmp"
   "$magick" -seed 17 -size "$size" plasma:fractal -blur 0x1 -type TrueColor "BMP3:$work/plasma_$size.bmp"
 done
-"$build/bench/pixmill-quality" "$work" "$@"
+# The MSX1 pattern modes apart, on the same pictures at 256 x 212; --msx1
+# gives the options to them alone.
+if [[ ${1:-} == --msx1 ]]; then
+  shift
+  "$build/bench/pixmill-quality-msx1" "$work" "$@"
+else
+  "$build/bench/pixmill-quality" "$work" "$@"
+  echo
+  "$build/bench/pixmill-quality-msx1" "$work"
+fi
