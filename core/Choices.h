@@ -5,13 +5,15 @@
 // settings are all made from these tables, so a word is written once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "core/ConvertOptions.h"
-#include "core/ScreenColors.h"
 #include "core/Messages.h"
+#include "core/ScreenColors.h"
 
 template <typename T>
 struct Choice {
@@ -138,3 +140,9 @@ std::string WordList(const ChoiceSet<T>& set) {
     }
     return WordList(std::span<const char* const>(words, n));
 }
+
+// A background colour as typed: RRGGBB in hexadecimal, a leading '#'
+// allowed; none for any other text.
+std::optional<std::array<uint8_t, 3>> ParseBackground(const std::string& text);
+// A background colour as RRGGBB, upper-case, as the settings keep it.
+std::string BackgroundWord(const std::array<uint8_t, 3>& colour);
