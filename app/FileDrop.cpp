@@ -197,7 +197,9 @@ void CPixmillDlg::ShowConversion(const Conversion& conversion, const std::string
     m_shownOptions.interlace = conversion.interlace;
     m_sourceImage.clear();
     m_palette = conversion.palette;
-    m_paletteSlots = Facts(conversion.mode).paletteSlots;
+    // The MSX1 modes show fixed colours: no palette of the picture's own to show.
+    const ModeFacts& facts = Facts(conversion.mode);
+    m_paletteSlots = facts.UsesMsx1Colours() ? 0 : facts.paletteSlots;
     PaintPreview();
 }
 

@@ -119,8 +119,8 @@ const ControlResource kPixmillControls[] = {
     {IDC_CHOOSE_FOLDER, K::PushButton, msg::Mark("Folder..."), false, 272, 645, 50, 14},
     {IDC_STATIC, K::StaticText, msg::Mark("Names"), false, 28, 667, 30, 8},
     {IDC_NAMES, K::DropDownList, "", false, 60, 664, 90, 60},
-    {IDC_STATIC, K::StaticText, msg::Mark("Format"), false, 160, 667, 38, 8},
-    {IDC_FORMAT, K::DropDownList, "", false, 200, 664, 66, 60},
+    {IDC_STATIC, K::StaticText, msg::Mark("Format"), false, 156, 667, 26, 8},
+    {IDC_FORMAT, K::DropDownList, "", false, 184, 664, 84, 60},
     {IDC_SAVE_AS, K::PushButton, msg::Mark("Save as..."), false, 272, 663, 50, 14},
 };
 

@@ -256,8 +256,11 @@ class WindowChoicesTest : public QObject {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
         DropPaths(dlg, {picture});
+        QVERIFY(!Control(dlg, IDC_PALETTE)->isHidden());
         Click(dlg, IDC_SCREEN2);
         ChooseValue(dlg, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Tms9918);
+        // Fixed colours: no palette strip of the picture's own.
+        QVERIFY(Control(dlg, IDC_PALETTE)->isHidden());
         QCOMPARE(dlg.Options().mode, ScreenMode::Screen2);
         QVERIFY(dlg.PreviewMessage().empty());
         QVERIFY(dlg.PreviewImage() == CodecPreview(picture, dlg.Options()));
