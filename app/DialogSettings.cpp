@@ -107,6 +107,7 @@ void CPixmillDlg::LoadSettings() {
     o.input.background = ParseBackground(ProfileText("Background")).value_or(start.input.background);
     o.input.classic = ProfileFlag("ClassicInput", start.input.classic);
     o.msx1Palette = ProfileChoice(kMsx1PaletteChoices, start.msx1Palette);
+    o.tiles = ProfileChoice(kTileChoices, start.tiles);
     const bool testBitmap = ProfileFlag("TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED);
     m_keepGoing.SetCheck(ProfileFlag("KeepGoing", m_keepGoing.GetCheck() == BST_CHECKED) ? BST_CHECKED : BST_UNCHECKED);
     m_outputs.names = ProfileChoice(kNameSetChoices, m_outputs.names);
@@ -155,6 +156,7 @@ void CPixmillDlg::SaveSettings() {
     WriteChoice(kFilterChoices, o.input.filter);
     WriteChoice(kAlignChoices, o.input.align);
     WriteChoice(kMsx1PaletteChoices, o.msx1Palette);
+    WriteChoice(kTileChoices, o.tiles);
     WriteChoice(kNameSetChoices, m_outputs.names);
     if (CWinApp* app = AfxGetApp()) {
         app->WriteProfileString(kOptions, "Background", BackgroundWord(o.input.background).c_str());

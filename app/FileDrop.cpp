@@ -197,9 +197,11 @@ void CPixmillDlg::ShowConversion(const Conversion& conversion, const std::string
     m_shownOptions.interlace = conversion.interlace;
     m_sourceImage.clear();
     m_palette = conversion.palette;
-    // The MSX1 modes show fixed colours: no palette of the picture's own to show.
+    // The MSX1 modes show fixed colours, no palette of the picture's own,
+    // unless colours were chosen for the picture.
     const ModeFacts& facts = Facts(conversion.mode);
-    m_paletteSlots = facts.UsesMsx1Colours() ? 0 : facts.paletteSlots;
+    const bool fixed = facts.UsesMsx1Colours() && m_shownOptions.msx1Palette != Msx1Palette::Picture;
+    m_paletteSlots = fixed ? 0 : facts.paletteSlots;
     PaintPreview();
 }
 
@@ -297,7 +299,7 @@ void CPixmillDlg::EnableRunControls(bool enable) {
         IDC_DITHER,        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,     IDC_CLASSIC_INPUT, IDC_KEEP_GOING,
         IDC_OPEN,          IDC_CLEAR,          IDC_MSX1_PALETTE,    IDC_FIT,           IDC_FILTER,
         IDC_ALIGN,         IDC_BACKGROUND,     IDC_OUT_BESIDE,      IDC_OUT_FOLDER,    IDC_CHOOSE_FOLDER,
-        IDC_NAMES,         IDC_FORMAT,         IDC_SAVE_AS};
+        IDC_NAMES,         IDC_FORMAT,         IDC_SAVE_AS,         IDC_TILE_SHARING};
     for (int id : kRunControls) GetDlgItem(id)->EnableWindow(enable);
     DragAcceptFiles(enable);
     // Back from a run, the mode greys what it does not use again.

@@ -196,6 +196,8 @@ void CPixmillDlg::ShowModeControls() {
     for (int id : kPaletteControls) enable(id, facts.usesPaletteOptions, PaletteControlsUnused(facts));
     enable(IDC_MSX1_PALETTE, facts.UsesMsx1Colours(),
            msg::Fill("Not used in SCREEN %1: only SCREEN 2, 3 and 4 take the MSX1 colours", number));
+    enable(IDC_TILE_SHARING, facts.layout == VramLayout::PatternTables,
+           msg::Fill("Not used in SCREEN %1: only SCREEN 2 and 4 have tiles to share", number));
     // The fixed-colour modes leave the count shown as it was.
     if (facts.usesPaletteOptions) m_colorCount.SetCurSel(m_options.ColorCount() - 2);
 }
@@ -249,6 +251,7 @@ bool CPixmillDlg::RefuseTypedColorCount() {
 
 void CPixmillDlg::FillChoiceLists() {
     FillList(m_msx1Palette, kMsx1PaletteChoices);
+    FillList(m_tileSharing, kTileChoices);
     FillList(m_fit, kFitChoices);
     FillList(m_filter, kFilterChoices);
     FillList(m_align, kAlignChoices);
@@ -259,6 +262,7 @@ void CPixmillDlg::FillChoiceLists() {
 void CPixmillDlg::ShowChoices() {
     const ConvertOptions& o = m_options;
     m_msx1Palette.SetCurSel(ChoiceIndex(kMsx1PaletteChoices, o.msx1Palette));
+    m_tileSharing.SetCurSel(ChoiceIndex(kTileChoices, o.tiles));
     m_fit.SetCurSel(ChoiceIndex(kFitChoices, o.input.fit));
     m_filter.SetCurSel(ChoiceIndex(kFilterChoices, o.input.filter));
     m_align.SetCurSel(ChoiceIndex(kAlignChoices, o.input.align));
@@ -276,6 +280,10 @@ void CPixmillDlg::ShowChoices() {
 
 void CPixmillDlg::OnMsx1PaletteChange() {
     if (ChosenValue(m_msx1Palette, kMsx1PaletteChoices, m_options.msx1Palette)) RefreshPreview();
+}
+
+void CPixmillDlg::OnTileSharingChange() {
+    if (ChosenValue(m_tileSharing, kTileChoices, m_options.tiles)) RefreshPreview();
 }
 
 void CPixmillDlg::OnFitChange() {

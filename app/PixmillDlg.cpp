@@ -63,6 +63,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_STOP, &CPixmillDlg::OnStop},
     {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CPixmillDlg::OnAbout},
     {WM_COMMAND, CBN_SELCHANGE, IDC_MSX1_PALETTE, &CPixmillDlg::OnMsx1PaletteChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_TILE_SHARING, &CPixmillDlg::OnTileSharingChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_FIT, &CPixmillDlg::OnFitChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_FILTER, &CPixmillDlg::OnFilterChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_ALIGN, &CPixmillDlg::OnAlignChange},
@@ -120,6 +121,7 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
     DDX_Control(pDX, IDC_KEEP_GOING, m_keepGoing);
     DDX_Control(pDX, IDC_MSX1_PALETTE, m_msx1Palette);
+    DDX_Control(pDX, IDC_TILE_SHARING, m_tileSharing);
     DDX_Control(pDX, IDC_FIT, m_fit);
     DDX_Control(pDX, IDC_FILTER, m_filter);
     DDX_Control(pDX, IDC_ALIGN, m_align);

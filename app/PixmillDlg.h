@@ -159,6 +159,7 @@ class CPixmillDlg : public CDialog {
     void OnBackgroundEditChange();
     void OnBackgroundEditEnd();
     void OnMsx1PaletteChange();
+    void OnTileSharingChange();
     // The outputs: beside the sources or in a folder, names, format
     void OnOutputBeside();
     void OnOutputFolder();
@@ -327,6 +328,7 @@ class CPixmillDlg : public CDialog {
     CButton m_classicInput;
     CButton m_keepGoing;
     CComboBox m_msx1Palette;
+    CComboBox m_tileSharing;
     CComboBox m_fit;
     CComboBox m_filter;
     CComboBox m_align;

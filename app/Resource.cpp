@@ -98,8 +98,10 @@ const ControlResource kPixmillControls[] = {
      static_cast<int>(kDitherItems.size())},
     {IDC_KEEP_GOING, K::AutoCheckBox, msg::Mark("Keep going"), false, 264, 538, 66, 10},
     {IDC_ABOUT, K::PushButton, msg::Mark("About..."), false, 20, 536, 50, 14},
-    {IDC_STATIC, K::StaticText, msg::Mark("MSX1 palette"), false, 90, 557, 66, 8},
-    {IDC_MSX1_PALETTE, K::DropDownList, "", false, 158, 554, 100, 80},
+    {IDC_STATIC, K::StaticText, msg::Mark("MSX1 palette"), false, 20, 557, 62, 8},
+    {IDC_MSX1_PALETTE, K::DropDownList, "", false, 84, 554, 106, 80},
+    {IDC_STATIC, K::StaticText, msg::Mark("Tile sharing"), false, 196, 557, 48, 8},
+    {IDC_TILE_SHARING, K::DropDownList, "", false, 246, 554, 84, 60},
     // How a source becomes the picture: its fit, scaling, place and background.
     {IDC_STATIC, K::GroupBox, msg::Mark("Picture"), false, 20, 572, 310, 46},
     {IDC_STATIC, K::StaticText, msg::Mark("Fit"), false, 28, 586, 30, 8},
@@ -182,6 +184,7 @@ const StringResource kStrings[] = {
     {IDC_FORMAT, msg::Mark("BSAVE screen files, or their bytes as raw files, a C header or an assembler include")},
     {IDC_SAVE_AS, msg::Mark("Converts the file shown and saves it under a name you choose")},
     {IDC_TV_SHAPE, msg::Mark("Shows each pixel as wide as a television shows it")},
+    {IDC_TILE_SHARING, msg::Mark("SCREEN 2 and 4: a pattern for each cell, or identical tiles of a third shared")},
     // The file types "Open..." offers.
     {IDS_OPEN_FILTER, msg::Mark("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif)|*.bmp;*.png;*.jpg;*.jpeg;*.gif|"
                                 "BMP pictures (*.bmp)|*.bmp|All files (*.*)|*.*||")},

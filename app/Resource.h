@@ -61,5 +61,6 @@ constexpr int IDC_NAMES = 1052;
 constexpr int IDC_FORMAT = 1053;
 constexpr int IDC_SAVE_AS = 1054;
 constexpr int IDC_TV_SHAPE = 1055;
+constexpr int IDC_TILE_SHARING = 1056;
 
 constexpr unsigned IDS_OPEN_FILTER = 2001;

@@ -114,6 +114,11 @@ class WindowChoicesTest : public QObject {
                  Click(d, IDC_SCREEN2);
                  ChooseValue(d, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Tms9918);
              }},
+            {"-s 4 --tiles unique",
+             [](CPixmillDlg& d) {
+                 Click(d, IDC_SCREEN4);
+                 ChooseValue(d, IDC_TILE_SHARING, kTileChoices, TileSharing::Unique);
+             }},
             {"--fit cover", [](CPixmillDlg& d) { ChooseValue(d, IDC_FIT, kFitChoices, FitMode::Cover); }},
             {"--fit none", [](CPixmillDlg& d) { ChooseValue(d, IDC_FIT, kFitChoices, FitMode::None); }},
             {"--filter nearest",
@@ -180,6 +185,7 @@ class WindowChoicesTest : public QObject {
             QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
             Click(dlg, IDC_SCREEN3);
             ChooseValue(dlg, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Toshiba);
+            ChooseValue(dlg, IDC_TILE_SHARING, kTileChoices, TileSharing::Unique);
             ChooseValue(dlg, IDC_FIT, kFitChoices, FitMode::Stretch);
             ChooseValue(dlg, IDC_FILTER, kFilterChoices, ScaleFilter::Box);
             ChooseValue(dlg, IDC_ALIGN, kAlignChoices, Align::TopLeft);
@@ -240,6 +246,8 @@ class WindowChoicesTest : public QObject {
             }
             QVERIFY(Control(dlg, IDC_MSX1_PALETTE)->isEnabled());
             QVERIFY(Control(dlg, IDC_DITHER)->isEnabled());
+            // Tiles to share only where a name table places patterns.
+            QCOMPARE(Control(dlg, IDC_TILE_SHARING)->isEnabled(), id != IDC_SCREEN3);
         }
         Click(dlg, IDC_SCREEN5);
         QVERIFY(Control(dlg, IDC_COLOR_COUNT)->isEnabled());
@@ -259,8 +267,11 @@ class WindowChoicesTest : public QObject {
         QVERIFY(!Control(dlg, IDC_PALETTE)->isHidden());
         Click(dlg, IDC_SCREEN2);
         ChooseValue(dlg, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Tms9918);
-        // Fixed colours: no palette strip of the picture's own.
+        // Fixed colours: no palette strip of the picture's own, unless chosen for it.
         QVERIFY(Control(dlg, IDC_PALETTE)->isHidden());
+        ChooseValue(dlg, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Picture);
+        QVERIFY(!Control(dlg, IDC_PALETTE)->isHidden());
+        ChooseValue(dlg, IDC_MSX1_PALETTE, kMsx1PaletteChoices, Msx1Palette::Tms9918);
         QCOMPARE(dlg.Options().mode, ScreenMode::Screen2);
         QVERIFY(dlg.PreviewMessage().empty());
         QVERIFY(dlg.PreviewImage() == CodecPreview(picture, dlg.Options()));
