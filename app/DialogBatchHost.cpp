@@ -12,19 +12,37 @@
 #include "platform/window/WinApp.h"
 #include "platform/window/Wnd.h"
 
+namespace {
+
+std::vector<size_t> WholeList(size_t count) {
+    std::vector<size_t> entries(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = i;
+    return entries;
+}
+
+}  // namespace
+
+CDialogBatchHost::CDialogBatchHost(CPixmillDlg& dialog)
+    : CDialogBatchHost(dialog, dialog.Files(), WholeList(dialog.Files().size())) {}
+
+CDialogBatchHost::CDialogBatchHost(CPixmillDlg& dialog, std::vector<std::string> files, std::vector<size_t> entries)
+    : m_dialog(dialog), m_files(std::move(files)), m_entries(std::move(entries)) {}
+
 ConvertOptions CDialogBatchHost::Options() { return m_dialog.Options(); }
+
+OutputSettings CDialogBatchHost::Outputs() { return m_dialog.Outputs(); }
 
 bool CDialogBatchHost::WantsTestBitmap() { return m_dialog.IsDlgButtonChecked(IDC_BMP_OUT_NO) != BST_CHECKED; }
 
 void CDialogBatchHost::ShowPreview(const Conversion& conversion) {
-    m_dialog.ShowConversion(conversion, m_dialog.Files()[m_index]);
+    m_dialog.ShowConversion(conversion, m_files[m_index]);
     m_shown = true;
 }
 
 void CDialogBatchHost::StartFile(size_t index, size_t count) {
     m_index = index;
     m_count = count;
-    m_dialog.ShowProgress(index, count);
+    m_dialog.ShowProgress(m_entries[index], index, count);
 }
 
 void CDialogBatchHost::PumpWaitingMessages() {
@@ -43,7 +61,7 @@ void CDialogBatchHost::PumpWaitingMessages() {
 bool CDialogBatchHost::TakeStopRequest() { return m_dialog.TakeStopRequest(); }
 
 void CDialogBatchHost::ShowRunMessage(const std::string& text) {
-    m_dialog.ShowRunEnd();
+    m_dialog.ShowRunEnd(m_entries);
     // Closed during the run: the window has gone, and so has the place for a box.
     if (!m_dialog.ContinueModal()) return;
     const size_t skipped = m_count - std::min(m_count, m_converted + m_failures);
@@ -63,11 +81,13 @@ void CDialogBatchHost::ShowRunMessage(const std::string& text) {
 }
 
 void CDialogBatchHost::ReportFile(size_t index, const std::string& text) {
-    const std::string& path = m_dialog.Files()[index];
+    const std::string& path = m_files[index];
     if (text.empty()) {
         ++m_converted;
         const OutputSettings settings = Outputs();
-        const std::string folder = settings.folder.empty() ? FolderOf(path) : settings.folder;
+        const std::string folder = !settings.output.empty()  ? FolderOf(settings.output)
+                                   : settings.folder.empty() ? FolderOf(path)
+                                                             : settings.folder;
         if (std::find(m_folders.begin(), m_folders.end(), folder) == m_folders.end()) m_folders.push_back(folder);
     } else {
         ++m_failures;
@@ -78,5 +98,5 @@ void CDialogBatchHost::ReportFile(size_t index, const std::string& text) {
         if (!m_shown) m_dialog.ShowFailure(text);
     }
     m_shown = false;
-    m_dialog.ShowFileDone(index, m_count, text);
+    m_dialog.ShowFileDone(m_entries[index], m_count, text);
 }

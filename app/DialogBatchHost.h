@@ -15,9 +15,13 @@ class CPixmillDlg;
 
 class CDialogBatchHost : public BatchHost {
    public:
-    explicit CDialogBatchHost(CPixmillDlg& dialog) : m_dialog(dialog) {}
+    // A run over the dialog's whole list.
+    explicit CDialogBatchHost(CPixmillDlg& dialog);
+    // A run over some of it: files[i] is list entry entries[i] (npos: not listed).
+    CDialogBatchHost(CPixmillDlg& dialog, std::vector<std::string> files, std::vector<size_t> entries);
     ConvertOptions Options() override;
     bool WantsTestBitmap() override;
+    OutputSettings Outputs() override;
     void ShowPreview(const Conversion& conversion) override;
     void StartFile(size_t index, size_t count) override;
     void PumpWaitingMessages() override;
@@ -27,8 +31,10 @@ class CDialogBatchHost : public BatchHost {
 
    private:
     CPixmillDlg& m_dialog;
-    bool m_shown = false;  // the file in hand reached the preview
-    size_t m_index = 0;    // the file in hand
+    std::vector<std::string> m_files;  // the run's files
+    std::vector<size_t> m_entries;     // and where each stands in the list
+    bool m_shown = false;              // the file in hand reached the preview
+    size_t m_index = 0;                // the file in hand
     size_t m_count = 0;
     std::string m_failed;  // the file the last failure was of
     std::string m_reason;  // and why it failed

@@ -21,6 +21,20 @@ void WriteProfileInt(LPCSTR entry, int value) {
     if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kWindowSection, entry, value);
 }
 
+// The work area of the screen that shows most of the window.
+RECT WorkArea(HWND window) {
+    MONITORINFO monitor = {sizeof(MONITORINFO), {}, {}, 0};
+    GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+// The client size a work area has room for, after the frame and title bar.
+SIZE ClientRoom(const RECT& work) {
+    const int frameX = 2 * GetSystemMetrics(SM_CXFRAME);
+    const int frameY = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    return SIZE{work.right - work.left - frameX, work.bottom - work.top - frameY};
+}
+
 int ZoomIndexOf(int halves) {
     const auto at = std::find(std::begin(kZoomChoices), std::end(kZoomChoices), halves);
     return at == std::end(kZoomChoices) ? 0 : static_cast<int>(at - std::begin(kZoomChoices));
@@ -40,15 +54,32 @@ void CPixmillDlg::SetUpDesktopControls() {
     GetDlgItem(IDC_PALETTE)->ShowWindow(SW_HIDE);
     // Tab goes from the files through the mode and the options to the run,
     // "終了" last; the dialog was drawn in another order.
-    static constexpr int kTabOrder[] = {
-        IDC_FILE_LIST,     IDC_OPEN,           IDC_CLEAR,           IDC_CLASSIC_INPUT, IDC_SCREEN5,
-        IDC_SCREEN6,       IDC_SCREEN7,        IDC_SCREEN8,         IDC_SCREEN10,      IDC_SCREEN12,
-        IDC_ZOOM,          IDC_SHOW_SOURCE,    IDC_BMP_OUT_NO,      IDC_BMP_OUT_YES,   IDC_INTERLACE_ON,
-        IDC_INTERLACE_OFF, IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_MID_COLOR_OFF, IDC_MID_COLOR_ON,
-        IDC_METHOD_A,      IDC_METHOD_B,       IDC_METHOD_C,        IDC_METHOD_D,      IDC_METHOD_E,
-        IDC_TILE_OFF,      IDC_TILE_ON,        IDC_BLACK0_YES,      IDC_BLACK0_NO,     IDC_COLOR_COUNT,
-        IDC_DITHER,        IDC_KEEP_GOING,     IDC_CONVERT,         IDC_STOP,          IDC_ABOUT,
-        IDC_EXIT};
+    static constexpr int kTabOrder[] = {IDC_FILE_LIST,      IDC_OPEN,
+                                        IDC_CLEAR,          IDC_CLASSIC_INPUT,
+                                        IDC_SCREEN2,        IDC_SCREEN3,
+                                        IDC_SCREEN4,        IDC_SCREEN5,
+                                        IDC_SCREEN6,        IDC_SCREEN7,
+                                        IDC_SCREEN8,        IDC_SCREEN10,
+                                        IDC_SCREEN12,       IDC_ZOOM,
+                                        IDC_SHOW_SOURCE,    IDC_TV_SHAPE,
+                                        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,
+                                        IDC_INTERLACE_ON,   IDC_INTERLACE_OFF,
+                                        IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES,
+                                        IDC_MID_COLOR_OFF,  IDC_MID_COLOR_ON,
+                                        IDC_METHOD_A,       IDC_METHOD_B,
+                                        IDC_METHOD_C,       IDC_METHOD_D,
+                                        IDC_METHOD_E,       IDC_TILE_OFF,
+                                        IDC_TILE_ON,        IDC_BLACK0_YES,
+                                        IDC_BLACK0_NO,      IDC_COLOR_COUNT,
+                                        IDC_DITHER,         IDC_MSX1_PALETTE,
+                                        IDC_TILE_SHARING,   IDC_FIT,
+                                        IDC_FILTER,         IDC_ALIGN,
+                                        IDC_BACKGROUND,     IDC_OUT_BESIDE,
+                                        IDC_OUT_FOLDER,     IDC_CHOOSE_FOLDER,
+                                        IDC_NAMES,          IDC_FORMAT,
+                                        IDC_KEEP_GOING,     IDC_CONVERT,
+                                        IDC_SAVE_AS,        IDC_STOP,
+                                        IDC_ABOUT,          IDC_EXIT};
     SetTabOrder(kTabOrder, std::size(kTabOrder));
 }
 
@@ -60,12 +91,10 @@ void CPixmillDlg::PlaceOnScreen() {
     if (!resource) return;
     RECT units = {0, 0, 4, 8};
     MapDialogRect(&units);
-    MONITORINFO monitor = {sizeof(MONITORINFO), {}, {}, 0};
-    GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
+    const RECT work = WorkArea(m_hWnd);
     const int frameX = 2 * GetSystemMetrics(SM_CXFRAME);
     const int frameY = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
-    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom);
+    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom, ClientRoom(work));
     const SIZE room = {std::max(minimum.cx, work.right - work.left - frameX),
                        std::max(minimum.cy, work.bottom - work.top - frameY)};
 
@@ -92,8 +121,9 @@ void CPixmillDlg::PlaceOnScreen() {
 }
 
 void CPixmillDlg::ArrangeControls(int cx, int cy) {
-    m_layout.imageWidth = m_previewArea.cx;
-    m_layout.imageHeight = m_previewArea.cy;
+    const SIZE shown = ShownArea();
+    m_layout.imageWidth = shown.cx;
+    m_layout.imageHeight = shown.cy;
     const DialogResource* resource = FindDialogResource(IDD_PIXMILL_DIALOG);
     if (!resource || !m_hWnd) return;
     RECT units = {0, 0, 4, 8};
@@ -104,8 +134,8 @@ void CPixmillDlg::ArrangeControls(int cx, int cy) {
     input.clientWidth = cx;
     input.clientHeight = cy;
     input.zoomChoice = m_zoomChoice;
-    input.imageWidth = m_previewArea.cx;
-    input.imageHeight = m_previewArea.cy;
+    input.imageWidth = shown.cx;
+    input.imageHeight = shown.cy;
     m_layout = ArrangeWindow(*resource, input);
     // Controls come in the order of the resource that made them.
     HWND control = ::GetWindow(m_hWnd, GW_CHILD);
@@ -131,7 +161,7 @@ void CPixmillDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
     if (!info || !resource) return;
     RECT units = {0, 0, 4, 8};
     MapDialogRect(&units);
-    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom);
+    const SIZE minimum = MinimumClientSize(*resource, units.right, units.bottom, ClientRoom(WorkArea(m_hWnd)));
     info->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
 }
 

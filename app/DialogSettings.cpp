@@ -8,6 +8,7 @@
 
 #include "app/PixmillDlg.h"
 #include "core/Choices.h"
+#include "screenfile/OutputFormats.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ void CPixmillDlg::LoadSettings() {
     ConvertOptions& o = m_options;
     // Only the modes the window has buttons for.
     const std::optional<ScreenMode> mode = FindModeWord(ProfileText(kModeKey));
-    o.mode = mode && std::find(kScreenModes.begin(), kScreenModes.end(), *mode) != kScreenModes.end() ? *mode
-                                                                                                  : start.mode;
+    const bool offered = mode && std::any_of(std::begin(kModeButtons), std::end(kModeButtons),
+                                             [&](const ModeButton& button) { return button.mode == *mode; });
+    o.mode = offered ? *mode : start.mode;
     o.interlace = ProfileFlag("Interlace", start.interlace);
     o.forceWhite = ProfileFlag("ForceWhite", start.forceWhite);
     o.midColor = ProfileFlag("MidColor", start.midColor);
@@ -101,8 +103,18 @@ void CPixmillDlg::LoadSettings() {
     o.dither = ProfileChoice(kDitherChoices, start.dither);
     o.input.fit = ProfileChoice(kFitChoices, start.input.fit);
     o.input.filter = ProfileChoice(kFilterChoices, start.input.filter);
+    o.input.align = ProfileChoice(kAlignChoices, start.input.align);
+    o.input.background = ParseBackground(ProfileText("Background")).value_or(start.input.background);
     o.input.classic = ProfileFlag("ClassicInput", start.input.classic);
+    o.msx1Palette = ProfileChoice(kMsx1PaletteChoices, start.msx1Palette);
+    o.tiles = ProfileChoice(kTileChoices, start.tiles);
     const bool testBitmap = ProfileFlag("TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED);
+    m_keepGoing.SetCheck(ProfileFlag("KeepGoing", m_keepGoing.GetCheck() == BST_CHECKED) ? BST_CHECKED : BST_UNCHECKED);
+    m_outputs.names = ProfileChoice(kNameSetChoices, m_outputs.names);
+    if (const OutputFormat* format = FindFormat(ProfileText("Format"))) m_outputs.format = format->format;
+    m_outputFolder = ProfileText("OutputFolder");
+    m_toFolder = ProfileFlag("OutputToFolder", m_toFolder) && !m_outputFolder.empty();
+    m_tvShape = ProfileFlag("TvShape", m_tvShape);
     if (const CWinApp* app = AfxGetApp()) m_lastFolder = app->GetProfileString(kFiles, "LastFolder").Str();
 
     CheckPair(m_interlaceOn, m_interlaceOff, o.interlace);
@@ -115,11 +127,12 @@ void CPixmillDlg::LoadSettings() {
     CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
     for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
     m_dither.SetCurSel(static_cast<int>(&ChoiceOf(kDitherChoices, o.dither) - kDitherChoices.choices.data()));
-    CButton* const modes[] = {&m_screen5, &m_screen6, &m_screen7, &m_screen8, &m_screen10, &m_screen12};
-    for (size_t i = 0; i < kScreenModes.size(); ++i) {
-        modes[i]->SetCheck(kScreenModes[i] == o.mode ? BST_CHECKED : BST_UNCHECKED);
+    for (const ModeButton& button : kModeButtons) {
+        if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(button.id)))
+            radio->SetCheck(button.mode == o.mode ? BST_CHECKED : BST_UNCHECKED);
     }
     m_colorCount.SetCurSel((o.colors != 0 ? o.colors : Facts(countMode).defaultColors) - 2);
+    ShowChoices();
     ShowModeControls();
 }
 
@@ -141,6 +154,18 @@ void CPixmillDlg::SaveSettings() {
     WriteChoice(kDitherChoices, o.dither);
     WriteChoice(kFitChoices, o.input.fit);
     WriteChoice(kFilterChoices, o.input.filter);
+    WriteChoice(kAlignChoices, o.input.align);
+    WriteChoice(kMsx1PaletteChoices, o.msx1Palette);
+    WriteChoice(kTileChoices, o.tiles);
+    WriteChoice(kNameSetChoices, m_outputs.names);
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileString(kOptions, "Background", BackgroundWord(o.input.background).c_str());
+        app->WriteProfileString(kOptions, "Format", FormatOf(m_outputs.format).word);
+        app->WriteProfileString(kOptions, "OutputFolder", m_outputFolder.c_str());
+    }
+    WriteInt(kOptions, "OutputToFolder", m_toFolder ? 1 : 0);
+    WriteInt(kOptions, "KeepGoing", m_keepGoing.GetCheck() == BST_CHECKED ? 1 : 0);
+    WriteInt(kOptions, "TvShape", m_tvShape ? 1 : 0);
     WriteInt(kOptions, "ClassicInput", o.input.classic ? 1 : 0);
     WriteInt(kOptions, "TestBitmap", m_bmpOutYes.GetCheck() == BST_CHECKED ? 1 : 0);
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kFiles, "LastFolder", m_lastFolder.c_str());

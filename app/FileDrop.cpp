@@ -197,14 +197,19 @@ void CPixmillDlg::ShowConversion(const Conversion& conversion, const std::string
     m_shownOptions.interlace = conversion.interlace;
     m_sourceImage.clear();
     m_palette = conversion.palette;
-    m_paletteSlots = Facts(conversion.mode).paletteSlots;
+    // The MSX1 modes show fixed colours, no palette of the picture's own,
+    // unless colours were chosen for the picture.
+    const ModeFacts& facts = Facts(conversion.mode);
+    const bool fixed = facts.UsesMsx1Colours() && m_shownOptions.msx1Palette != Msx1Palette::Picture;
+    m_paletteSlots = fixed ? 0 : facts.paletteSlots;
     PaintPreview();
 }
 
 void CPixmillDlg::OnShowSourceClicked() { PaintPreview(); }
 
 const std::vector<uint8_t>& CPixmillDlg::ShownImage() {
-    if (m_showSource.GetCheck() != BST_CHECKED || m_shownPath.empty()) return m_preview;
+    const bool source = m_showSource.GetCheck() == BST_CHECKED || m_peekSource;
+    if (!source || m_shownPath.empty()) return m_preview;
     if (m_sourceImage.empty()) {
         m_sourceImage =
             SourcePreview(PictureFor(m_shownPath, m_shownOptions).picture, m_previewArea.cx, m_previewArea.cy);
@@ -215,7 +220,8 @@ const std::vector<uint8_t>& CPixmillDlg::ShownImage() {
 void CPixmillDlg::PaintPreview() {
     // A picture area of another size takes another zoom: lay out again,
     // which paints.
-    if (m_layout.imageWidth != m_previewArea.cx || m_layout.imageHeight != m_previewArea.cy) {
+    const SIZE shown = ShownArea();
+    if (m_layout.imageWidth != shown.cx || m_layout.imageHeight != shown.cy) {
         RECT client;
         GetClientRect(&client);
         ArrangeControls(client.right, client.bottom);
@@ -228,8 +234,14 @@ void CPixmillDlg::PaintPreview() {
     if (m_paletteSlots > 0) DrawPaletteSwatches(strip, m_palette, m_paletteSlots);
 }
 
-void CPixmillDlg::ShowProgress(size_t index, size_t count) {
-    m_fileList.SetCurSel(static_cast<int>(index));
+SIZE CPixmillDlg::ShownArea() const {
+    // A refusal over black has no pixels to give a shape.
+    if (!m_tvShape || m_shownPath.empty()) return m_previewArea;
+    return SIZE{TvShapeWidth(m_previewArea.cx, m_shownOptions.mode, m_shownOptions.interlace), m_previewArea.cy};
+}
+
+void CPixmillDlg::ShowProgress(size_t entry, size_t index, size_t count) {
+    if (entry < m_files.size()) m_fileList.SetCurSel(static_cast<int>(entry));
     m_progress.SetRange32(0, static_cast<int>(count));
     m_progress.SetPos(static_cast<int>(index));
     const std::string text = std::to_string(index + 1) + " / " + std::to_string(count);
@@ -243,9 +255,10 @@ void CPixmillDlg::ShowFileDone(size_t index, size_t, const std::string& reason) 
     }
 }
 
-void CPixmillDlg::ShowRunEnd() {
-    for (size_t i = 0; i < m_outcomes.size(); ++i) {
-        if (m_outcomes[i].state == FileState::Waiting) MarkFile(i, FileOutcome{FileState::Skipped, std::string()});
+void CPixmillDlg::ShowRunEnd(const std::vector<size_t>& entries) {
+    for (size_t i : entries) {
+        if (i < m_outcomes.size() && m_outcomes[i].state == FileState::Waiting)
+            MarkFile(i, FileOutcome{FileState::Skipped, std::string()});
     }
 }
 
@@ -278,12 +291,15 @@ void CPixmillDlg::ShowRunning(bool running) {
 void CPixmillDlg::EnableRunControls(bool enable) {
     // The view controls (zoom, source picture), "停止" and "終了" stay usable.
     static constexpr int kRunControls[] = {
-        IDC_SCREEN5,       IDC_SCREEN6,      IDC_SCREEN7,       IDC_SCREEN8,        IDC_SCREEN10,
-        IDC_SCREEN12,      IDC_INTERLACE_ON, IDC_INTERLACE_OFF, IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES,
-        IDC_MID_COLOR_OFF, IDC_MID_COLOR_ON, IDC_TILE_OFF,      IDC_TILE_ON,        IDC_BLACK0_YES,
-        IDC_BLACK0_NO,     IDC_METHOD_A,     IDC_METHOD_B,      IDC_METHOD_C,       IDC_METHOD_D,
-        IDC_METHOD_E,      IDC_COLOR_COUNT,  IDC_DITHER,        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,
-        IDC_CLASSIC_INPUT, IDC_KEEP_GOING,   IDC_OPEN,          IDC_CLEAR};
+        IDC_SCREEN2,       IDC_SCREEN3,        IDC_SCREEN4,         IDC_SCREEN5,       IDC_SCREEN6,
+        IDC_SCREEN7,       IDC_SCREEN8,        IDC_SCREEN10,        IDC_SCREEN12,      IDC_INTERLACE_ON,
+        IDC_INTERLACE_OFF, IDC_FORCE_WHITE_NO, IDC_FORCE_WHITE_YES, IDC_MID_COLOR_OFF, IDC_MID_COLOR_ON,
+        IDC_TILE_OFF,      IDC_TILE_ON,        IDC_BLACK0_YES,      IDC_BLACK0_NO,     IDC_METHOD_A,
+        IDC_METHOD_B,      IDC_METHOD_C,       IDC_METHOD_D,        IDC_METHOD_E,      IDC_COLOR_COUNT,
+        IDC_DITHER,        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,     IDC_CLASSIC_INPUT, IDC_KEEP_GOING,
+        IDC_OPEN,          IDC_CLEAR,          IDC_MSX1_PALETTE,    IDC_FIT,           IDC_FILTER,
+        IDC_ALIGN,         IDC_BACKGROUND,     IDC_OUT_BESIDE,      IDC_OUT_FOLDER,    IDC_CHOOSE_FOLDER,
+        IDC_NAMES,         IDC_FORMAT,         IDC_SAVE_AS,         IDC_TILE_SHARING};
     for (int id : kRunControls) GetDlgItem(id)->EnableWindow(enable);
     DragAcceptFiles(enable);
     // Back from a run, the mode greys what it does not use again.

@@ -2,6 +2,8 @@
 // "変換" batch run.
 #include "app/PixmillDlg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -10,8 +12,9 @@
 #include "app/PreviewPainting.h"
 #include "app/WindowCommandLine.h"
 #include "batch/BatchRun.h"
-#include "core/Messages.h"
 #include "core/Choices.h"
+#include "core/Messages.h"
+#include "files/PictureFiles.h"
 
 const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_SIZE, 0, 0, nullptr, nullptr, nullptr, &CPixmillDlg::OnSize},
@@ -38,6 +41,9 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_C, &CPixmillDlg::OnMethodC},
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_D, &CPixmillDlg::OnMethodD},
     {WM_COMMAND, BN_CLICKED, IDC_METHOD_E, &CPixmillDlg::OnMethodE},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN2, &CPixmillDlg::OnScreen2},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN3, &CPixmillDlg::OnScreen3},
+    {WM_COMMAND, BN_CLICKED, IDC_SCREEN4, &CPixmillDlg::OnScreen4},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN5, &CPixmillDlg::OnScreen5},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN6, &CPixmillDlg::OnScreen6},
     {WM_COMMAND, BN_CLICKED, IDC_SCREEN7, &CPixmillDlg::OnScreen7},
@@ -56,6 +62,21 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, LBN_SELCHANGE, IDC_FILE_LIST, &CPixmillDlg::OnFileListSelChange},
     {WM_COMMAND, BN_CLICKED, IDC_STOP, &CPixmillDlg::OnStop},
     {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CPixmillDlg::OnAbout},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_MSX1_PALETTE, &CPixmillDlg::OnMsx1PaletteChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_TILE_SHARING, &CPixmillDlg::OnTileSharingChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_FIT, &CPixmillDlg::OnFitChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_FILTER, &CPixmillDlg::OnFilterChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_ALIGN, &CPixmillDlg::OnAlignChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_BACKGROUND, &CPixmillDlg::OnBackgroundSelChange},
+    {WM_COMMAND, CBN_EDITCHANGE, IDC_BACKGROUND, &CPixmillDlg::OnBackgroundEditChange},
+    {WM_COMMAND, CBN_KILLFOCUS, IDC_BACKGROUND, &CPixmillDlg::OnBackgroundEditEnd},
+    {WM_COMMAND, BN_CLICKED, IDC_OUT_BESIDE, &CPixmillDlg::OnOutputBeside},
+    {WM_COMMAND, BN_CLICKED, IDC_OUT_FOLDER, &CPixmillDlg::OnOutputFolder},
+    {WM_COMMAND, BN_CLICKED, IDC_CHOOSE_FOLDER, &CPixmillDlg::OnChooseFolder},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_NAMES, &CPixmillDlg::OnNamesChange},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_FORMAT, &CPixmillDlg::OnFormatChange},
+    {WM_COMMAND, BN_CLICKED, IDC_SAVE_AS, &CPixmillDlg::OnSaveAs},
+    {WM_COMMAND, BN_CLICKED, IDC_TV_SHAPE, &CPixmillDlg::OnTvShapeClicked},
 };
 
 CPixmillDlg::CPixmillDlg(CWnd* pParent)
@@ -85,6 +106,9 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_DITHER, m_dither);
     DDX_Control(pDX, IDC_BMP_OUT_NO, m_bmpOutNo);
     DDX_Control(pDX, IDC_BMP_OUT_YES, m_bmpOutYes);
+    DDX_Control(pDX, IDC_SCREEN2, m_screen2);
+    DDX_Control(pDX, IDC_SCREEN3, m_screen3);
+    DDX_Control(pDX, IDC_SCREEN4, m_screen4);
     DDX_Control(pDX, IDC_SCREEN5, m_screen5);
     DDX_Control(pDX, IDC_SCREEN6, m_screen6);
     DDX_Control(pDX, IDC_SCREEN7, m_screen7);
@@ -96,9 +120,25 @@ void CPixmillDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_CLASSIC_INPUT, m_classicInput);
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
     DDX_Control(pDX, IDC_KEEP_GOING, m_keepGoing);
+    DDX_Control(pDX, IDC_MSX1_PALETTE, m_msx1Palette);
+    DDX_Control(pDX, IDC_TILE_SHARING, m_tileSharing);
+    DDX_Control(pDX, IDC_FIT, m_fit);
+    DDX_Control(pDX, IDC_FILTER, m_filter);
+    DDX_Control(pDX, IDC_ALIGN, m_align);
+    DDX_Control(pDX, IDC_BACKGROUND, m_background);
+    DDX_Control(pDX, IDC_OUT_BESIDE, m_outBeside);
+    DDX_Control(pDX, IDC_OUT_FOLDER, m_outFolder);
+    DDX_Control(pDX, IDC_NAMES, m_names);
+    DDX_Control(pDX, IDC_FORMAT, m_format);
+    DDX_Control(pDX, IDC_TV_SHAPE, m_tvShapeBox);
 }
 
 BOOL CPixmillDlg::PreTranslateMessage(MSG* pMsg) {
+    // The source picture shows for as long as the hold key is down.
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == kSourceHoldKey) {
+        PeekAtSource(pMsg->message == WM_KEYDOWN);
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'O' && GetKeyState(VK_CONTROL) < 0) {
         OnOpen();
         return TRUE;
@@ -149,8 +189,10 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_dither.SetCurSel(
         static_cast<int>(&ChoiceOf(kDitherChoices, Dither::FromMidColor) - kDitherChoices.choices.data()));
     m_preview = BlackPreview();
-    LoadSettings();
+    m_outBeside.SetCheck(BST_CHECKED);
+    FillChoiceLists();
     SetUpDesktopControls();
+    LoadSettings();
     PlaceOnScreen();
     if (!m_startFiles.empty()) {
         // Named from the folder the program was started in.
@@ -214,12 +256,60 @@ void CPixmillDlg::OnConvert() {
     if (Busy()) return;
     // A count the mode does not take is never run with the one before it.
     if (RefuseTypedColorCount()) return;
+    if (RefuseTypedBackground()) return;
+    if (!MakeOutputFolder()) return;
     CDialogBatchHost host(*this);
     m_batch.keepGoing = m_keepGoing.GetCheck() == BST_CHECKED;
     for (size_t i = 0; i < m_files.size(); ++i) MarkFile(i, FileOutcome{});
     ShowRunning(true);
     m_batch.Run(m_files, host);
     ShowRunning(false);
+}
+
+bool CPixmillDlg::MakeOutputFolder() {
+    const OutputSettings outputs = Outputs();
+    // A chosen folder removed since is made again, as the command line makes its -d.
+    const std::string folder =
+        !outputs.output.empty() ? std::filesystem::path(outputs.output).parent_path().string() : outputs.folder;
+    if (folder.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder, error)) return true;
+    MessageBox(msg::Fill("cannot make the folder %1: %2", folder, error.message()).c_str(), AfxGetAppName(), MB_OK);
+    return false;
+}
+
+void CPixmillDlg::OnSaveAs() {
+    if (Busy() || m_previewSource.empty()) return;
+    if (RefuseTypedColorCount() || RefuseTypedBackground()) return;
+    // The name offered is the one a run would give the first output.
+    OutputRequest request;
+    request.settings = Outputs();
+    const ConvertedPicture converted =
+        ConvertLoadedPicture(PictureFor(m_previewSource, m_options), m_previewSource, m_options, request, m_engine);
+    if (!converted.conversion || converted.files.empty()) {
+        MessageBox(converted.message.c_str(), (FileNameOf(m_previewSource) + " - " + AfxGetAppName()).c_str(), MB_OK);
+        return;
+    }
+    const std::string offered = converted.files.front().name;
+    CFileDialog dialog(FALSE, nullptr, offered.c_str(), OFN_OVERWRITEPROMPT, nullptr, this);
+    dialog.m_initialDir = FolderOf(offered);
+    if (dialog.DoModal() != IDOK) return;
+    POSITION at = dialog.GetStartPosition();
+    m_saveAsName = dialog.GetNextPathName(at).Str();
+    if (m_saveAsName.empty()) return;
+    // One file, run as "変換" runs it: the same checks, the same atomic writes.
+    const auto shown = std::find(m_files.begin(), m_files.end(), m_previewSource);
+    const size_t entry = shown != m_files.end() ? static_cast<size_t>(shown - m_files.begin()) : SIZE_MAX;
+    if (MakeOutputFolder()) {
+        CDialogBatchHost host(*this, {m_previewSource}, {entry});
+        m_batch.keepGoing = false;
+        MarkFile(entry, FileOutcome{});
+        ShowRunning(true);
+        m_batch.Run({m_previewSource}, host);
+        ShowRunning(false);
+    }
+    m_saveAsName.clear();
 }
 
 void CPixmillDlg::OnAbout() {

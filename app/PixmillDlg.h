@@ -18,6 +18,20 @@
 #include "core/ConvertOptions.h"
 #include "platform/window/Window.h"
 
+// The mode buttons, one for each mode the window offers.
+struct ModeButton {
+    ScreenMode mode;
+    int id;
+};
+inline constexpr ModeButton kModeButtons[] = {
+    {ScreenMode::Screen2, IDC_SCREEN2}, {ScreenMode::Screen3, IDC_SCREEN3},   {ScreenMode::Screen4, IDC_SCREEN4},
+    {ScreenMode::Screen5, IDC_SCREEN5}, {ScreenMode::Screen6, IDC_SCREEN6},   {ScreenMode::Screen7, IDC_SCREEN7},
+    {ScreenMode::Screen8, IDC_SCREEN8}, {ScreenMode::Screen10, IDC_SCREEN10}, {ScreenMode::Screen12, IDC_SCREEN12},
+};
+
+// The key that shows the source picture in the preview while it is held.
+constexpr WPARAM kSourceHoldKey = VK_F2;
+
 // Why a colour count typed into the count box is refused in a mode, in the
 // command line's words; empty when the mode takes it.
 std::string ColorCountRefusal(ScreenMode mode, const std::string& typed);
@@ -52,6 +66,13 @@ class CPixmillDlg : public CDialog {
     // 512 x 424 pixels, bytes blue, green, red, row 0 at the top.
     std::vector<uint8_t>& PreviewImage() { return m_preview; }
     bool Busy() const { return m_batch.Busy(); }
+    // Where a run's outputs go, their names and what they hold, as the
+    // output controls say (or the name "Save as..." was given).
+    OutputSettings Outputs() const;
+    // The preview with each pixel in the mode's shape on a television.
+    bool TvShape() const { return m_tvShape; }
+    // True while the hold key shows the source picture.
+    bool PeekingAtSource() const { return m_peekSource; }
     bool StopRequested() const { return m_stop; }
 
     // Puts a conversion's picture area into the black preview image and
@@ -60,13 +81,13 @@ class CPixmillDlg : public CDialog {
     // Adds files to the list (a folder: the pictures in it) and previews the
     // first of them; refused while a run goes on.
     void AddFiles(const std::vector<std::string>& paths);
-    // A run is at file index of count: selected in the list and counted.
-    void ShowProgress(size_t index, size_t count);
-    // A run has finished file index: converted when the reason is empty,
-    // else failed with it.
-    void ShowFileDone(size_t index, size_t count, const std::string& reason = std::string());
-    // A run ended; the files it did not reach are marked as passed over.
-    void ShowRunEnd();
+    // A run is at file index of count, list entry entry (selected when listed) and counted.
+    void ShowProgress(size_t entry, size_t index, size_t count);
+    // A run has finished the file of list entry entry: converted when the
+    // reason is empty, else failed with it.
+    void ShowFileDone(size_t entry, size_t count, const std::string& reason = std::string());
+    // A run over these list entries ended; those it did not reach are marked as passed over.
+    void ShowRunEnd(const std::vector<size_t>& entries);
     // Shows a file's failure over the black preview, as a run reports it.
     void ShowFailure(const std::string& reason);
     // Paints the preview image (with painting requests, after a drop).
@@ -111,6 +132,9 @@ class CPixmillDlg : public CDialog {
     void OnMethodC();
     void OnMethodD();
     void OnMethodE();
+    void OnScreen2();
+    void OnScreen3();
+    void OnScreen4();
     void OnScreen5();
     void OnScreen6();
     void OnScreen7();
@@ -126,8 +150,26 @@ class CPixmillDlg : public CDialog {
     // Preview zoom box and source picture box
     void OnZoomChange();
     void OnShowSourceClicked();
-    // The input stage box
+    // The input stage box and the picture's fit, filter, place and background
     void OnClassicInputClicked();
+    void OnFitChange();
+    void OnFilterChange();
+    void OnAlignChange();
+    void OnBackgroundSelChange();
+    void OnBackgroundEditChange();
+    void OnBackgroundEditEnd();
+    void OnMsx1PaletteChange();
+    void OnTileSharingChange();
+    // The outputs: beside the sources or in a folder, names, format
+    void OnOutputBeside();
+    void OnOutputFolder();
+    void OnChooseFolder();
+    void OnNamesChange();
+    void OnFormatChange();
+    // Converts the file shown and writes it under a name the user gives.
+    void OnSaveAs();
+    // The preview's pixel shape
+    void OnTvShapeClicked();
     // The file list
     void OnOpen();
     void OnClear();
@@ -136,6 +178,8 @@ class CPixmillDlg : public CDialog {
     void OnStop();
     // The version and what the program does (F1).
     void OnAbout();
+    // Makes the outputs' folder when it is missing; false (after saying so) when it cannot be made.
+    bool MakeOutputFolder();
     // Refuses an addition that would make 100,000 files or more: the list empties.
     void RefuseTooManyFiles();
 
@@ -156,8 +200,20 @@ class CPixmillDlg : public CDialog {
 
     // Sets the mode, the controls it allows and the colour count shown.
     void ChangeScreenMode(ScreenMode mode);
-    // Greys the controls the mode does not use and shows its colour count.
+    // Greys the controls the mode does not use and shows its colour count;
+    // a greyed control's tip says why.
     void ShowModeControls();
+    // Fills the drop-down lists made from the choice tables.
+    void FillChoiceLists();
+    // Shows the model's choices (lists, background, outputs, view) in their controls.
+    void ShowChoices();
+    // Shows the outputs' place: the folder, and whether "Folder..." counts.
+    void ShowOutputPlace();
+    // Reads a typed background; refuses (with a message) text that is no
+    // RRGGBB colour and shows the background in use again; true when it refused.
+    bool RefuseTypedBackground();
+    // Shows the source while the hold key is down, the result again when it goes up.
+    void PeekAtSource(bool peek);
     // Refuses a typed colour count the mode does not take, with a message,
     // and shows the count in use again; true when it refused.
     bool RefuseTypedColorCount();
@@ -179,6 +235,9 @@ class CPixmillDlg : public CDialog {
     void SaveSettings();
     // "変換" waits while a run goes on, "停止" waits for one.
     void ShowRunning(bool running);
+    // The size the picture area is shown at before the zoom: wider by the
+    // pixels' shape with "TV shape" on.
+    SIZE ShownArea() const;
     // The image the preview shows: the conversion, or its source picture.
     const std::vector<uint8_t>& ShownImage();
     // The picture of a file as a conversion with these options takes it,
@@ -222,6 +281,14 @@ class CPixmillDlg : public CDialog {
     PaletteLevels m_palette{};
     int m_paletteSlots = 0;
     std::string m_lastFolder;
+    // The outputs' folder when "In folder" is chosen; its names and format.
+    bool m_toFolder = false;
+    std::string m_outputFolder;
+    OutputSettings m_outputs;
+    // The one name a "Save as..." run writes its first output under.
+    std::string m_saveAsName;
+    bool m_tvShape = false;
+    bool m_peekSource = false;
     Engine m_engine;
     BatchRun m_batch{m_engine};
     bool m_stop = false;
@@ -247,6 +314,9 @@ class CPixmillDlg : public CDialog {
     CComboBox m_dither;
     CButton m_bmpOutNo;
     CButton m_bmpOutYes;
+    CButton m_screen2;
+    CButton m_screen3;
+    CButton m_screen4;
     CButton m_screen5;
     CButton m_screen6;
     CButton m_screen7;
@@ -257,6 +327,17 @@ class CPixmillDlg : public CDialog {
     CButton m_showSource;
     CButton m_classicInput;
     CButton m_keepGoing;
+    CComboBox m_msx1Palette;
+    CComboBox m_tileSharing;
+    CComboBox m_fit;
+    CComboBox m_filter;
+    CComboBox m_align;
+    CComboBox m_background;
+    CButton m_outBeside;
+    CButton m_outFolder;
+    CComboBox m_names;
+    CComboBox m_format;
+    CButton m_tvShapeBox;
     CProgressCtrl m_progress;
     CToolTipCtrl m_toolTips;
     int m_zoomChoice = kZoomAuto;

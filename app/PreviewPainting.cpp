@@ -52,6 +52,17 @@ void DrawPreviewMessage(CWnd* pPreview, const std::string& text) {
     pPreview->ReleaseDC(dc);
 }
 
+int TvShapeWidth(int width, ScreenMode mode, bool interlace) {
+    const ModeFacts& facts = Facts(mode);
+    // A picture pixel is aspectWidth / aspectHeight as wide as tall (an
+    // interlaced line half as tall), and covers previewColumns x rows preview pixels.
+    const bool twoPages = interlace && facts.usesInterlace;
+    const int rows = twoPages ? facts.previewRowsInterlaced : facts.previewRows;
+    const long wide = static_cast<long>(facts.aspectWidth) * rows * (twoPages ? 2 : 1);
+    const long tall = static_cast<long>(facts.aspectHeight) * facts.previewColumns;
+    return static_cast<int>((width * wide + tall / 2) / tall);
+}
+
 std::vector<uint8_t> BlackPreview() {
     return std::vector<uint8_t>(static_cast<size_t>(kPreviewRowBytes) * kPreviewMaxHeight, 0);
 }

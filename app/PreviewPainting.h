@@ -7,6 +7,7 @@
 
 #include "core/Conversion.h"
 #include "core/Picture.h"
+#include "core/ScreenMode.h"
 
 class CWnd;
 
@@ -20,6 +21,10 @@ void DrawPreview(CWnd* pPreview, const std::vector<uint8_t>& image, int width, i
 // Writes why the file shown could not be converted over the preview control,
 // in white, wrapped to its width.
 void DrawPreviewMessage(CWnd* pPreview, const std::string& text);
+// The width a picture area of width preview pixels takes when each pixel
+// is shown in the mode's shape on a television (8:7 for a 256-dot line):
+// the preview's pixels stretched sideways, their height kept.
+int TvShapeWidth(int width, ScreenMode mode, bool interlace);
 // A black preview image.
 std::vector<uint8_t> BlackPreview();
 // The picture area of a conversion, put at the top left of a black preview image.

@@ -2,7 +2,7 @@
 // main dialog on Qt's offscreen platform, in the locale's language, drops the
 // picture on it the way a file manager does (enter, then drop), and saves the
 // dialog as it is painted.
-// MODE is 5, 6, 7, 8, 10 or 12 (default 5). With --screen the window opens as
+// MODE is 2, 3, 4, 5, 6, 7, 8, 10 or 12 (default 5). With --screen the window opens as
 // it would on a screen of that size, and the whole screen is saved: the
 // window where it opened, under a plain title bar, on an empty desktop.
 #include <QAbstractButton>
@@ -31,16 +31,12 @@ int PrintMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
     return IDOK;
 }
 
-int ModeButton(int screen) {
-    switch (screen) {
-        case 5: return IDC_SCREEN5;
-        case 6: return IDC_SCREEN6;
-        case 7: return IDC_SCREEN7;
-        case 8: return IDC_SCREEN8;
-        case 10: return IDC_SCREEN10;
-        case 12: return IDC_SCREEN12;
-        default: return 0;
+// The button of mode number screen; 0 when the window has none.
+int ModeButtonOf(int screen) {
+    for (const ModeButton& button : kModeButtons) {
+        if (Facts(button.mode).number == screen) return button.id;
     }
+    return 0;
 }
 
 void Click(CWnd& dialog, int id) {
@@ -93,9 +89,9 @@ int main(int argc, char** argv) {
         words.erase(words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i) + 2);
         break;
     }
-    const int button = words.size() >= 3 ? ModeButton(std::atoi(words[2].c_str())) : IDC_SCREEN5;
+    const int button = words.size() >= 3 ? ModeButtonOf(std::atoi(words[2].c_str())) : IDC_SCREEN5;
     if (words.size() < 2 || words.size() > 3 || button == 0 || (screen.isValid() && screen.width() < 0)) {
-        std::fprintf(stderr, "usage: pixmill-screenshot OUT.png PICTURE.bmp [5|6|7|8|10|12] [--screen WxH]\n");
+        std::fprintf(stderr, "usage: pixmill-screenshot OUT.png PICTURE.bmp [2|3|4|5|6|7|8|10|12] [--screen WxH]\n");
         return 2;
     }
     QTemporaryDir scratch;

@@ -168,17 +168,25 @@ SIZE NaturalClientSize(const DialogResource& dialog, int baseUnitX, int baseUnit
     return SIZE{natural.right, natural.bottom};
 }
 
-SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY) {
+SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY, SIZE room) {
     LayoutInput in;
     in.baseUnitX = baseUnitX;
     in.baseUnitY = baseUnitY;
     const Bands b = BandsOf(dialog, in);
     // Header, option block and their margins, and the largest preview at
     // half size: any smaller and its pixels could no longer stay square.
+    // With the options under the preview...
     const int height = std::max(Height(b.natural) - Height(b.room),
                                 b.room.top + Height(b.block) + (Height(b.natural) - b.block.bottom));
-    return SIZE{std::max<LONG>(Width(b.natural), b.room.left + in.imageWidth / 2 + (Width(b.natural) - b.room.right)),
-                height + in.imageHeight / 2};
+    const SIZE stacked{
+        std::max<LONG>(Width(b.natural), b.room.left + in.imageWidth / 2 + (Width(b.natural) - b.room.right)),
+        height + in.imageHeight / 2};
+    // ...or beside it, on a screen too low for the block under the preview.
+    const int gap = b.room.left;
+    const SIZE side{b.room.left + in.imageWidth / 2 + gap + Width(b.block) + (Width(b.natural) - b.block.right),
+                    b.room.top + std::max(in.imageHeight / 2, Height(b.block)) + (Height(b.natural) - b.block.bottom)};
+    if (stacked.cy <= room.cy || side.cy >= stacked.cy) return stacked;
+    return SIZE{std::max(side.cx, stacked.cx), side.cy};
 }
 
 SIZE OpeningClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY, SIZE room) {
@@ -190,7 +198,7 @@ SIZE OpeningClientSize(const DialogResource& dialog, int baseUnitX, int baseUnit
     if (natural.cx <= room.cx && natural.cy <= room.cy) return natural;
 
     // As high as the room allows with the options under the preview...
-    const SIZE minimum = MinimumClientSize(dialog, baseUnitX, baseUnitY);
+    const SIZE minimum = MinimumClientSize(dialog, baseUnitX, baseUnitY, room);
     const SIZE stacked{std::max(minimum.cx, std::min(natural.cx, room.cx)),
                        std::max(minimum.cy, std::min(natural.cy, room.cy))};
     in.clientWidth = stacked.cx;

@@ -47,9 +47,10 @@ WindowLayout ArrangeWindow(const DialogResource& dialog, const LayoutInput& inpu
 
 // The dialog's size as drawn, in pixels.
 SIZE NaturalClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY);
-// The smallest client size at which every control still shows beside the
-// largest preview at half size.
-SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY);
+// The smallest client size at which every control still shows with the
+// largest preview at half size: under it, or beside it when the room a
+// screen leaves (after the frame and title bar) is too low for that.
+SIZE MinimumClientSize(const DialogResource& dialog, int baseUnitX, int baseUnitY, SIZE room = SIZE{1 << 20, 1 << 20});
 // The client size to open with in a screen's work area, after the room the
 // frame and title bar take: the natural size when it fits, else the options
 // beside the largest preview that fits, else the whole room.

@@ -60,3 +60,21 @@ void ApplyBestSet(ConvertOptions& options, const GivenOptions& given) {
         if (!given.tile) options.tile = best.tile;
     }
 }
+
+std::optional<std::array<uint8_t, 3>> ParseBackground(const std::string& text) {
+    const std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+    std::array<uint8_t, 3> colour{};
+    for (size_t c = 0; c < 3; ++c) colour[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
+    return colour;
+}
+
+std::string BackgroundWord(const std::array<uint8_t, 3>& colour) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string word;
+    for (uint8_t level : colour) {
+        word += kDigits[level >> 4];
+        word += kDigits[level & 15];
+    }
+    return word;
+}

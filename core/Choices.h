@@ -5,6 +5,8 @@
 // settings are all made from these tables, so a word is written once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -158,3 +160,9 @@ std::string WordList(const ChoiceSet<T>& set) {
     }
     return WordList(std::span<const char* const>(words, n));
 }
+
+// A background colour as typed: RRGGBB in hexadecimal, a leading '#'
+// allowed; none for any other text.
+std::optional<std::array<uint8_t, 3>> ParseBackground(const std::string& text);
+// A background colour as RRGGBB, upper-case, as the settings keep it.
+std::string BackgroundWord(const std::array<uint8_t, 3>& colour);

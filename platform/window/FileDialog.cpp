@@ -28,8 +28,10 @@ QString QtFilter(const QString& filter) {
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR, LPCSTR, DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
-    : m_bOpenFileDialog(bOpenFileDialog),
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
+                         CWnd* pParentWnd)
+    : m_fileName(lpszFileName ? lpszFileName : ""),
+      m_bOpenFileDialog(bOpenFileDialog),
       m_dwFlags(dwFlags),
       m_filter(lpszFilter ? lpszFilter : ""),
       m_pParentWnd(pParentWnd) {}
@@ -50,6 +52,18 @@ INT_PTR CFileDialog::DoModal() {
             chosen << one;
         }
         for (const QString& path : chosen) m_paths.push_back(path.toUtf8().toStdString());
+    } else {
+        // Offered in the initial folder under the given name; Qt asks before
+        // a file is written over.
+        QString offered = ToQString(m_fileName.GetString());
+        if (!m_initialDir.IsEmpty() && !offered.isEmpty() && !offered.contains('/')) {
+            offered = QDir(ToQString(m_initialDir.GetString())).filePath(offered);
+        }
+        const QString filter = QtFilter(ToQString(m_filter.GetString()));
+        const QFileDialog::Options options =
+            (m_dwFlags & OFN_OVERWRITEPROMPT) != 0 ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+        const QString one = QFileDialog::getSaveFileName(owner, QString(), offered, filter, nullptr, options);
+        if (!one.isEmpty()) m_paths.push_back(one.toUtf8().toStdString());
     }
     if (!multiple && m_paths.size() > 1) m_paths.resize(1);
     return m_paths.empty() ? IDCANCEL : IDOK;
@@ -69,4 +83,14 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook) {
     FileDialogHook before = g_fileDialogHook;
     g_fileDialogHook = hook;
     return before;
+}
+
+std::string BrowseForFolder(CWnd* pParentWnd, const std::string& initialDir) {
+    HWND owner = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
+    if (g_fileDialogHook) {
+        const std::vector<std::string> chosen = g_fileDialogHook(owner, initialDir, false);
+        return chosen.empty() ? std::string() : chosen.front();
+    }
+    const QString folder = initialDir.empty() ? QDir::homePath() : QString::fromStdString(initialDir);
+    return QFileDialog::getExistingDirectory(owner, QString(), folder).toUtf8().toStdString();
 }

@@ -1,5 +1,6 @@
 // CFileDialog: the dialog in which the user picks files to open, one or
-// several, starting in a folder; the chosen paths are read back one by one.
+// several, or names a file to save, starting in a folder; the chosen paths
+// are read back one by one. BrowseForFolder: the dialog that picks a folder.
 #pragma once
 
 #include <string>
@@ -28,6 +29,7 @@ class CFileDialog {
     CString m_initialDir;  // where the dialog opens; the user's home when empty
 
    private:
+    CString m_fileName;  // the name a save dialog offers
     BOOL m_bOpenFileDialog;
     DWORD m_dwFlags;
     CString m_filter;
@@ -40,3 +42,7 @@ class CFileDialog {
 // hook set before.
 using FileDialogHook = std::vector<std::string> (*)(HWND owner, const std::string& initialDir, bool multiple);
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
+
+// A folder the user picks, starting in initialDir; empty for Cancel. Goes to
+// the file dialog hook while one is set (its first path is the folder).
+std::string BrowseForFolder(CWnd* pParentWnd, const std::string& initialDir);

@@ -33,6 +33,7 @@ WPARAM VirtualKeyOf(const QKeyEvent& key) {
         case Qt::Key_Space: return VK_SPACE;
         case Qt::Key_Delete: return VK_DELETE;
         case Qt::Key_F1: return VK_F1;
+        case Qt::Key_F2: return VK_F2;
         case Qt::Key_F5: return VK_F5;
         case Qt::Key_Control: return VK_CONTROL;
         case Qt::Key_Shift: return VK_SHIFT;
@@ -44,10 +45,11 @@ WPARAM VirtualKeyOf(const QKeyEvent& key) {
     return 0;
 }
 
-// Offers a key press to the PreTranslateMessage of the target and its parents
-// up to its window; true when one of them handled it.
-bool PreTranslateKeyDown(QWidget* target, const QKeyEvent& key) {
-    MSG msg = {target, WM_KEYDOWN, VirtualKeyOf(key), 1, 0, {0, 0}};
+// Offers a key press (WM_KEYDOWN) or release (WM_KEYUP) to the
+// PreTranslateMessage of the target and its parents up to its window; true
+// when one of them handled it.
+bool PreTranslateKey(QWidget* target, const QKeyEvent& key, UINT message) {
+    MSG msg = {target, message, VirtualKeyOf(key), 1, 0, {0, 0}};
     const QKeyEvent* outer = g_currentKey;
     g_currentKey = &key;
     BOOL handled = FALSE;
@@ -219,7 +221,12 @@ CQtApplication::CQtApplication(int& argc, char** argv) : QApplication(argc, argv
 
 bool CQtApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::KeyPress && event != g_deliveredKey && receiver->isWidgetType()) {
-        if (PreTranslateKeyDown(static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event))) return true;
+        if (PreTranslateKey(static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event), WM_KEYDOWN)) return true;
+    }
+    // A key held down repeats as releases and presses; only the last release lets go.
+    if (event->type() == QEvent::KeyRelease && receiver->isWidgetType() &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (PreTranslateKey(static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event), WM_KEYUP)) return true;
     }
     return QApplication::notify(receiver, event);
 }

@@ -59,6 +59,7 @@ constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_DROPFILES = 0x0233;
@@ -101,6 +102,7 @@ constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_SPACE = 0x20;
 constexpr WPARAM VK_DELETE = 0x2E;
 constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F2 = 0x71;
 constexpr WPARAM VK_F5 = 0x74;
 
 // PeekMessage
@@ -130,6 +132,7 @@ constexpr UINT DT_SINGLELINE = 0x0020;
 // File dialogs
 constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 
 // MonitorFromWindow
 constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;

@@ -74,7 +74,7 @@ class DesktopWindowTest : public QObject {
         QTest::addColumn<QSize>("client");
         QTest::addColumn<int>("shownWidth");
         QTest::newRow("smallest") << QSize(0, 0) << 256;
-        QTest::newRow("as drawn") << QSize(614, 894) << 512;
+        QTest::newRow("as drawn") << QSize(614, 1146) << 512;
         QTest::newRow("laptop, maximised") << QSize(1358, 728) << 512;
         QTest::newRow("tall and narrow") << QSize(620, 1400) << 512;
         QTest::newRow("low and narrow") << QSize(700, 500) << 256;
@@ -129,8 +129,8 @@ class DesktopWindowTest : public QObject {
         // One line: no wider than sixty full-width characters, in any language.
         const QFontMetrics metrics(QToolTip::font());
         const int widest = 60 * metrics.horizontalAdvance(QChar(0x3042));
-        for (int id = IDC_FILE_LIST; id <= IDC_CLASSIC_INPUT; ++id) {
-            if (id == IDC_PREVIEW || id == IDC_PROGRESS || id == IDC_PROGRESS_TEXT) continue;
+        for (int id = IDC_FILE_LIST; id <= IDC_TILE_SHARING; ++id) {
+            if (id == IDC_PREVIEW || id == IDC_PROGRESS || id == IDC_PROGRESS_TEXT || id == IDC_FOLDER_TEXT) continue;
             const QString tip = Control(dlg, id)->toolTip();
             QVERIFY2(!tip.isEmpty(), std::to_string(id).c_str());
             QVERIFY2(!tip.contains('\n'), std::to_string(id).c_str());

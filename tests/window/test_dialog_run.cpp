@@ -76,9 +76,12 @@ class DialogRunTest : public QObject {
         Pictures pictures;
         CPixmillDlg dlg;
         Open(dlg, IDC_SCREEN8, {pictures.red, pictures.green, pictures.blue});
-        const int locked[] = {IDC_SCREEN5,    IDC_SCREEN12, IDC_BMP_OUT_YES, IDC_DITHER,  IDC_CLASSIC_INPUT,
-                              IDC_KEEP_GOING, IDC_OPEN,     IDC_CLEAR,       IDC_TILE_ON, IDC_COLOR_COUNT};
-        const int usable[] = {IDC_ZOOM, IDC_SHOW_SOURCE, IDC_STOP, IDC_EXIT};
+        const int locked[] = {IDC_SCREEN5,       IDC_SCREEN12, IDC_BMP_OUT_YES, IDC_DITHER,       IDC_CLASSIC_INPUT,
+                              IDC_KEEP_GOING,    IDC_OPEN,     IDC_CLEAR,       IDC_TILE_ON,      IDC_COLOR_COUNT,
+                              IDC_SCREEN2,       IDC_SCREEN3,  IDC_SCREEN4,     IDC_MSX1_PALETTE, IDC_FIT,
+                              IDC_FILTER,        IDC_ALIGN,    IDC_BACKGROUND,  IDC_OUT_BESIDE,   IDC_OUT_FOLDER,
+                              IDC_CHOOSE_FOLDER, IDC_NAMES,    IDC_FORMAT,      IDC_SAVE_AS,      IDC_TILE_SHARING};
+        const int usable[] = {IDC_ZOOM, IDC_SHOW_SOURCE, IDC_TV_SHAPE, IDC_STOP, IDC_EXIT};
         std::vector<int> enabledDuringRun;
         std::vector<int> disabledDuringRun;
         Post(dlg.GetSafeHwnd(), [&] {

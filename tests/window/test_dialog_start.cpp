@@ -67,8 +67,8 @@ class DialogStartTest : public QObject {
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         // A sizing frame, down to the size at which every control still shows.
-        QVERIFY(window->minimumSize().width() <= Pixels(dlg, 0, 0, 351, 571).width());
-        QVERIFY(window->minimumSize().height() < Pixels(dlg, 0, 0, 351, 571).height());
+        QVERIFY(window->minimumSize().width() <= Pixels(dlg, 0, 0, 351, 705).width());
+        QVERIFY(window->minimumSize().height() < Pixels(dlg, 0, 0, 351, 705).height());
         QVERIFY(window->maximumSize().height() > window->size().height());
         QVERIFY(window->acceptDrops());
         // Every Japanese caption needs its glyphs in the dialog font or its fallback.
@@ -85,7 +85,7 @@ class DialogStartTest : public QObject {
     void layoutFollowsDialogUnits() {
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-        QCOMPARE(dlg.GetSafeHwnd()->size(), Pixels(dlg, 0, 0, 351, 571).size());
+        QCOMPARE(dlg.GetSafeHwnd()->size(), Pixels(dlg, 0, 0, 351, 705).size());
         // The preview frame holds the 512 x 424 preview at one to one, centred
         // in the frame's place.
         const QRect room = Pixels(dlg, 20, 70, 310, 298);

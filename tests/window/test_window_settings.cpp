@@ -34,6 +34,8 @@ class WindowSettingsTest : public QObject {
         {
             CPixmillDlg dlg;
             QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+            // Lower than as drawn, so that the place leaves it whole on the screen.
+            dlg.GetSafeHwnd()->resize(900, 900);
             dlg.GetSafeHwnd()->move(37, 21);
             dlg.DestroyWindow();
         }
@@ -109,7 +111,7 @@ class WindowSettingsTest : public QObject {
         {
             CPixmillDlg dlg;
             QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
-            RECT natural = {0, 0, 351, 571};
+            RECT natural = {0, 0, 351, 705};
             dlg.MapDialogRect(&natural);
             QCOMPARE(dlg.GetSafeHwnd()->size(), QSize(natural.right, natural.bottom));
             QCOMPARE(Zoom(dlg)->currentIndex(), 0);
