@@ -228,6 +228,7 @@ async function convertAll() {
           reply = {result: {message: error.message, files: []}};
         }
         if (generation !== state.generation || !state.files.includes(entry)) break;
+        forgetResult(entry);
         entry.result = reply.result;
         entry.generation = generation;
         entry.state = reply.result.usage ? 'waiting' : reply.result.message ? 'failed' : 'done';
@@ -251,20 +252,26 @@ function setBusy(busy) {
   document.documentElement.dataset.idle = busy ? 'false' : 'true';
 }
 
-const urls = [];
+// A download's address, made once for the file's bytes and given back
+// when its result is replaced.
 function downloadLink(file) {
+  if (!file.url) file.url = URL.createObjectURL(new Blob([file.bytes], {type: 'application/octet-stream'}));
   const a = document.createElement('a');
-  const url = URL.createObjectURL(new Blob([file.bytes], {type: 'application/octet-stream'}));
-  urls.push(url);
-  a.href = url;
+  a.href = file.url;
   a.download = file.name;
   a.textContent = file.name;
   a.addEventListener('click', (e) => e.stopPropagation());
   return a;
 }
 
+function forgetResult(entry) {
+  for (const file of (entry.result && entry.result.files) || []) {
+    if (file.url) URL.revokeObjectURL(file.url);
+  }
+  entry.result = null;
+}
+
 function renderFiles() {
-  for (const url of urls.splice(0)) URL.revokeObjectURL(url);
   const list = $('files');
   list.replaceChildren();
   state.files.forEach((entry, i) => {
@@ -310,6 +317,9 @@ function showResult() {
   }
   canvas.width = r.previewWidth;
   canvas.height = r.previewHeight;
+  // The picture's size in screen pixels, which the preview shows enlarged.
+  canvas.dataset.width = r.width;
+  canvas.dataset.height = r.height;
   const pixels = state.showSource ? r.source : r.preview;
   canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), r.previewWidth, r.previewHeight), 0, 0);
   applyZoom();
@@ -401,6 +411,8 @@ async function start() {
     e.target.value = '';
   });
   $('clear').addEventListener('click', () => {
+    cancelRunning();
+    state.files.forEach(forgetResult);
     state.files = [];
     state.selected = -1;
     state.generation++;
