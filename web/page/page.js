@@ -42,21 +42,38 @@ function startWorker() {
       if (!running || reply.id !== running.id || mine !== worker) return;
       const done = running;
       running = null;
-      if (reply.failed) done.reject(new Error(reply.failed));
-      else done.resolve(reply);
+      if (reply.failed) {
+        // The module failed in itself: the next file gets a fresh one.
+        restartWorker();
+        done.reject(new Error(reply.failed));
+      } else {
+        done.resolve(reply);
+      }
     };
-    worker.onerror = (event) => reject(new Error(event.message));
+    worker.onerror = (event) => {
+      reject(new Error(event.message));
+      if (running && mine === worker) {
+        const done = running;
+        running = null;
+        restartWorker();
+        done.reject(new Error(event.message));
+      }
+    };
     wasmModule.then((module) => mine.postMessage({init: module, language}), reject);
   });
+}
+
+function restartWorker() {
+  worker.terminate();
+  workerReady = startWorker();
 }
 
 // Ends the conversion in flight, if any, and the worker running it.
 function cancelRunning() {
   if (!running) return;
-  worker.terminate();
   const cancelled = running;
   running = null;
-  workerReady = startWorker();
+  restartWorker();
   cancelled.reject(new Error('cancelled'));
 }
 
@@ -255,7 +272,7 @@ function setBusy(busy) {
 // A download's address, made once for the file's bytes and given back
 // when its result is replaced.
 function downloadLink(file) {
-  if (!file.url) file.url = URL.createObjectURL(new Blob([file.bytes], {type: 'application/octet-stream'}));
+  if (!file.url) file.url = URL.createObjectURL(file.blob);
   const a = document.createElement('a');
   a.href = file.url;
   a.download = file.name;
@@ -321,7 +338,9 @@ function showResult() {
   canvas.dataset.width = r.width;
   canvas.dataset.height = r.height;
   const pixels = state.showSource ? r.source : r.preview;
-  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), r.previewWidth, r.previewHeight), 0, 0);
+  // A canvas kept in memory, not on the graphics processor: drawing the
+  // preview is then a copy, and reading it back (the tests do) too.
+  canvas.getContext('2d', {willReadFrequently: true}).putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), r.previewWidth, r.previewHeight), 0, 0);
   applyZoom();
   showPalette(r);
 }

@@ -73,6 +73,8 @@ async function convert(request) {
   const transfer = [];
   (result.files || []).forEach((file, i) => {
     file.bytes = copyOut(pixmill._pm_file(i), file.size);
+    // Made here, the download's blob costs the page's thread nothing.
+    file.blob = new Blob([file.bytes], {type: 'application/octet-stream'});
     transfer.push(file.bytes.buffer);
   });
   if (result.previewWidth) {

@@ -89,6 +89,7 @@ const files = {
   jpeg: path.join(work, 'photo.jpg'),
   gif: path.join(work, 'drawing.gif'),
   notPicture: path.join(work, 'notes.txt'),
+  damaged: path.join(work, 'damaged.png'),
   large: path.join(work, 'large.jpg'),
 };
 // 256 x 192: a size every mode takes as it is, the MSX1 ones too.
@@ -97,6 +98,7 @@ fs.writeFileSync(files.png, png(256, 192, scene));
 execFileSync('convert', [files.png, '-resize', '320x240!', '-quality', '90', files.jpeg]);
 execFileSync('convert', [files.png, '-resize', '200x150!', '-colors', '64', files.gif]);
 fs.writeFileSync(files.notPicture, 'not a picture\n');
+fs.writeFileSync(files.damaged, Buffer.concat([fs.readFileSync(files.png).subarray(0, 60), Buffer.alloc(200, 0x5A)]));
 execFileSync('convert', ['-size', '4000x3000', 'gradient:#204080-#f0c020', '-quality', '85', files.large]);
 
 // --- The command line.
@@ -295,17 +297,21 @@ try {
     check(state[0] === 'done' && state[1] === 1, `${name} converted`, state.join());
   }
 
-  // A file that is not a picture shows the command line's message, and the
-  // page goes on converting the others.
-  await addFile(page, files.notPicture);
-  await idle(page);
-  const message = await page.evaluate(() => {
-    const li = [...document.querySelectorAll('#files li')].find((l) => l.querySelector('.name').textContent === 'notes.txt');
-    return [li.dataset.state, li.querySelector('.state').textContent];
-  });
-  const cliMessage = cliOutputs(files.notPicture, ['-s', '8']).failure;
-  check(message[0] === 'failed' && message[1] !== '' && cliMessage.includes(message[1]), 'a non-picture shows its message',
-    `${message.join(': ')} / ${cliMessage}`);
+  // A file that is not a picture shows the command line's message, a
+  // damaged PNG the command line's words before the reason (the reason is
+  // the decoder's own), and the page goes on converting the others.
+  for (const [file, name, whole] of [[files.notPicture, 'notes.txt', true], [files.damaged, 'damaged.png', false]]) {
+    await addFile(page, file);
+    await idle(page);
+    const [state, shown] = await page.evaluate((name) => {
+      const li = [...document.querySelectorAll('#files li')].find((l) => l.querySelector('.name').textContent === name);
+      return [li.dataset.state, li.querySelector('.state').textContent];
+    }, name);
+    const cliMessage = cliOutputs(file, ['-s', '8']).failure || '';
+    const expected = whole ? shown : shown.slice(0, shown.indexOf(': ') + 2);
+    check(state === 'failed' && shown !== '' && cliMessage.includes(expected), `${name} shows its message`,
+      `${state}: ${shown} / ${cliMessage}`);
+  }
   await selectFile(page, 'scene.bmp');
   await setOption(page, '--screen', '7');
   await idle(page);
