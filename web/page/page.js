@@ -213,6 +213,8 @@ function addFiles(list) {
   convertAll();
 }
 
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 let converting = false;
 let again = false;
 
@@ -244,6 +246,9 @@ async function convertAll() {
           if (error.message === 'cancelled') break;
           reply = {result: {message: error.message, files: []}};
         }
+        // Each step of taking a result in its own task, so that none of them
+        // holds the page up long.
+        await nextTask();
         if (generation !== state.generation || !state.files.includes(entry)) break;
         forgetResult(entry);
         entry.result = reply.result;
@@ -254,6 +259,7 @@ async function convertAll() {
           break;
         }
         renderFiles();
+        await nextTask();
         if (state.files.indexOf(entry) === state.selected) showResult();
       }
     } while (again || state.files.some((f) => f.generation !== state.generation && !$('usage').textContent));
