@@ -16,6 +16,7 @@
 #include "cli/CommandLine.h"
 #include "core/Choices.h"
 #include "core/Messages.h"
+#include "files/FileIO.h"
 #include "image/FitPicture.h"
 #include "screenfile/OutputFormats.h"
 #include "web/PageTexts.h"
@@ -337,6 +338,19 @@ EMSCRIPTEN_KEEPALIVE const char* pm_convert(const uint8_t* data, size_t size, in
     }
     held.files = std::move(converted.files);
     held.json = json + "}";
+    return held.json.c_str();
+}
+
+// The largest file the command line reads; a larger one is refused before
+// it is read.
+EMSCRIPTEN_KEEPALIVE double pm_max_file_bytes() { return static_cast<double>(kMaxPictureFileBytes); }
+
+// The refusal of a file too large to be read, as pm_convert gives it.
+EMSCRIPTEN_KEEPALIVE const char* pm_too_large(const char* name) {
+    Held& held = Last();
+    const std::string message = msg::Fill(msg::kPictureFileTooLarge, name);
+    held.json = "{\"message\":" + Quoted(message) + ",\"line\":" + Quoted(ReportLine(name, message, std::string())) +
+                ",\"note\":\"\",\"files\":[]}";
     return held.json.c_str();
 }
 

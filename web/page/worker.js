@@ -54,7 +54,15 @@ async function input(file, words) {
   return lastInput;
 }
 
+function tooLarge(name) {
+  const text = utf8(name);
+  const result = JSON.parse(pixmill.UTF8ToString(pixmill._pm_too_large(text)));
+  pixmill._pm_free(text);
+  return {result, transfer: []};
+}
+
 async function convert(request) {
+  if (request.file.size > pixmill._pm_max_file_bytes()) return tooLarge(request.name);
   const picture = await input(request.file, request.words);
   const data = picture.rgba || picture.bytes;
   const at = pixmill._pm_alloc(data.length);

@@ -90,6 +90,7 @@ const files = {
   gif: path.join(work, 'drawing.gif'),
   notPicture: path.join(work, 'notes.txt'),
   damaged: path.join(work, 'damaged.png'),
+  huge: path.join(work, 'huge.bmp'),
   large: path.join(work, 'large.jpg'),
 };
 // 256 x 192: a size every mode takes as it is, the MSX1 ones too.
@@ -98,6 +99,9 @@ fs.writeFileSync(files.png, png(256, 192, scene));
 execFileSync('convert', [files.png, '-resize', '320x240!', '-quality', '90', files.jpeg]);
 execFileSync('convert', [files.png, '-resize', '200x150!', '-colors', '64', files.gif]);
 fs.writeFileSync(files.notPicture, 'not a picture\n');
+// Past the largest file read, without taking the disk space (sparse).
+fs.writeFileSync(files.huge, 'BM');
+fs.truncateSync(files.huge, 257 * 1024 * 1024);
 fs.writeFileSync(files.damaged, Buffer.concat([fs.readFileSync(files.png).subarray(0, 60), Buffer.alloc(200, 0x5A)]));
 execFileSync('convert', ['-size', '4000x3000', 'gradient:#204080-#f0c020', '-quality', '85', files.large]);
 
@@ -297,10 +301,12 @@ try {
     check(state[0] === 'done' && state[1] === 1, `${name} converted`, state.join());
   }
 
-  // A file that is not a picture shows the command line's message, a
-  // damaged PNG the command line's words before the reason (the reason is
-  // the decoder's own), and the page goes on converting the others.
-  for (const [file, name, whole] of [[files.notPicture, 'notes.txt', true], [files.damaged, 'damaged.png', false]]) {
+  // A file that is not a picture and one too large to be read show the
+  // command line's message, a damaged PNG the command line's words before
+  // the reason (the decoder's own), and the page goes on with the others.
+  const refused = [[files.notPicture, 'notes.txt', true], [files.damaged, 'damaged.png', false],
+    [files.huge, 'huge.bmp', true]];
+  for (const [file, name, whole] of refused) {
     await addFile(page, file);
     await idle(page);
     const [state, shown] = await page.evaluate((name) => {
