@@ -1,6 +1,7 @@
 // A source's bytes to its outputs, shared by every front end.
 #include "batch/ConvertPicture.h"
 
+#include <array>
 #include <utility>
 
 #include "convert/Convert.h"
@@ -9,6 +10,7 @@
 #include "image/BmpDecode.h"
 #include "image/LoadPicture.h"
 #include "screenfile/TestBitmap.h"
+#include "screenfile/VideoMemory.h"
 
 std::string ReportLine(const std::string& name, const std::string& message, const std::string& note) {
     if (!message.empty()) return name + ": " + message;
@@ -46,6 +48,14 @@ ConvertedPicture ConvertLoadedPicture(const FilePicture& picture, const std::str
     // The test bitmap is the preview's area.
     converting.preview = engine.preview || request.testBitmap;
     const Conversion& conversion = result.conversion.emplace(Convert(options, picture.picture, converting));
+    if (conversion.uniqueTiles) {
+        // The tiles each third keeps tell how much of its pattern table is free.
+        const std::array<int, 3> tiles = TilesPerThird(BuildScreenImage(conversion));
+        const std::string count =
+            msg::Fill(msg::kNoteTiles, {std::to_string(tiles[0]), std::to_string(tiles[1]), std::to_string(tiles[2])});
+        result.note = result.note.empty() ? count : result.note + ", " + count;
+        result.line = ReportLine(name, result.message, result.note);
+    }
     if (request.screenFiles) result.files = BuildOutputs(name, conversion, request.settings);
     result.screenFiles = result.files.size();
     if (request.testBitmap)

@@ -47,7 +47,11 @@ const HelpLine kHelpLines[] = {
      msg::Mark("palette creation method %1 (default %2; %3: chosen by eye, with the dither in view)")},
     {"    --dither D", msg::Mark("%1 (default %2 with --mid-color, %3 without; a chosen dither replaces --mid-color)")},
     {"    --msx1-palette P", msg::Mark("the colours SCREEN 2, 3 and 4 assume: %1 (default: an MSX2's), %2 "
-                                       "(from the chip's voltages), %3 (a Toshiba chip, measured) or %4")},
+                                       "(from the chip's voltages), %3 (a Toshiba chip, measured), %4, or %5 (15 of "
+                                       "the 512 colours chosen for the picture and written into the file; MSX2 and "
+                                       "later)")},
+    {"    --tiles T", msg::Mark("SCREEN 2 and 4: %1 (default: a pattern for each cell) or %2 (cells of a third "
+                                "showing the same tile share one; the rest of the pattern table is left free)")},
     {"    --interlace", msg::Mark("interlaced SCREEN 6/7 pictures of up to 424 lines (default)")},
     {"    --no-interlace", msg::Mark("212 lines, each shown twice in the preview")},
     {"    --force-white", msg::Mark("force a white palette colour")},
@@ -102,8 +106,9 @@ std::vector<std::string> HelpWords(const std::string& option) {
     }
     if (option == "    --msx1-palette P") {
         const auto& c = kMsx1PaletteChoices.choices;
-        return {c[0].word, c[1].word, c[2].word, c[3].word};
+        return {c[0].word, c[1].word, c[2].word, c[3].word, c[4].word};
     }
+    if (option == "    --tiles T") return {kTileChoices.choices[0].word, kTileChoices.choices[1].word};
     if (option == "    --filter F") {
         return {kFilterChoices.choices[0].word, kFilterChoices.choices[1].word, kFilterChoices.choices[2].word,
                 kFilterChoices.choices[3].word};
@@ -122,8 +127,8 @@ std::vector<std::string> HelpWords(const std::string& option) {
 std::string HelpMeaning(const HelpLine& line) {
     if (line.meaning == nullptr) return FormatHelp();
     std::vector<std::string> words = HelpWords(line.words);
-    words.resize(4);
-    return msg::Fill(line.meaning, {words[0], words[1], words[2], words[3]});
+    words.resize(5);
+    return msg::Fill(line.meaning, {words[0], words[1], words[2], words[3], words[4]});
 }
 
 // The picture-input options that take a value: empty when name is one and
@@ -256,8 +261,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool isDither = name == "--dither";
         const bool isJobs = name == "-j" || name == "--jobs";
         const bool isMsx1Palette = name == "--msx1-palette";
+        const bool isTiles = name == "--tiles";
         if (!isScreen && !isColors && !isMethod && !isOutput && !isFolder && !isNames && !isFormat && !isLines &&
-            !isDither && !isJobs && !isMsx1Palette) {
+            !isDither && !isJobs && !isMsx1Palette && !isTiles) {
             return Fail(msg::Fill("unknown option: %1", arg));
         }
         std::string value;
@@ -276,6 +282,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (isMsx1Palette) {
             if (!ParseWord(value, kMsx1PaletteChoices, options.msx1Palette)) {
                 return Fail(msg::Fill("MSX1 palette must be %1, not %2", WordList(kMsx1PaletteChoices), value));
+            }
+        } else if (isTiles) {
+            if (!ParseWord(value, kTileChoices, options.tiles)) {
+                return Fail(msg::Fill("tiles must be %1, not %2", WordList(kTileChoices), value));
             }
         } else if (isMethod) {
             if (!ParseWord(value, kMethodChoices, options.method, true)) {

@@ -117,6 +117,7 @@ target_link_libraries(pixmill_screenfile PUBLIC pixmill_core)
 set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/Convert.cpp
   ${PIXMILL_ROOT}/convert/PatternModes.cpp
+  ${PIXMILL_ROOT}/convert/PatternPalette.cpp
   ${PIXMILL_ROOT}/convert/Screen8.cpp
   ${PIXMILL_ROOT}/convert/Weights.cpp
   ${PIXMILL_ROOT}/convert/dither/Dithering.cpp

@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+#include "convert/PatternPalette.h"
 #include "convert/dither/Dithering.h"
 #include "core/ScreenColors.h"
 
@@ -28,7 +29,7 @@ constexpr int kColours = 16;
 constexpr int kMaxBlock = 8;
 // How much a dithered mix's graininess counts against it, per unit of the
 // squared distance between its colours at an even mix.
-constexpr float kGrain = 0.3f;
+constexpr float kGrain = kBlockMixGrain;
 // Rounding may lift the bound of a mix cost a little above the cost itself.
 constexpr float kBoundMargin = 0.999f;
 
@@ -49,9 +50,8 @@ struct Ink {
 // The block walk's state: colour tables, candidates and the carried error.
 class BlockSearch {
    public:
-    BlockSearch(const ConvertOptions& options, const ModeFacts& mode, int width)
+    BlockSearch(const ConvertOptions& options, const ModeFacts& mode, const SlotColours& table, int width)
         : m_dither(options.DitherInUse()), m_errors(width) {
-        const SlotColours& table = Msx1Colours(options.msx1Palette);
         for (int k = kFirstColour; k < kColours; ++k) {
             m_ink[k].linear = LinearOf8Bit(table[k][0], table[k][1], table[k][2]);
             m_ink[k].lab = OkLabOf(m_ink[k].linear);
@@ -259,7 +259,12 @@ Conversion ConvertPatternMode(const ConvertOptions& options, const Picture& pict
     const ModeFacts& mode = Facts(options.mode);
     Conversion c = StartConversion(options.mode, false, picture, engine.preview);
     c.msx1Palette = options.msx1Palette;
-    BlockSearch search(options, mode, picture.Width());
+    c.uniqueTiles = options.tiles == TileSharing::Unique;
+    if (options.msx1Palette == Msx1Palette::Picture)
+        c.palette = ChoosePatternPalette(mode, options.DitherInUse() != Dither::None, picture);
+    const SlotColours table =
+        options.msx1Palette == Msx1Palette::Picture ? ColoursOfLevels(c.palette) : Msx1Colours(options.msx1Palette);
+    BlockSearch search(options, mode, table, picture.Width());
     for (int y = 0; y < c.height; ++y) search.Line(picture, y, mode.blockWidth, c.PlaneRow(y));
     return c;
 }

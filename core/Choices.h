@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/ConvertOptions.h"
-#include "core/ScreenColors.h"
 #include "core/Messages.h"
+#include "core/ScreenColors.h"
 
 template <typename T>
 struct Choice {
@@ -69,6 +69,12 @@ inline constexpr Choice<Msx1Palette> kMsx1Palettes[] = {
     {Msx1Palette::Tms9918, "tms9918", "TMS9918", -1},
     {Msx1Palette::Toshiba, "toshiba", "Toshiba", -1},
     {Msx1Palette::Classic, "classic", msg::Mark("Classic"), -1},
+    {Msx1Palette::Picture, "picture", msg::Mark("Chosen for the picture (MSX2)"), -1},
+};
+
+inline constexpr Choice<TileSharing> kTiles[] = {
+    {TileSharing::EachCell, "each", msg::Mark("A tile for each cell"), -1},
+    {TileSharing::Unique, "unique", msg::Mark("Identical tiles shared"), -1},
 };
 }  // namespace choice_tables
 
@@ -78,6 +84,7 @@ inline constexpr ChoiceSet<FitMode> kFitChoices = {"Fit", choice_tables::kFits};
 inline constexpr ChoiceSet<ScaleFilter> kFilterChoices = {"Filter", choice_tables::kFilters};
 inline constexpr ChoiceSet<Align> kAlignChoices = {"Align", choice_tables::kAligns};
 inline constexpr ChoiceSet<Msx1Palette> kMsx1PaletteChoices = {"Msx1Palette", choice_tables::kMsx1Palettes};
+inline constexpr ChoiceSet<TileSharing> kTileChoices = {"Tiles", choice_tables::kTiles};
 
 // The choice of a word; letter case is ignored where ignoreCase asks.
 template <typename T>

@@ -23,10 +23,13 @@ struct Conversion {
     int planeRows = 0;
     std::vector<uint8_t> plane;
 
-    // Palette levels of the 16 slots (SCREEN 5, 6 and 7).
+    // Palette levels of the 16 slots (SCREEN 5, 6 and 7; the pattern modes' chosen colours).
     PaletteLevels palette{};
-    // The fixed colours the pattern modes' colour numbers show.
+    // The fixed colours the pattern modes' colour numbers show; with
+    // Msx1Palette::Picture, palette holds the colours chosen for the picture.
     Msx1Palette msx1Palette = Msx1Palette::Msx2;
+    // SCREEN 2 and 4: cells of a third showing the same tile share its pattern.
+    bool uniqueTiles = false;
 
     // The picture's area of the preview: previewWidth x previewHeight
     // pixels, bytes blue, green, red, row 0 at the top.

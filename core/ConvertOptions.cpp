@@ -6,6 +6,9 @@
 #include "core/Messages.h"
 
 std::optional<std::string> Validate(const ConvertOptions& options) {
+    // Only pattern tables have cells to share.
+    if (options.tiles == TileSharing::Unique && Facts(options.mode).layout != VramLayout::PatternTables)
+        return msg::Fill(msg::kTilesModes, std::to_string(Facts(options.mode).number));
     const int n = options.colors;
     if (n == 0) return std::nullopt;
     int fewest = 0, most = 0;

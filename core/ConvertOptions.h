@@ -21,6 +21,11 @@ enum class PaletteMethod { A, B, C, D, E };
 // carry with intermediate colours on, none without.
 enum class Dither { FromMidColor, None, Carry, Floyd, Sierra, Bayer4, Bayer8 };
 
+// The tiles of SCREEN 2 and 4. EachCell: every cell of a third has a pattern
+// of its own. Unique: cells of a third with the same pattern and colours
+// share one, and the patterns left over are free (zero).
+enum class TileSharing { EachCell, Unique };
+
 struct ConvertOptions {
     ScreenMode mode = ScreenMode::Screen7;
     bool interlace = true;    // SCREEN 6 and 7: up to 424 lines over two pages
@@ -33,6 +38,7 @@ struct ConvertOptions {
     InputOptions input;  // how the source file becomes the picture
     Dither dither = Dither::FromMidColor;
     Msx1Palette msx1Palette = Msx1Palette::Msx2;  // the colours the pattern modes assume
+    TileSharing tiles = TileSharing::EachCell;    // SCREEN 2 and 4 only
 
     // The palette slots the mode in hand uses (0 in the fixed-colour modes).
     int ColorCount() const { return colors != 0 ? colors : Facts(mode).defaultColors; }

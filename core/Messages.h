@@ -57,10 +57,14 @@ inline constexpr const char* kNoteScaledMiddle = "scaled the middle %1 of %2 -> 
 inline constexpr const char* kNoteStretched = "stretched %1 -> %2";
 inline constexpr const char* kNotePadded = "padded %1 -> %2";
 inline constexpr const char* kNoteCentred = "centred on %1";
+// %1, %2, %3: the tiles each third of the screen uses.
+inline constexpr const char* kNoteTiles = "tiles a third: %1, %2, %3";
 // Options; %1 the count given (kModeColorCount: %1 the mode's number, %2
 // and %3 its fewest and most colours, %4 the count given).
 inline constexpr const char* kColorCountOutOfRange = "number of colours must be 2..16 (2..4 for SCREEN 6), not %1";
 inline constexpr const char* kModeColorCount = "SCREEN %1 shows %2..%3 colours, not %4";
+// %1 the mode's number.
+inline constexpr const char* kTilesModes = "shared tiles (--tiles unique) are for SCREEN 2 and 4, not SCREEN %1";
 // Batch run
 inline constexpr const char* kNoFiles = "please specify files";
 inline constexpr const char* kStopped = "stopped";

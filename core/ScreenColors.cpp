@@ -37,7 +37,7 @@ const SlotColours& Msx1Colours(Msx1Palette palette) {
         }
         return all;
     }();
-    return tables[static_cast<int>(palette)];
+    return tables[palette == Msx1Palette::Picture ? 0 : static_cast<int>(palette)];
 }
 
 SlotColours ColoursOfLevels(const PaletteLevels& levels) {

@@ -17,8 +17,12 @@ using SlotColours = std::array<std::array<uint8_t, 3>, 16>;
 // Msx2: an MSX2's default palette, what it shows in the pattern modes before
 // a palette is set. Tms9918: computed from the chip's output voltages.
 // Toshiba: a Toshiba chip, measured. Classic: the table older tools use.
-enum class Msx1Palette { Msx2, Tms9918, Toshiba, Classic };
+// Picture: 15 of the 512 MSX2 colours chosen for the picture, written into
+// the file's palette table (an MSX2 or later shows them).
+enum class Msx1Palette { Msx2, Tms9918, Toshiba, Classic, Picture };
 
+// The fixed colours of a table; Picture, whose colours come with the
+// conversion, gives the MSX2 default ones.
 const SlotColours& Msx1Colours(Msx1Palette palette);
 
 // Palette level 0..7 to 0..255 (0, 36, 72, 109, 145, 182, 218, 255).

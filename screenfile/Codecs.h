@@ -11,6 +11,9 @@ const LayoutCodec& YjkLayoutCodec();
 const LayoutCodec& PatternLayoutCodec();
 const LayoutCodec& BlockLayoutCodec();
 
+// Palette slots 0..count-1 as register bytes 0RRR0BBB, 00000GGG.
+std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count);
+
 // The widest line of any mode, in bytes.
 inline constexpr int kMaxLineBytes = 256;
 

@@ -67,6 +67,7 @@ std::string Summary(const ScreenImage& image, int limit) {
             text += std::string(t == 0 ? ": " : "; ") + table.name + " " + std::to_string(table.bytes) + " bytes at " +
                     address;
         }
+        if (!image.palette.empty()) text += "; palette: 16 slots of two register bytes (0RRR0BBB, 00000GGG)";
         return text;
     }
     std::string text = "SCREEN " + std::to_string(facts.number) + ", " + std::to_string(facts.lineWidth) +
@@ -92,8 +93,7 @@ std::vector<Block> Blocks(const ScreenImage& image, int lines, const std::string
     for (int t = 0; t < facts.tableCount; ++t) {
         blocks.push_back({symbol + "_" + facts.tables[t].name, TableBytes(image, facts.tables[t])});
     }
-    if (facts.tableCount != 0) return blocks;
-    for (size_t page = 0; page < image.pages.size(); ++page) {
+    for (size_t page = 0; facts.tableCount == 0 && page < image.pages.size(); ++page) {
         blocks.push_back({symbol + (page == 0 ? "_pixels" : "_page1_pixels"), PagePixels(image, page, lines)});
     }
     if (!image.palette.empty()) blocks.push_back({symbol + "_palette", RawPalette(image)});

@@ -11,7 +11,9 @@ std::vector<std::vector<uint8_t>> BsaveImages(const ScreenImage& image) {
     std::vector<std::vector<uint8_t>> files;
     for (const std::vector<uint8_t>& vram : image.pages) {
         // The end address is a 16-bit field: a whole 64 KiB page stops one byte short.
-        const int end = facts.PageEndsWithPicture() ? BytePerPixelEndAddress(image.pictureLines[0]) : facts.endAddress;
+        // SCREEN 3's pages run past its tables when they carry a palette.
+        const int end = facts.PageEndsWithPicture() ? BytePerPixelEndAddress(image.pictureLines[0])
+                                                    : std::max(facts.endAddress, static_cast<int>(vram.size()) - 1);
         std::vector<uint8_t> file(kBsaveHeaderBytes + static_cast<size_t>(end) + 1);
         file[0] = 0xFE;
         WriteLe16(&file[1], 0x0000);

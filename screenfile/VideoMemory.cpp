@@ -42,7 +42,8 @@ constexpr CodecEntry kCodecs[] = {
     {VramLayout::BlockColour, &BlockLayoutCodec},
 };
 
-// Palette slots 0..count-1 as register bytes 0RRR0BBB, 00000GGG.
+}  // namespace
+
 std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count) {
     std::vector<uint8_t> table(2 * static_cast<size_t>(count));
     for (int c = 0; c < count; ++c) {
@@ -51,8 +52,6 @@ std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count) {
     }
     return table;
 }
-
-}  // namespace
 
 const LayoutCodec& CodecOf(VramLayout layout) {
     for (const CodecEntry& entry : kCodecs) {
@@ -155,7 +154,8 @@ void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& lev
 }
 
 SlotColours ShownColours(const Conversion& c) {
-    return Facts(c.mode).UsesMsx1Colours() ? Msx1Colours(c.msx1Palette) : ColoursOfLevels(c.palette);
+    return Facts(c.mode).UsesMsx1Colours() && c.msx1Palette != Msx1Palette::Picture ? Msx1Colours(c.msx1Palette)
+                                                                                    : ColoursOfLevels(c.palette);
 }
 
 bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const PaletteLevels& levels,

@@ -5,6 +5,7 @@
 // the pages hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -81,6 +82,10 @@ bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int 
 // The same with the colours pixels name given whole: the MSX1 modes' fixed colours.
 bool DecodeScreen(const ModeFacts& mode, const std::vector<uint8_t>* pages, int pageCount, const SlotColours& colours,
                   ViewPicture& picture);
+
+// SCREEN 2 and 4: the patterns each third of the screen uses (its highest
+// name and one), as its name table says; zeros in the other modes.
+std::array<int, 3> TilesPerThird(const ScreenImage& image);
 
 // The colours a conversion's pixels name: its palette, or the MSX1 table it chose.
 SlotColours ShownColours(const Conversion& conversion);

@@ -46,7 +46,8 @@ std::vector<Bin> GatherBins(const Picture& picture, int bits) {
     return bins;
 }
 
-// OKLab of the 512 colour codes, as the screen shows them.
+}  // namespace
+
 const std::array<OkLab, kColorCodes>& CodeLabs() {
     static const std::array<OkLab, kColorCodes> labs = [] {
         std::array<OkLab, kColorCodes> t{};
@@ -58,6 +59,8 @@ const std::array<OkLab, kColorCodes>& CodeLabs() {
     }();
     return labs;
 }
+
+namespace {
 
 int NearestCode(const OkLab& lab) {
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();

@@ -4,6 +4,10 @@
 // their mixes can show once dithered.
 #pragma once
 
+#include <array>
+
+#include "convert/dither/Perceptual.h"
+#include "convert/palette/CodeTables.h"
 #include "core/Picture.h"
 #include "core/ScreenColors.h"
 
@@ -16,3 +20,6 @@ struct PerceptualPaletteJob {
 
 // Levels of slots 0..n-1, the free ones in rising lightness; slots n..15 are 0.
 PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job);
+
+// OKLab of the 512 colour codes, as the screen shows them.
+const std::array<OkLab, kColorCodes>& CodeLabs();
