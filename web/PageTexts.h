@@ -12,6 +12,7 @@ inline constexpr const char* kMethod = msg::Mark("Method");
 inline constexpr const char* kDither = msg::Mark("Dither");
 inline constexpr const char* kColours = msg::Mark("Colours");
 inline constexpr const char* kMsx1Palette = msg::Mark("MSX1 palette");
+inline constexpr const char* kTileSharing = msg::Mark("Tile sharing");
 inline constexpr const char* kFit = msg::Mark("Fit");
 inline constexpr const char* kFilter = msg::Mark("Filter");
 inline constexpr const char* kAlign = msg::Mark("Align");

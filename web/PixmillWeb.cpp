@@ -71,7 +71,8 @@ std::string ModesJson() {
                 ",\"caption\":" + Quoted("SCREEN " + ModeWord(f.mode)) +
                 ",\"minColors\":" + std::to_string(f.minColors) + ",\"maxColors\":" + std::to_string(f.maxColors) +
                 ",\"defaultColors\":" + std::to_string(f.defaultColors) + ",\"interlace\":" + Bool(f.usesInterlace) +
-                ",\"paletteOptions\":" + Bool(f.usesPaletteOptions) + ",\"msx1\":" + Bool(f.UsesMsx1Colours()) + "}";
+                ",\"paletteOptions\":" + Bool(f.usesPaletteOptions) + ",\"msx1\":" + Bool(f.UsesMsx1Colours()) +
+                ",\"tiles\":" + Bool(f.layout == VramLayout::PatternTables) + "}";
     }
     return json + "]";
 }
@@ -190,8 +191,10 @@ std::vector<uint8_t> SourceAtPreviewSize(const Picture& picture, const Conversio
 
 std::string PaletteJson(const Conversion& c) {
     const ModeFacts& f = Facts(c.mode);
+    // The MSX1 modes show fixed colours, unless 15 were chosen for the picture.
+    const bool chosen = f.UsesMsx1Colours() && c.msx1Palette == Msx1Palette::Picture;
     std::string json;
-    if (f.UsesMsx1Colours()) {
+    if (f.UsesMsx1Colours() && !chosen) {
         const SlotColours& colours = Msx1Colours(c.msx1Palette);
         json = "\"colours\":[";
         for (size_t i = 0; i < colours.size(); ++i) {
@@ -200,11 +203,12 @@ std::string PaletteJson(const Conversion& c) {
         }
         return json + "],\"levels\":null";
     }
-    if (f.writtenSlots == 0) return "\"colours\":null,\"levels\":null";
+    const int slots = chosen ? 16 : f.writtenSlots;
+    if (slots == 0) return "\"colours\":null,\"levels\":null";
     const SlotColours colours = ColoursOfLevels(c.palette);
     std::string levels = "\"levels\":[";
     json = "\"colours\":[";
-    for (int i = 0; i < f.writtenSlots; ++i) {
+    for (int i = 0; i < slots; ++i) {
         const auto& l = c.palette[static_cast<size_t>(i)];
         const auto& k = colours[static_cast<size_t>(i)];
         levels += std::string(i ? "," : "") + "[" + std::to_string(l[0]) + "," + std::to_string(l[1]) + "," +
@@ -278,6 +282,7 @@ EMSCRIPTEN_KEEPALIVE const char* pm_tables() {
            ChoiceJson("--method", page::kMethod, kMethodChoices, start.method) + "," +
            ChoiceJson("--dither", page::kDither, kDitherChoices, start.dither) + "," +
            ChoiceJson("--msx1-palette", page::kMsx1Palette, kMsx1PaletteChoices, start.msx1Palette) + "," +
+           ChoiceJson("--tiles", page::kTileSharing, kTileChoices, start.tiles) + "," +
            ChoiceJson("--fit", page::kFit, kFitChoices, start.input.fit) + "," +
            ChoiceJson("--filter", page::kFilter, kFilterChoices, start.input.filter) + "," +
            ChoiceJson("--align", page::kAlign, kAlignChoices, start.input.align) + "," +

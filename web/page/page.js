@@ -171,6 +171,7 @@ function fitControlsToMode() {
   for (const flag of ['--method', '--force-white', '--tile', '--black0']) show(flag, mode.paletteOptions);
   show('--interlace', mode.interlace);
   show('--msx1-palette', mode.msx1);
+  show('--tiles', mode.tiles);
   const format = state.tables.choices.find((c) => c.flag === '--format');
   const takesLines = format.values.find((v) => v.word === controls['--format'].value).takesLines;
   show('--lines', takesLines);

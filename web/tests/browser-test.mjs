@@ -277,6 +277,17 @@ try {
     cliOutputs(files.classic, ['-s', '5', '--dither', 'floyd', '-m', 'E', '--names', 'msx', '--test-bmp']).outputs,
     'scene.bmp with a dither, method E, MSX names and the test bitmap');
   await page.click('[id="opt--test-bmp"]');
+  // SCREEN 2 with its tiles shared and 15 colours chosen for the picture.
+  await setOption(page, '--screen', '2');
+  await setOption(page, '--tiles', 'unique');
+  await setOption(page, '--msx1-palette', 'picture');
+  await idle(page);
+  sameFiles(await downloads(page, 'scene.bmp'),
+    cliOutputs(files.classic, ['-s', '2', '--dither', 'floyd', '--tiles', 'unique', '--msx1-palette', 'picture']).outputs,
+    'scene.bmp in SCREEN 2 with shared tiles and its own colours');
+  await setOption(page, '--tiles', 'each');
+  await setOption(page, '--msx1-palette', 'msx2');
+  await setOption(page, '--screen', '5');
   await setOption(page, '--dither', 'none');
   await setOption(page, '--method', 'A');
   await setOption(page, '--names', 'classic');
