@@ -7,6 +7,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 ARM64_BUILD ?= build-arm64
+# The page: its static folder and the emscripten build tree that makes it.
+WEB_BUILD ?= build-web
+WEB_TREE ?= build-web-cmake
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 3600
@@ -15,12 +19,12 @@ PREFIX ?= /usr/local
 # The package set `deps` installs: run, or test for the targets below that test or measure.
 DEPS_SET ?= run
 
-.PHONY: run install test test-tsan test-arm64 deps build build-asan build-tsan build-arm64 bench bench-process quality fuzz sample format clean
+.PHONY: run install test test-tsan test-arm64 test-web web web-run deps build build-asan build-tsan build-arm64 bench bench-process quality fuzz sample format clean
 
 deps:
 	@tools/install-deps.sh $(DEPS_SET)
 
-test test-tsan test-arm64 build-asan build-tsan build-arm64 bench quality bench-process fuzz: DEPS_SET = test
+test test-tsan test-arm64 test-web build-asan build-tsan build-arm64 bench quality bench-process fuzz: DEPS_SET = test
 
 # The two programs, the man page, the message catalogues, the desktop entry and
 # the icons under PREFIX; `make install DESTDIR=/tmp/stage` stages them.
@@ -57,6 +61,23 @@ build-arm64: deps
 test-arm64: build-arm64
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 
+# The page: the core compiled to WebAssembly with the page's files, one static
+# folder for any web server. emcc's JavaScript tools need Debian's node modules.
+web:
+	@tools/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_TREE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DPIXMILL_WEB_OUTPUT=$(abspath $(WEB_BUILD)) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_TREE) -j $(JOBS)
+	@echo "The page: $(WEB_BUILD)/ (make web-run serves it)"
+
+web-run: web
+	@echo "pixmill in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD) && exec python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page in chromium headless against the command line of $(BUILD).
+test-web: build web
+	node web/tests/browser-test.mjs $(WEB_BUILD) $(BUILD)/pixmill-cli
+
 # Converts a sample picture with the command line and says where the output is.
 sample: build
 	tools/sample-picture.sh $(SAMPLE_DIR)/wizard.bmp 256x212
@@ -79,6 +100,7 @@ test: build build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-tsan
 	$(MAKE) --no-print-directory test-arm64
+	$(MAKE) --no-print-directory test-web
 	@if [[ -x fuzz/run.sh ]]; then fuzz/run.sh $(FUZZ_SECONDS); fi
 
 bench: build
@@ -101,4 +123,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(ARM64_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(ARM64_BUILD) build-fuzz $(WEB_BUILD) $(WEB_TREE)

@@ -27,6 +27,29 @@ target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
 # decoders of every format over Debian's libraries, and the fitting to a
 # mode with zimg (its bicubic filters) and stb_image_resize (a header-only
 # library: its box filter).
+# PIXMILL_BROWSER: the build for the page (web/): the browser decodes PNG,
+# JPEG and GIF itself, so only the bitmap reader is ours, and the cubics
+# come from stb_image_resize, zimg not being built for it. (The usual
+# build's lines below are left unindented in the else branch.)
+if(PIXMILL_BROWSER)
+  # The header alone is reached through a folder of its own: the host's
+  # include folder would put its C library before the compiler's.
+  find_path(PIXMILL_STB_HOST_DIR stb/stb_image_resize.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(PIXMILL_STB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/stb-include)
+  file(MAKE_DIRECTORY ${PIXMILL_STB_INCLUDE_DIR})
+  file(CREATE_LINK ${PIXMILL_STB_HOST_DIR}/stb ${PIXMILL_STB_INCLUDE_DIR}/stb SYMBOLIC)
+  add_library(pixmill_image STATIC
+    ${PIXMILL_ROOT}/image/BmpDecode.cpp
+    ${PIXMILL_ROOT}/image/BmpRead.cpp
+    ${PIXMILL_ROOT}/image/BrowserDecoders.cpp
+    ${PIXMILL_ROOT}/image/DecodeImage.cpp
+    ${PIXMILL_ROOT}/image/FitPicture.cpp
+    ${PIXMILL_ROOT}/image/LinearResizeStb.cpp
+    ${PIXMILL_ROOT}/image/LoadPicture.cpp
+    ${PIXMILL_ROOT}/image/MemoryBudget.cpp)
+  target_link_libraries(pixmill_image PUBLIC pixmill_core)
+  target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR})
+else()
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
@@ -69,6 +92,7 @@ add_library(pixmill_image STATIC
 target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS}
   ${PIXMILL_ZIMG_LIBS})
 target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR} ${PIXMILL_ZIMG_INCLUDE_DIR})
+endif()
 # The linear-light curve and the fitting reach bytes too (see pixmill_convert).
 target_compile_options(pixmill_image PRIVATE -ffp-contract=off)
 

@@ -2,13 +2,13 @@
 # Installs the Debian packages pixmill needs, when missing: `run` the set that
 # building, installing and running it need (make run, make install), `test`
 # that set and what only the tests, benchmarks, fuzzing and the ARM build
-# need (make test; the default).
-# Usage: install-deps.sh [run|test]
+# need (make test; the default), `web` what building the page needs (make web).
+# Usage: install-deps.sh [run|test|web]
 set -euo pipefail
 set_name=${1:-test}
 case $set_name in
-  run | test) ;;
-  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+  run | test | web) ;;
+  *) echo "usage: install-deps.sh [run|test|web]" >&2; exit 2 ;;
 esac
 
 packages=(
@@ -33,10 +33,23 @@ test_packages=(
   linux-perf time bc                               # the whole-process benchmark (make bench-process)
   g++-aarch64-linux-gnu qemu-user-static           # the 64-bit ARM build and running its tests
 )
+# The page (make web): the core compiled to WebAssembly; the browser tests
+# (make test-web) add chromium and the npm packages of web/tests.
+web_packages=(
+  make cmake ninja-build gettext libstb-dev        # build, the catalogue, the scaling header
+  emscripten                                       # the core compiled to WebAssembly
+)
+browser_test_packages=(
+  chromium                                         # the page's tests, in the browser headless
+)
 # 64-bit ARM libraries the cross build links (the arm64 architecture is added first).
 arm64_packages=(libpng-dev:arm64 zlib1g-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64 libzimg-dev:arm64)
 if [[ $set_name == test ]]; then
-  packages+=("${test_packages[@]}" "${arm64_packages[@]}")
+  packages+=("${test_packages[@]}" "${arm64_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}")
+  # npm drives the browser tests; a Node.js from elsewhere brings its own.
+  command -v npm >/dev/null || packages+=(npm)
+elif [[ $set_name == web ]]; then
+  packages=("${web_packages[@]}")
 fi
 
 missing=()
@@ -69,4 +82,13 @@ if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
     echo 'ja_JP.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   "${sudo[@]}" locale-gen >/dev/null
+fi
+
+# The browser tests' npm packages (puppeteer-core, exactly as the lock file says).
+if [[ $set_name == test ]]; then
+  tests=$(cd "$(dirname "$0")/../web/tests" && pwd)
+  if [[ ! -d $tests/node_modules || $tests/package-lock.json -nt $tests/node_modules ]]; then
+    echo "Installing the browser tests' npm packages"
+    (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 fi
