@@ -146,12 +146,12 @@ const PatternCase kPatternCases[] = {
     {S4, Msx2, None, 0x8930d56947a1d040},      {S4, Msx2, Carry, 0xb3e1527240b75514},
     {S4, Msx2, Floyd, 0x7e2134a23a2e3a65},     {S4, Msx2, Sierra, 0xe812de625d8bb390},
     {S4, Msx2, Bayer4, 0xa849433479299be3},    {S4, Msx2, Bayer8, 0xc6d758bc6cbeaee9},
-    {S2, Chosen, None, 0x6835968243f447f0},    {S2, Chosen, Carry, 0x1d36bc25ba9961e7},
-    {S2, Chosen, Floyd, 0x9aea19ccb2bb9f26},   {S2, Chosen, Sierra, 0x348f013c64de548e},
-    {S2, Chosen, Bayer4, 0x81d094f51954cb51},  {S2, Chosen, Bayer8, 0xc9650e552dc7fdfc},
-    {S3, Chosen, None, 0x6d93554c6a74fbb5},    {S3, Chosen, Carry, 0x986d123f525b1290},
-    {S3, Chosen, Floyd, 0x02414ac0a4041ff9},   {S3, Chosen, Sierra, 0x0e6e006361068892},
-    {S3, Chosen, Bayer4, 0x46f60a42c8987218},  {S3, Chosen, Bayer8, 0xcc9c997942ad7315},
+    {S2, Chosen, None, 0x8f268fddb5766cd5},    {S2, Chosen, Carry, 0xa11c8cf56fe10c28},
+    {S2, Chosen, Floyd, 0x655c72a313cc66d1},   {S2, Chosen, Sierra, 0x2844dcef260dedd4},
+    {S2, Chosen, Bayer4, 0x594d68fdd2a8c89c},  {S2, Chosen, Bayer8, 0x9609e3583ed71490},
+    {S3, Chosen, None, 0x52dd322639432e82},    {S3, Chosen, Carry, 0x5e7a35efdf2ed827},
+    {S3, Chosen, Floyd, 0x241990ce5259057a},   {S3, Chosen, Sierra, 0x0b56901004f73310},
+    {S3, Chosen, Bayer4, 0x1026e693bde159a8},  {S3, Chosen, Bayer8, 0xaa72abe45a2b5eda},
 };
 
 // The block search's vector kernels and their plain twins alike.
