@@ -154,12 +154,9 @@ std::string SetSwitch(CommandLine& line, const std::string&, const std::string&)
 }
 
 std::string SetBackground(CommandLine& line, const std::string& value, const std::string&) {
-    // RRGGBB, a leading '#' allowed.
-    const std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
-    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return msg::Fill("background must be a colour RRGGBB in hexadecimal, not %1", value);
-    for (int c = 0; c < 3; ++c)
-        line.options.input.background[c] = static_cast<uint8_t>(std::stoi(hex.substr(2 * c, 2), nullptr, 16));
+    const std::optional<std::array<uint8_t, 3>> colour = ParseBackground(value);
+    if (!colour) return msg::Fill("background must be a colour RRGGBB in hexadecimal, not %1", value);
+    line.options.input.background = *colour;
     return std::string();
 }
 
