@@ -22,9 +22,13 @@ using fuzzchecks::Require;
 
 namespace {
 
-size_t ScreenFileSize(ScreenMode mode, int h) {
-    const ModeFacts& facts = Facts(mode);
-    const int end = facts.PageEndsWithPicture() ? BytePerPixelEndAddress(h) : facts.endAddress;
+// A palette chosen for a SCREEN 3 picture lies past its tables, so its file
+// runs on to the palette's end.
+size_t ScreenFileSize(const Conversion& c) {
+    const ModeFacts& facts = Facts(c.mode);
+    int end = facts.PageEndsWithPicture() ? BytePerPixelEndAddress(c.height) : facts.endAddress;
+    if (c.msx1Palette == Msx1Palette::Picture && !facts.PageEndsWithPicture())
+        end = std::max(end, facts.paletteAddress + 2 * facts.paletteSlots - 1);
     return kBsaveHeaderBytes + static_cast<size_t>(end) + 1;
 }
 
@@ -109,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<ScreenFile> files = BuildScreenFiles(c);
     Require(files.size() == (c.interlace ? 2u : 1u), "an interlaced picture has two pages");
     for (const ScreenFile& file : files) {
-        Require(file.bytes.size() == ScreenFileSize(options.mode, c.height), "a screen file has its mode's size");
+        Require(file.bytes.size() == ScreenFileSize(c), "a screen file has its mode's size");
     }
     Require(BuildTestBitmap(c).size() == kBmpHeaderBytes + c.preview.size(), "the test bitmap is the preview area");
     return 0;
