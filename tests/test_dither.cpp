@@ -254,8 +254,6 @@ TEST(Dither, GreyPicturesStayGrey) {
     for (ScreenMode mode : kScreenModes) {
         const bool yjk = Facts(mode).family == ModeFamily::Yjk;
         for (Dither dither : kNewDithers) {
-            // The ordered patterns pick each group's luminances without the chroma in view.
-            if (yjk && IsOrdered(dither)) continue;
             for (bool tile : {false, true}) {
                 if (tile && Facts(mode).family != ModeFamily::Palette) continue;  // tiles are the palette modes'
                 ConvertOptions o = Options(mode, PaletteMethod::E, dither);

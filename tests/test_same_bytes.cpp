@@ -85,9 +85,9 @@ const Case kCases[] = {
     {S8, A, None, 0x5cc17c3206411367},    {S8, A, Carry, 0xb4c3f1c04561ff3a},   {S8, A, Floyd, 0x43a8103cb3bb860a},
     {S8, A, Sierra, 0xf92532a8b4c7c9cc},  {S8, A, Bayer4, 0x71a233d48c8bd2c3},  {S8, A, Bayer8, 0x1708addc39523286},
     {S10, A, None, 0xaa0f7a223357c6d1},   {S10, A, Carry, 0x7c1d2412aa421ddf},  {S10, A, Floyd, 0x8c2e4412be52c2d1},
-    {S10, A, Sierra, 0xbe9df740583dc2ad}, {S10, A, Bayer4, 0xd80f5d3b493a8546}, {S10, A, Bayer8, 0x25eefa0a55ef99aa},
+    {S10, A, Sierra, 0xbe9df740583dc2ad}, {S10, A, Bayer4, 0xe97ff139491804b3}, {S10, A, Bayer8, 0x543ae4b02575fec3},
     {S12, A, None, 0xd60126b2f99d6420},   {S12, A, Carry, 0xda2ae27a0d187d99},  {S12, A, Floyd, 0x0190db1f880f631c},
-    {S12, A, Sierra, 0xf072944664b45772}, {S12, A, Bayer4, 0x1789deb2ec65a976}, {S12, A, Bayer8, 0x3d7803856154e2fe},
+    {S12, A, Sierra, 0xf072944664b45772}, {S12, A, Bayer4, 0xb8e9afa4faf13a68}, {S12, A, Bayer8, 0x44d515e6435a3a17},
 };
 
 TEST(SameBytes, MethodsAndDithersInEveryMode) {

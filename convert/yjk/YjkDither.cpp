@@ -106,6 +106,9 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
     const bool diffuse = IsErrorDiffusion(job.dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
     ErrorRows errors(w);
+    // The tint each grey group's mix missed by, made up by the grey group
+    // below it: the finest way an ordered pattern's groups can mix to grey.
+    std::vector<LinearRgb> tintBelow(static_cast<size_t>(w / 4) + 1);
     for (int y = 0; y < h; ++y) {
         const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
         const int firstGroup = walk.step > 0 ? 0 : w - 4;
@@ -128,6 +131,40 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                 mean.g += start[s].g / 4;
                 mean.b += start[s].b / 4;
             }
+            // The luminance the ordered pattern gives pixel s with (j, k): between
+            // those on either side of its own, by its share of the way up in linear light.
+            auto orderedLuma = [&](int s, int j, int k) {
+                const LinearRgb& c = source[s];
+                const float want = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+                int lo = 0;
+                while (lo + step < 32 && colours.luminance[YjkColours::Index(lo + step, j, k)] <= want) lo += step;
+                if (lo + step < 32) {
+                    const float a = colours.luminance[YjkColours::Index(lo, j, k)];
+                    const float b = colours.luminance[YjkColours::Index(lo + step, j, k)];
+                    if (b > a && (want - a) / (b - a) > OrderedThreshold(job.dither, y, column[s])) return lo + step;
+                }
+                return lo;
+            };
+            // What the group's four pixels mix to in linear light with (j, k) and the pattern's luminances.
+            auto orderedMix = [&](int j, int k) {
+                LinearRgb mix{};
+                for (int s = 0; s < 4; ++s) {
+                    const LinearRgb& c = colours.linear[YjkColours::Index(orderedLuma(s, j, k), j, k)];
+                    mix.r += c.r / 4;
+                    mix.g += c.g / 4;
+                    mix.b += c.b / 4;
+                }
+                return mix;
+            };
+            // A grey group under an ordered pattern is judged by what its four
+            // pixels mix to with the luminances the pattern gives them: no (J, K)
+            // is grey at every luminance, and nearest luminances hide the tint the
+            // pattern's steps then show.
+            const float neutrality = diffuse ? 0.0f : Neutrality(OkLabOf(mean));
+            LinearRgb& tintCarried = tintBelow[static_cast<size_t>(gx / 4)];
+            if (neutrality == 0) tintCarried = {};
+            const LinearRgb meanWanted = {mean.r + tintCarried.r, mean.g + tintCarried.g, mean.b + tintCarried.b};
+            const OkLab wantMean = OkLabOf(meanWanted);
             float bestCost = std::numeric_limits<float>::max();
             int bestJ = 0, bestK = 0, bestLuma[4] = {0, 0, 0, 0};
             // Judges (j, k): its four pixels in walking order, the error passed between them.
@@ -135,7 +172,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                 LinearRgb carried[4] = {start[0], start[1], start[2], start[3]};
                 float cost = 0;
                 int luma[4];
-                for (int s = 0; s < 4 && cost < bestCost; ++s) {
+                for (int s = 0; s < 4 && (1 - neutrality) * cost < bestCost; ++s) {
                     const LinearRgb target = Carried(carried[s], {});
                     const OkLab want = OkLabOf(target);
                     luma[s] = NearestLuma(colours, j, k, want, lumaEstimate[s], step);
@@ -153,6 +190,11 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                         to.b += error.b * tap.weight;
                     }
                 }
+                if (neutrality > 0) {
+                    const OkLab got = OkLabOf(orderedMix(j, k));
+                    const float dl = wantMean.l - got.l, da = wantMean.a - got.a, db = wantMean.b - got.b;
+                    cost = (1 - neutrality) * cost + neutrality * (dl * dl + kChromaWeight * (da * da + db * db));
+                }
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestJ = j;
@@ -168,6 +210,11 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                 for (int k = k0 - kChromaReach; k <= k0 + kChromaReach; ++k) tryPair(j, k);
             }
 
+            if (neutrality > 0) {
+                const LinearRgb miss = Difference(meanWanted, orderedMix(bestJ, bestK));
+                const float l = 0.2126f * miss.r + 0.7152f * miss.g + 0.0722f * miss.b;
+                tintCarried = {miss.r - l, miss.g - l, miss.b - l};
+            }
             int lumaByColumn[4];
             for (int s = 0; s < 4; ++s) {
                 int l = bestLuma[s];
@@ -176,19 +223,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                     errors.Spread(taps, column[s], walk.step,
                                   PassedOn(Difference(target, colours.linear[YjkColours::Index(l, bestJ, bestK)])));
                 } else {
-                    // Between the luminances on either side of the pixel's own, by its
-                    // share of the way up in linear light.
-                    const LinearRgb& c = source[s];
-                    const float want = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-                    int lo = 0;
-                    while (lo + step < 32 && colours.luminance[YjkColours::Index(lo + step, bestJ, bestK)] <= want)
-                        lo += step;
-                    l = lo;
-                    if (lo + step < 32) {
-                        const float a = colours.luminance[YjkColours::Index(lo, bestJ, bestK)];
-                        const float b = colours.luminance[YjkColours::Index(lo + step, bestJ, bestK)];
-                        if (b > a && (want - a) / (b - a) > OrderedThreshold(job.dither, y, column[s])) l = lo + step;
-                    }
+                    l = orderedLuma(s, bestJ, bestK);
                 }
                 lumaByColumn[column[s] - gx] = l;
             }
