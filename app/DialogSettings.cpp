@@ -120,13 +120,10 @@ void CPixmillDlg::LoadSettings() {
     CheckPair(m_interlaceOn, m_interlaceOff, o.interlace);
     CheckPair(m_forceWhiteYes, m_forceWhiteNo, o.forceWhite);
     CheckPair(m_midColorOn, m_midColorOff, o.midColor);
-    CheckPair(m_tileOn, m_tileOff, o.tile);
     CheckPair(m_black0Yes, m_black0No, o.color0Black);
     CheckPair(m_bmpOutYes, m_bmpOutNo, testBitmap);
     m_classicInput.SetCheck(o.input.classic ? BST_CHECKED : BST_UNCHECKED);
-    CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
-    for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
-    m_dither.SetCurSel(static_cast<int>(&ChoiceOf(kDitherChoices, o.dither) - kDitherChoices.choices.data()));
+    ShowPaletteChoices();
     for (const ModeButton& button : kModeButtons) {
         if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(button.id)))
             radio->SetCheck(button.mode == o.mode ? BST_CHECKED : BST_UNCHECKED);
@@ -134,6 +131,14 @@ void CPixmillDlg::LoadSettings() {
     m_colorCount.SetCurSel((o.colors != 0 ? o.colors : Facts(countMode).defaultColors) - 2);
     ShowChoices();
     ShowModeControls();
+}
+
+void CPixmillDlg::ShowPaletteChoices() {
+    const ConvertOptions& o = m_options;
+    CheckPair(m_tileOn, m_tileOff, o.tile);
+    CButton* const methods[] = {&m_methodA, &m_methodB, &m_methodC, &m_methodD, &m_methodE};
+    for (int i = 0; i < 5; ++i) methods[i]->SetCheck(static_cast<int>(o.method) == i ? BST_CHECKED : BST_UNCHECKED);
+    m_dither.SetCurSel(static_cast<int>(&ChoiceOf(kDitherChoices, o.dither) - kDitherChoices.choices.data()));
 }
 
 void CPixmillDlg::SaveSettings() {

@@ -299,7 +299,7 @@ void CPixmillDlg::EnableRunControls(bool enable) {
         IDC_DITHER,        IDC_BMP_OUT_NO,     IDC_BMP_OUT_YES,     IDC_CLASSIC_INPUT, IDC_KEEP_GOING,
         IDC_OPEN,          IDC_CLEAR,          IDC_MSX1_PALETTE,    IDC_FIT,           IDC_FILTER,
         IDC_ALIGN,         IDC_BACKGROUND,     IDC_OUT_BESIDE,      IDC_OUT_FOLDER,    IDC_CHOOSE_FOLDER,
-        IDC_NAMES,         IDC_FORMAT,         IDC_SAVE_AS,         IDC_TILE_SHARING};
+        IDC_NAMES,         IDC_FORMAT,         IDC_SAVE_AS,         IDC_TILE_SHARING,  IDC_BEST};
     for (int id : kRunControls) GetDlgItem(id)->EnableWindow(enable);
     DragAcceptFiles(enable);
     // Back from a run, the mode greys what it does not use again.

@@ -159,6 +159,13 @@ void CPixmillDlg::OnDitherChange() {
     RefreshPreview();
 }
 
+void CPixmillDlg::OnBest() {
+    // A preset, not a lock: nothing counts as given, and a later click changes any of it.
+    ApplyBestSet(m_options, GivenOptions{});
+    ShowPaletteChoices();
+    RefreshPreview();
+}
+
 void CPixmillDlg::OnClassicInputClicked() {
     m_options.input.classic = m_classicInput.GetCheck() == BST_CHECKED;
     RefreshPreview();
@@ -196,6 +203,8 @@ void CPixmillDlg::ShowModeControls() {
     for (int id : kPaletteControls) enable(id, facts.usesPaletteOptions, PaletteControlsUnused(facts));
     enable(IDC_MSX1_PALETTE, facts.UsesMsx1Colours(),
            msg::Fill("Not used in SCREEN %1: only SCREEN 2, 3 and 4 take the MSX1 colours", number));
+    enable(IDC_BEST, HasBestSet(m_options.mode),
+           msg::Fill("Not used in SCREEN %1: no set of method, dither and tiles measures better there", number));
     enable(IDC_TILE_SHARING, facts.layout == VramLayout::PatternTables,
            msg::Fill("Not used in SCREEN %1: only SCREEN 2 and 4 have tiles to share", number));
     // The fixed-colour modes leave the count shown as it was.

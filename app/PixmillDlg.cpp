@@ -55,6 +55,7 @@ const CPixmillDlg::MessageRoute CPixmillDlg::kMessageMap[] = {
     {WM_COMMAND, CBN_KILLFOCUS, IDC_COLOR_COUNT, &CPixmillDlg::OnColorCountEditEnd},
     {WM_COMMAND, CBN_SELCHANGE, IDC_ZOOM, &CPixmillDlg::OnZoomChange},
     {WM_COMMAND, CBN_SELCHANGE, IDC_DITHER, &CPixmillDlg::OnDitherChange},
+    {WM_COMMAND, BN_CLICKED, IDC_BEST, &CPixmillDlg::OnBest},
     {WM_COMMAND, BN_CLICKED, IDC_SHOW_SOURCE, &CPixmillDlg::OnShowSourceClicked},
     {WM_COMMAND, BN_CLICKED, IDC_CLASSIC_INPUT, &CPixmillDlg::OnClassicInputClicked},
     {WM_COMMAND, BN_CLICKED, IDC_OPEN, &CPixmillDlg::OnOpen},

@@ -170,6 +170,8 @@ class CPixmillDlg : public CDialog {
     void OnSaveAs();
     // The preview's pixel shape
     void OnTvShapeClicked();
+    // Sets method, dither and tiles to the mode's best set, each still the user's to change.
+    void OnBest();
     // The file list
     void OnOpen();
     void OnClear();
@@ -203,6 +205,8 @@ class CPixmillDlg : public CDialog {
     // Greys the controls the mode does not use and shows its colour count;
     // a greyed control's tip says why.
     void ShowModeControls();
+    // Shows the model's method, dither and tiles in their controls.
+    void ShowPaletteChoices();
     // Fills the drop-down lists made from the choice tables.
     void FillChoiceLists();
     // Shows the model's choices (lists, background, outputs, view) in their controls.

@@ -94,8 +94,9 @@ const ControlResource kPixmillControls[] = {
     {IDC_TV_SHAPE, K::AutoCheckBox, msg::Mark("TV shape"), false, 272, 404, 58, 10},
     {IDC_STOP, K::PushButton, msg::Mark("Stop"), false, 272, 416, 58, 14},
     {IDC_STATIC, K::StaticText, msg::Mark("Dither"), false, 90, 540, 28, 8},
-    {IDC_DITHER, K::DropDownList, "", false, 120, 537, 138, 100, kDitherItems.data(),
+    {IDC_DITHER, K::DropDownList, "", false, 120, 537, 96, 100, kDitherItems.data(),
      static_cast<int>(kDitherItems.size())},
+    {IDC_BEST, K::PushButton, msg::Mark("Best"), false, 220, 536, 38, 14},
     {IDC_KEEP_GOING, K::AutoCheckBox, msg::Mark("Keep going"), false, 264, 538, 66, 10},
     {IDC_ABOUT, K::PushButton, msg::Mark("About..."), false, 20, 536, 50, 14},
     {IDC_STATIC, K::StaticText, msg::Mark("MSX1 palette"), false, 20, 557, 62, 8},
@@ -184,6 +185,7 @@ const StringResource kStrings[] = {
     {IDC_FORMAT, msg::Mark("BSAVE screen files, or their bytes as raw files, a C header or an assembler include")},
     {IDC_SAVE_AS, msg::Mark("Converts the file shown and saves it under a name you choose")},
     {IDC_TV_SHAPE, msg::Mark("Shows each pixel as wide as a television shows it")},
+    {IDC_BEST, msg::Mark("Sets method, dither and tiles to the set that measures best in this mode")},
     {IDC_TILE_SHARING, msg::Mark("SCREEN 2 and 4: a pattern for each cell, or identical tiles of a third shared")},
     // The file types "Open..." offers.
     {IDS_OPEN_FILTER, msg::Mark("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif)|*.bmp;*.png;*.jpg;*.jpeg;*.gif|"

@@ -62,5 +62,6 @@ constexpr int IDC_FORMAT = 1053;
 constexpr int IDC_SAVE_AS = 1054;
 constexpr int IDC_TV_SHAPE = 1055;
 constexpr int IDC_TILE_SHARING = 1056;
+constexpr int IDC_BEST = 1057;
 
 constexpr unsigned IDS_OPEN_FILTER = 2001;

@@ -1,6 +1,8 @@
 // Word lists for the help and the refusals.
 #include "core/Choices.h"
 
+#include <algorithm>
+
 #include "core/Messages.h"
 
 std::string WordList(std::span<const char* const> words) {
@@ -59,6 +61,11 @@ void ApplyBestSet(ConvertOptions& options, const GivenOptions& given) {
         if (!given.dither) options.dither = best.dither;
         if (!given.tile) options.tile = best.tile;
     }
+}
+
+bool HasBestSet(ScreenMode mode) {
+    return std::any_of(std::begin(kBestSets), std::end(kBestSets),
+                       [mode](const BestSet& best) { return best.mode == mode; });
 }
 
 std::optional<std::array<uint8_t, 3>> ParseBackground(const std::string& text) {

@@ -129,6 +129,8 @@ struct GivenOptions {
 // tiles, set on every one of them the user did not give. The pattern modes
 // and the options it does not name are left as they are.
 void ApplyBestSet(ConvertOptions& options, const GivenOptions& given);
+// Whether the mode has a best set (the pattern modes have none).
+bool HasBestSet(ScreenMode mode);
 
 // A screen mode's word is its number, as MSX BASIC names it; the settings
 // keep it under kModeKey.

@@ -129,7 +129,7 @@ class DesktopWindowTest : public QObject {
         // One line: no wider than sixty full-width characters, in any language.
         const QFontMetrics metrics(QToolTip::font());
         const int widest = 60 * metrics.horizontalAdvance(QChar(0x3042));
-        for (int id = IDC_FILE_LIST; id <= IDC_TILE_SHARING; ++id) {
+        for (int id = IDC_FILE_LIST; id <= IDC_BEST; ++id) {
             if (id == IDC_PREVIEW || id == IDC_PROGRESS || id == IDC_PROGRESS_TEXT || id == IDC_FOLDER_TEXT) continue;
             const QString tip = Control(dlg, id)->toolTip();
             QVERIFY2(!tip.isEmpty(), std::to_string(id).c_str());

@@ -80,7 +80,8 @@ class DialogRunTest : public QObject {
                               IDC_KEEP_GOING,    IDC_OPEN,     IDC_CLEAR,       IDC_TILE_ON,      IDC_COLOR_COUNT,
                               IDC_SCREEN2,       IDC_SCREEN3,  IDC_SCREEN4,     IDC_MSX1_PALETTE, IDC_FIT,
                               IDC_FILTER,        IDC_ALIGN,    IDC_BACKGROUND,  IDC_OUT_BESIDE,   IDC_OUT_FOLDER,
-                              IDC_CHOOSE_FOLDER, IDC_NAMES,    IDC_FORMAT,      IDC_SAVE_AS,      IDC_TILE_SHARING};
+                              IDC_CHOOSE_FOLDER, IDC_NAMES,    IDC_FORMAT,      IDC_SAVE_AS,      IDC_TILE_SHARING,
+                              IDC_BEST};
         const int usable[] = {IDC_ZOOM, IDC_SHOW_SOURCE, IDC_TV_SHAPE, IDC_STOP, IDC_EXIT};
         std::vector<int> enabledDuringRun;
         std::vector<int> disabledDuringRun;

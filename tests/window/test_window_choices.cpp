@@ -256,6 +256,55 @@ class WindowChoicesTest : public QObject {
         QVERIFY(Tip(dlg, IDC_MSX1_PALETTE).starts_with("Not used in SCREEN 5"));
     }
 
+    // "Best" sets the mode's best set in the options and their controls, as
+    // --best does from the same start (over a method, tiles and dither the
+    // user chose before), and previews it; the set stays the user's to change.
+    // SCREEN 2 has no set: the button is greyed, saying why.
+    void bestSetsTheModesBestSet() {
+        testbmp::ScratchDir dir;
+        const std::string picture = RampPicture(dir, "ramp.bmp", 64, 48);
+        struct Row {
+            int button;
+            const char* number;
+            PaletteMethod method;
+        };
+        for (const Row& row : {Row{IDC_SCREEN5, "5", PaletteMethod::E}, Row{IDC_SCREEN8, "8", PaletteMethod::A}}) {
+            const CommandLine expected = ParseCommandLine({"--best", "-s", row.number, "picture.png"});
+            CPixmillDlg dlg;
+            QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+            dlg.Options() = ParseCommandLine({"picture.png"}).options;
+            DropPaths(dlg, {picture});
+            Click(dlg, IDC_SCREEN5);
+            Click(dlg, IDC_METHOD_B);
+            Click(dlg, IDC_TILE_ON);
+            ChooseValue(dlg, IDC_DITHER, kDitherChoices, Dither::Bayer8);
+            Click(dlg, row.button);
+            QCOMPARE(Tip(dlg, IDC_BEST), std::string(FindStringResource(IDC_BEST)));
+            Click(dlg, IDC_BEST);
+            QVERIFY2(dlg.Options() == expected.options, row.number);
+            QCOMPARE(dlg.Options().method, row.method);
+            QCOMPARE(dlg.Options().dither, Dither::Floyd);
+            QVERIFY(!dlg.Options().tile);
+            QVERIFY(Button(dlg, row.method == PaletteMethod::E ? IDC_METHOD_E : IDC_METHOD_A)->isChecked());
+            QVERIFY(!Button(dlg, IDC_METHOD_B)->isChecked());
+            QVERIFY(Button(dlg, IDC_TILE_OFF)->isChecked() && !Button(dlg, IDC_TILE_ON)->isChecked());
+            QCOMPARE(List(dlg, IDC_DITHER)->currentText().toStdString(), std::string("Floyd-Steinberg"));
+            QVERIFY(dlg.PreviewImage() == CodecPreview(picture, dlg.Options()));
+            ChooseValue(dlg, IDC_DITHER, kDitherChoices, Dither::Sierra);
+            QCOMPARE(dlg.Options().dither, Dither::Sierra);
+        }
+        CPixmillDlg dlg;
+        QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        Click(dlg, IDC_SCREEN2);
+        const ConvertOptions before = dlg.Options();
+        QVERIFY(!Control(dlg, IDC_BEST)->isEnabled());
+        QVERIFY2(Tip(dlg, IDC_BEST).starts_with("Not used in SCREEN 2"), Tip(dlg, IDC_BEST).c_str());
+        Click(dlg, IDC_BEST);
+        QVERIFY(dlg.Options() == before);
+        Click(dlg, IDC_SCREEN6);
+        QVERIFY(Control(dlg, IDC_BEST)->isEnabled());
+    }
+
     // The SCREEN 2 button converts the file shown: the preview is the one the
     // codec draws, and "Convert" writes the file the conversion packs.
     void screen2ConvertsAndPreviews() {
