@@ -12,6 +12,7 @@
 
 #include "batch/OutputPlan.h"
 #include "convert/Convert.h"
+#include "core/Choices.h"
 #include "image/LoadPicture.h"
 #include "screenfile/TestBitmap.h"
 #include "support/TestBitmaps.h"
@@ -90,17 +91,84 @@ const Case kCases[] = {
     {S12, A, Sierra, 0xf072944664b45772}, {S12, A, Bayer4, 0xb8e9afa4faf13a68}, {S12, A, Bayer8, 0x44d515e6435a3a17},
 };
 
+// The vector kernels and their plain twins alike, with threads and without.
+std::vector<Engine> EveryEngine() {
+    Engine plain, avx2, alone;
+    plain.vectors = VectorLevel::Plain;
+    avx2.vectors = VectorLevel::Avx2;
+    alone.threads = 1;
+    return {Engine(), plain, avx2, alone};
+}
+
+std::string EngineName(const Engine& engine) {
+    return "vectors " + std::to_string(static_cast<int>(engine.vectors)) + ", threads " +
+           std::to_string(engine.threads);
+}
+
 TEST(SameBytes, MethodsAndDithersInEveryMode) {
     const Picture picture = RampsPicture(160, 120);
-    const Engine engine;
-    for (const Case& c : kCases) {
+    for (const Engine& engine : EveryEngine()) {
+        for (const Case& c : kCases) {
+            ConvertOptions options;
+            options.mode = c.mode;
+            options.method = c.method;
+            options.dither = c.dither;
+            EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
+                << "SCREEN " << Facts(c.mode).number << ", method "
+                << static_cast<char>('A' + static_cast<int>(c.method)) << ", dither " << static_cast<int>(c.dither)
+                << ", " << EngineName(engine);
+        }
+    }
+}
+
+// Each mode's best set on a photograph-like picture and on noise, at the
+// mode's own size, alone and with tiles: the sets
+// the preview runs most, where faster searches must not move a byte.
+struct BestCase {
+    ScreenMode mode;
+    bool tile;
+    uint64_t photo, noise;
+};
+
+const BestCase kBestCases[] = {
+    {S5, false, 0x25cc8236ff610e4f, 0x5e4c37be3dea581b},  {S5, true, 0xca21fc11e2cde324, 0x5e4c37be3dea581b},
+    {S6, false, 0xefc7a1d9b075e9f9, 0x9b79717e37553f91},  {S6, true, 0xefc7a1d9b075e9f9, 0x9b79717e37553f91},
+    {S7, false, 0x52d35e7e13b15f0e, 0xbace6b4ba5d4f47a},  {S7, true, 0xee656529fe132321, 0xbace6b4ba5d4f47a},
+    {S8, false, 0x1bab9e8b0de5719c, 0x06dca8413f81103c},  {S10, false, 0x4b655098bfeaa987, 0xd25f1a3a80394816},
+    {S12, false, 0x14df360e6a93c0b8, 0x496b075ff763d30f},
+};
+
+Picture PictureOf(const std::vector<uint8_t>& bmp, ScreenMode mode) {
+    const LoadedPicture loaded = LoadPicture(bmp, "photo.bmp", mode, false, InputOptions());
+    EXPECT_EQ(loaded.refusal, "");
+    return loaded.picture;
+}
+
+TEST(SameBytes, BestSetsOnPhotographAndNoise) {
+    for (const BestCase& c : kBestCases) {
+        const int w = Facts(c.mode).maxWidth, h = 212;
+        const Picture photo = PictureOf(testbmp::PhotoLikeBmp(w, h, 11), c.mode);
+        unsigned seed = 77;
+        const Picture noise = PictureOf(testbmp::MakeBmp(w, h,
+                                                         [&seed](int, int) {
+                                                             seed = seed * 1103515245 + 12345;
+                                                             return testbmp::Rgb{static_cast<int>(seed >> 8 & 255),
+                                                                                 static_cast<int>(seed >> 16 & 255),
+                                                                                 static_cast<int>(seed >> 24)};
+                                                         }),
+                                        c.mode);
         ConvertOptions options;
         options.mode = c.mode;
-        options.method = c.method;
-        options.dither = c.dither;
-        EXPECT_EQ(Hex(Digest(Convert(options, picture, engine))), Hex(c.digest))
-            << "SCREEN " << Facts(c.mode).number << ", method " << static_cast<char>('A' + static_cast<int>(c.method))
-            << ", dither " << static_cast<int>(c.dither);
+        GivenOptions given;
+        given.tile = c.tile;
+        options.tile = c.tile;
+        ApplyBestSet(options, given);
+        for (const Engine& engine : EveryEngine()) {
+            const std::string what = "SCREEN " + std::to_string(Facts(c.mode).number) + (c.tile ? ", tiles" : "") +
+                                     ", " + EngineName(engine);
+            EXPECT_EQ(Hex(Digest(Convert(options, photo, engine))), Hex(c.photo)) << what << ", photograph";
+            EXPECT_EQ(Hex(Digest(Convert(options, noise, engine))), Hex(c.noise)) << what << ", noise";
+        }
     }
 }
 
