@@ -70,7 +70,12 @@ measure() {  # N COMMAND...
 
 echo "pixmill-cli as a whole process: $cli"
 echo "machine: $cores cores; $(uptime | sed 's/.*load/load/')"
-echo "medians of $runs runs (one full-size conversion), $pairs pairs (default and best set), $batch_runs pairs (batch)"
+counts=()
+((runs > 0)) && counts+=("$runs runs (one full-size conversion)")
+((pairs > 0)) && counts+=("$pairs pairs (default and best set)")
+((batch_runs > 0)) && counts+=("$batch_runs pairs (batch)")
+joined=$(IFS=,; echo "${counts[*]}")
+echo "medians of ${joined//,/, }"
 echo
 wizard=$(picture wizard 256x212)
 wizard256=$(picture wizard 256x256_exact)
