@@ -14,7 +14,8 @@
 namespace {
 
 // The colours of the (J, K) pairs a conversion meets, a slice of every
-// luminance per pair, in linear light and OKLab with the linear luminance:
+// luminance level the mode shows per pair (level u is luminance u * step),
+// in linear light and OKLab with the linear luminance:
 // built as first needed, since a picture meets few of the 4096 pairs and
 // each costs 32 OKLab conversions.
 class YjkSlices {
@@ -39,19 +40,18 @@ class YjkSlices {
         const size_t at = m_floats.size();
         m_floats.resize(at + kYjkSliceFloats);
         float* slice = m_floats.data() + at;
-        // Only the luminances on the mode's step are ever shown.
-        for (int y = 0; y < 32; y += m_step) {
+        for (int u = 0; u < 32 / m_step; ++u) {
             int r, g, b;
-            YjkColour8Bit(y, j, k, r, g, b);
+            YjkColour8Bit(u * m_step, j, k, r, g, b);
             const LinearRgb linear = LinearOf8Bit(r, g, b);
             const OkLab lab = OkLabOf(linear);
-            slice[kYjkSliceL + y] = lab.l;
-            slice[kYjkSliceA + y] = lab.a;
-            slice[kYjkSliceB + y] = lab.b;
-            slice[kYjkSliceRed + y] = linear.r;
-            slice[kYjkSliceGreen + y] = linear.g;
-            slice[kYjkSliceBlue + y] = linear.b;
-            slice[kYjkSliceLuminance + y] = 0.2126f * linear.r + 0.7152f * linear.g + 0.0722f * linear.b;
+            slice[kYjkSliceL + u] = lab.l;
+            slice[kYjkSliceA + u] = lab.a;
+            slice[kYjkSliceB + u] = lab.b;
+            slice[kYjkSliceRed + u] = linear.r;
+            slice[kYjkSliceGreen + u] = linear.g;
+            slice[kYjkSliceBlue + u] = linear.b;
+            slice[kYjkSliceLuminance + u] = 0.2126f * linear.r + 0.7152f * linear.g + 0.0722f * linear.b;
         }
     }
 
@@ -60,9 +60,9 @@ class YjkSlices {
     std::vector<float> m_floats;
 };
 
-OkLab LabAt(const float* slice, int y) { return {slice[kYjkSliceL + y], slice[kYjkSliceA + y], slice[kYjkSliceB + y]}; }
-LinearRgb LinearAt(const float* slice, int y) {
-    return {slice[kYjkSliceRed + y], slice[kYjkSliceGreen + y], slice[kYjkSliceBlue + y]};
+OkLab LabAt(const float* slice, int u) { return {slice[kYjkSliceL + u], slice[kYjkSliceA + u], slice[kYjkSliceB + u]}; }
+LinearRgb LinearAt(const float* slice, int u) {
+    return {slice[kYjkSliceRed + u], slice[kYjkSliceGreen + u], slice[kYjkSliceBlue + u]};
 }
 
 // Gamma-encoded 0..255 of a linear value, for the luminance and chroma estimate.
@@ -84,24 +84,25 @@ YjkEstimate Estimate(float r8, float g8, float b8) {
 
 int Round(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
 
-// The luminances tried for a pixel: a few on either side of its estimate.
+// The luminance levels tried for a pixel: a few on either side of its estimate.
 struct LumaRange {
     int first, last, centre;
 };
 LumaRange LumaRangeOf(float yEstimate, int step) {
-    const int centre = std::clamp(Round(yEstimate / static_cast<float>(step)) * step, 0, 32 - step);
-    return {std::max(centre - 2 * step, 0), std::min(centre + 2 * step, 32 - step), centre};
+    const int levels = 32 / step;
+    const int centre = std::clamp(Round(yEstimate / static_cast<float>(step)), 0, levels - 1);
+    return {std::max(centre - 2, 0), std::min(centre + 2, levels - 1), centre};
 }
 
 // The luminance of a pair's slice nearest the target in OKLab, among the range.
-int NearestLuma(const float* slice, const OkLab& want, const LumaRange& range, int step) {
+int NearestLuma(const float* slice, const OkLab& want, const LumaRange& range) {
     int best = range.centre;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int y = range.first; y <= range.last; y += step) {
-        const float d = OkDistance2(want, LabAt(slice, y));
+    for (int u = range.first; u <= range.last; ++u) {
+        const float d = OkDistance2(want, LabAt(slice, u));
         if (d < bestDistance) {
             bestDistance = d;
-            best = y;
+            best = u;
         }
     }
     return best;
@@ -130,6 +131,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const int step = job.lumaStep;
+    const int levels = 32 / step;  // luminance levels shown, level u being luminance u * step
     const bool diffuse = IsErrorDiffusion(job.dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
 #if defined(__x86_64__)
@@ -142,7 +144,6 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
     ErrorRows errors(w);
     // The group walk's taps: those within the row.
     YjkDitherGroup walkGroup{};
-    walkGroup.step = step;
     for (const DiffusionTap& tap : taps) {
         if (tap.dy != 0 || walkGroup.tapCount == 2) continue;
         walkGroup.tapDx[walkGroup.tapCount] = tap.dx;
@@ -201,6 +202,9 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                     walkGroup.lumaFirst[s] = lumaRange[s].first;
                     walkGroup.lumaLast[s] = lumaRange[s].last;
                     walkGroup.lumaCentre[s] = lumaRange[s].centre;
+                    walkGroup.spanFirst =
+                        s == 0 ? lumaRange[s].first : std::min(walkGroup.spanFirst, lumaRange[s].first);
+                    walkGroup.spanLast = s == 0 ? lumaRange[s].last : std::max(walkGroup.spanLast, lumaRange[s].last);
                 }
                 walkGroup.want0 = OkLabOf(Carried(start[0], {}));
                 float bestCost = std::numeric_limits<float>::max();
@@ -234,19 +238,18 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                     bestK = k0 - kChromaReach + bestPair % kChromaSide;
                 }
             } else {
-                // The luminance the ordered pattern gives pixel s with (j, k): between
+                // The luminance level the ordered pattern gives pixel s with (j, k): between
                 // those on either side of its own, by its share of the way up in linear light.
                 auto orderedLuma = [&](int s, int j, int k) {
                     const float* slice = sliceAt(j, k);
                     const LinearRgb& c = source[s];
                     const float want = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
                     int lo = 0;
-                    while (lo + step < 32 && slice[kYjkSliceLuminance + lo + step] <= want) lo += step;
-                    if (lo + step < 32) {
+                    while (lo + 1 < levels && slice[kYjkSliceLuminance + lo + 1] <= want) ++lo;
+                    if (lo + 1 < levels) {
                         const float a = slice[kYjkSliceLuminance + lo];
-                        const float b = slice[kYjkSliceLuminance + lo + step];
-                        if (b > a && (want - a) / (b - a) > OrderedThreshold(job.dither, y, column[s]))
-                            return lo + step;
+                        const float b = slice[kYjkSliceLuminance + lo + 1];
+                        if (b > a && (want - a) / (b - a) > OrderedThreshold(job.dither, y, column[s])) return lo + 1;
                     }
                     return lo;
                 };
@@ -279,7 +282,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                     float cost = 0;
                     int luma[4];
                     for (int s = 0; s < 4 && (1 - neutrality) * cost < bestCost; ++s) {
-                        luma[s] = NearestLuma(slice, want[s], lumaRange[s], step);
+                        luma[s] = NearestLuma(slice, want[s], lumaRange[s]);
                         const OkLab got = LabAt(slice, luma[s]);
                         const float dl = want[s].l - got.l, da = want[s].a - got.a, db = want[s].b - got.b;
                         cost += dl * dl + kYjkChromaWeight * (da * da + db * db);
@@ -316,7 +319,7 @@ void DitherYjkGroups(const YjkDitherJob& job, Conversion& result) {
                     errors.Spread(taps, column[s], walk.step,
                                   YjkPassedOn(Difference(target, LinearAt(sliceAt(bestJ, bestK), l))));
                 }
-                lumaByColumn[column[s] - gx] = l;
+                lumaByColumn[column[s] - gx] = l * step;
             }
             PackYjkGroup(lumaByColumn, bestJ, bestK, result.PlaneRow(y) + gx);
         }

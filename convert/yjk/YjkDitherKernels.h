@@ -6,8 +6,8 @@
 
 #include "convert/dither/Perceptual.h"
 
-// The colours of one (J, K) pair at every luminance, a row of 32 per channel:
-// OKLab, linear light, and linear luminance.
+// The colours of one (J, K) pair at every luminance level the mode shows, a
+// row of 32 per channel: OKLab, linear light, and linear luminance.
 enum YjkSliceRow {
     kYjkSliceL = 0,
     kYjkSliceA = 32,
@@ -43,9 +43,9 @@ struct YjkDitherGroup {
     const float* slices;  // the colour slices, kYjkSliceFloats each
     LinearRgb start[4];   // each pixel in walking order with the error carried from the rows above
     OkLab want0;          // OKLab of the first pixel's target, the same for every pair
-    // Luminances tried for each pixel: first..last by step, centre taken when none is nearer.
+    // Luminance levels tried for each pixel: first..last, centre taken when none is nearer.
     int lumaFirst[4], lumaLast[4], lumaCentre[4];
-    int step;
+    int spanFirst, spanLast;  // the levels tried for any pixel
     // The taps within the row: the error's share dx pixels ahead.
     int tapCount;
     int tapDx[2];
@@ -62,7 +62,7 @@ struct YjkPairLanes {
     float bestCost;
 };
 
-// Each pair's cost and the luminance each pixel took; the cost of a pair
+// Each pair's cost and the luminance level each pixel took; the cost of a pair
 // whose walk stopped early is only a part, already beaten.
 struct YjkPairResults {
     float cost[kYjkDitherLanes];

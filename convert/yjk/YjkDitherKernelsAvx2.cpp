@@ -95,14 +95,50 @@ YJK_AVX2 Lab8 OkLab8(const Rgb8& c, const float* table) {
     return out;
 }
 
-YJK_AVX2 inline __m256 Gather(const float* base, __m256i index) { return _mm256_i32gather_ps(base, index, 4); }
+// Eight rows of eight turned into eight columns.
+YJK_AVX2 inline void Transpose8(__m256 (&r)[8]) {
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 s0 = _mm256_shuffle_ps(t0, t2, 0x44), s1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r[0] = _mm256_permute2f128_ps(s0, s4, 0x20);
+    r[1] = _mm256_permute2f128_ps(s1, s5, 0x20);
+    r[2] = _mm256_permute2f128_ps(s2, s6, 0x20);
+    r[3] = _mm256_permute2f128_ps(s3, s7, 0x20);
+    r[4] = _mm256_permute2f128_ps(s0, s4, 0x31);
+    r[5] = _mm256_permute2f128_ps(s1, s5, 0x31);
+    r[6] = _mm256_permute2f128_ps(s2, s6, 0x31);
+    r[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
+}
+
+// The channels a walk reads at a level: OKLab, then linear light.
+constexpr int kChannels = 6;
+
+// The pairs' colours at the levels tried: channel, level, pair.
+using Turned = float[kChannels][32][8];
+YJK_AVX2 inline __m256 Load(const Turned& colour, int c, int at) { return _mm256_load_ps(colour[c][at]); }
 
 }  // namespace
 
 YJK_AVX2 void WalkYjkPairsAvx2(const YjkDitherGroup& g, const YjkPairLanes& lanes, YjkPairResults& out) {
     const float* table = RootTable().data();
-    const float* slices = g.slices;
-    const __m256i slice = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.slice));
+    // The pairs' colours at every level any pixel tries, turned so that a
+    // level's eight pairs lie together: loads and shuffles, no gathers.
+    const int span = g.spanLast - g.spanFirst + 1;
+    alignas(32) Turned colour;
+    for (int first = 0; first < span; first += 8) {
+        for (int c = 0; c < kChannels; ++c) {
+            __m256 rows[8];
+            for (int i = 0; i < 8; ++i)
+                rows[i] = _mm256_loadu_ps(g.slices + lanes.slice[i] + c * 32 + g.spanFirst + first);
+            Transpose8(rows);
+            for (int u = 0; u < 8; ++u) _mm256_store_ps(colour[c][first + u], rows[u]);
+        }
+    }
     alignas(32) int tie[8];
     for (int i = 0; i < 8; ++i) tie[i] = lanes.tieWins[i] ? -1 : 0;
     const __m256 tieWins = _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(tie)));
@@ -120,36 +156,31 @@ YJK_AVX2 void WalkYjkPairsAvx2(const YjkDitherGroup& g, const YjkPairLanes& lane
                              _mm256_min_ps(one, _mm256_max_ps(zero, Add(carried[s].g, zero))),
                              _mm256_min_ps(one, _mm256_max_ps(zero, Add(carried[s].b, zero)))};
         const Lab8 want = s == 0 ? Lab8{Set(g.want0.l), Set(g.want0.a), Set(g.want0.b)} : OkLab8(target, table);
-        // The luminance nearest the target in OKLab, the first among equals.
+        // The luminance level nearest the target in OKLab, the first among equals.
         __m256 bestDistance = Set(std::numeric_limits<float>::max());
         __m256i luma = _mm256_set1_epi32(g.lumaCentre[s]);
-        Lab8 got = {zero, zero, zero};
-        for (int y = g.lumaFirst[s]; y <= g.lumaLast[s]; y += g.step) {
-            const __m256i at = _mm256_add_epi32(slice, _mm256_set1_epi32(y));
-            const Lab8 lab = {Gather(slices + kYjkSliceL, at), Gather(slices + kYjkSliceA, at),
-                              Gather(slices + kYjkSliceB, at)};
-            const __m256 dl = Sub(want.l, lab.l), da = Sub(want.a, lab.a), db = Sub(want.b, lab.b);
+        __m256 got[kChannels] = {zero, zero, zero, zero, zero, zero};
+        for (int u = g.lumaFirst[s]; u <= g.lumaLast[s]; ++u) {
+            const int at = u - g.spanFirst;
+            const __m256 dl = Sub(want.l, Load(colour, 0, at)), da = Sub(want.a, Load(colour, 1, at)),
+                         db = Sub(want.b, Load(colour, 2, at));
             const __m256 d = Add(Add(Mul(dl, dl), Mul(da, da)), Mul(db, db));
             const __m256 nearer = _mm256_cmp_ps(d, bestDistance, _CMP_LT_OQ);
             bestDistance = _mm256_blendv_ps(bestDistance, d, nearer);
             luma = _mm256_castps_si256(
-                _mm256_blendv_ps(_mm256_castsi256_ps(luma), _mm256_castsi256_ps(_mm256_set1_epi32(y)), nearer));
-            got = {_mm256_blendv_ps(got.l, lab.l, nearer), _mm256_blendv_ps(got.a, lab.a, nearer),
-                   _mm256_blendv_ps(got.b, lab.b, nearer)};
+                _mm256_blendv_ps(_mm256_castsi256_ps(luma), _mm256_castsi256_ps(_mm256_set1_epi32(u)), nearer));
+            for (int c = 0; c < kChannels; ++c) got[c] = _mm256_blendv_ps(got[c], Load(colour, c, at), nearer);
+        }
+        const __m256 none = _mm256_cmp_ps(bestDistance, Set(std::numeric_limits<float>::max()), _CMP_NLT_UQ);
+        if (_mm256_movemask_ps(none) != 0) {
+            // No distance below the largest float: the centre stands, as in the plain walk.
+            for (int c = 0; c < kChannels; ++c)
+                got[c] = _mm256_blendv_ps(got[c], Load(colour, c, g.lumaCentre[s] - g.spanFirst), none);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.luma[s]), luma);
-        const __m256i at = _mm256_add_epi32(slice, luma);
-        const int none =
-            _mm256_movemask_ps(_mm256_cmp_ps(bestDistance, Set(std::numeric_limits<float>::max()), _CMP_NLT_UQ));
-        if (none != 0) {
-            // No distance below the largest float: the centre stands, as in the plain walk.
-            got = {Gather(slices + kYjkSliceL, at), Gather(slices + kYjkSliceA, at), Gather(slices + kYjkSliceB, at)};
-        }
-        const __m256 dl = Sub(want.l, got.l), da = Sub(want.a, got.a), db = Sub(want.b, got.b);
+        const __m256 dl = Sub(want.l, got[0]), da = Sub(want.a, got[1]), db = Sub(want.b, got[2]);
         cost = Add(cost, Add(Mul(dl, dl), Mul(Set(kYjkChromaWeight), Add(Mul(da, da), Mul(db, db)))));
-        const Rgb8 error = {Sub(target.r, Gather(slices + kYjkSliceRed, at)),
-                            Sub(target.g, Gather(slices + kYjkSliceGreen, at)),
-                            Sub(target.b, Gather(slices + kYjkSliceBlue, at))};
+        const Rgb8 error = {Sub(target.r, got[3]), Sub(target.g, got[4]), Sub(target.b, got[5])};
         const __m256 l = Add(Add(Mul(Set(0.2126f), error.r), Mul(Set(0.7152f), error.g)), Mul(Set(0.0722f), error.b));
         const __m256 lumaShare = Mul(l, Set(kYjkLumaShare)), chromaShare = Set(kYjkChromaShare);
         const Rgb8 passed = {Add(lumaShare, Mul(Sub(error.r, l), chromaShare)),

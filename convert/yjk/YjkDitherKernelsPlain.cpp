@@ -17,12 +17,12 @@ void WalkYjkPairsPlain(const YjkDitherGroup& g, const YjkPairLanes& lanes, YjkPa
             // The luminance nearest the target in OKLab, among the few around its estimate.
             int luma = g.lumaCentre[s];
             float bestDistance = std::numeric_limits<float>::max();
-            for (int y = g.lumaFirst[s]; y <= g.lumaLast[s]; y += g.step) {
+            for (int u = g.lumaFirst[s]; u <= g.lumaLast[s]; ++u) {
                 const float d =
-                    OkDistance2(want, {slice[kYjkSliceL + y], slice[kYjkSliceA + y], slice[kYjkSliceB + y]});
+                    OkDistance2(want, {slice[kYjkSliceL + u], slice[kYjkSliceA + u], slice[kYjkSliceB + u]});
                 if (d < bestDistance) {
                     bestDistance = d;
-                    luma = y;
+                    luma = u;
                 }
             }
             out.luma[s][i] = luma;
