@@ -141,12 +141,14 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/yjk/ScreenYjk.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkDither.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkDitherKernelsPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkKernelsPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchFast.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkTables.cpp)
 if(PIXMILL_X86_64)
   list(APPEND PIXMILL_CONVERT_SOURCES ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx2.cpp
+    ${PIXMILL_ROOT}/convert/yjk/YjkDitherKernelsAvx2.cpp
     ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx512.cpp)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})
