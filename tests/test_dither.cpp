@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,26 @@ double MeanAreaChroma(const Conversion& c, int side) {
         }
     }
     return sum / areas;
+}
+
+// The computed cube root stands in for the library's: the same float across
+// every binade, the subnormals, and the edges the colour tables meet.
+TEST(Dither, ComputedCubeRootIsTheLibrarys) {
+    std::vector<float> values = {std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::min(),
+                                 std::nextafter(1.0f / 256, 0.0f),
+                                 1.0f / 256,
+                                 1.0f,
+                                 std::nextafter(1.0f, 2.0f),
+                                 std::numeric_limits<float>::max()};
+    for (uint32_t bits = 1; bits < 0x7f800000u; bits += 4099) values.push_back(std::bit_cast<float>(bits));
+    int differ = 0;
+    for (float v : values) {
+        if (std::bit_cast<uint32_t>(ExactCubeRoot(v)) != std::bit_cast<uint32_t>(std::cbrt(v))) {
+            if (++differ <= 5) ADD_FAILURE() << std::hexfloat << v;
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(Dither, DefaultsFollowTheIntermediateColoursOption) {
