@@ -32,10 +32,22 @@ float OrderedThreshold(Dither dither, int y, int x);
 class ErrorRows {
    public:
     explicit ErrorRows(int width);
+    // Moving keeps the rows' storage, and with it where the row pointers aim; a copy would not.
+    ErrorRows(const ErrorRows&) = delete;
+    ErrorRows& operator=(const ErrorRows&) = delete;
+    ErrorRows(ErrorRows&&) = default;
+    ErrorRows& operator=(ErrorRows&&) = default;
     // The error carried to pixel x of the current row.
-    LinearRgb& At(int x) { return m_rows[m_current][static_cast<size_t>(x + kMargin)]; }
+    LinearRgb& At(int x) { return m_at[0][x]; }
     // Spreads a pixel's error over the taps, mirrored on right-to-left rows.
-    void Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error);
+    void Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error) {
+        for (const DiffusionTap& tap : taps) {
+            LinearRgb& to = m_at[tap.dy][x + direction * tap.dx];
+            to.r += error.r * tap.weight;
+            to.g += error.g * tap.weight;
+            to.b += error.b * tap.weight;
+        }
+    }
     // Moves on to the next row.
     void NextRow();
 
@@ -43,6 +55,9 @@ class ErrorRows {
     static constexpr int kMargin = 2;
     int m_current = 0;
     std::vector<LinearRgb> m_rows[3];
+    // Column 0 of the current row and the two below, past the margin.
+    LinearRgb* m_at[3] = {};
+    void Aim();
 };
 
 // Walk order of row y: the first column, the step, and the end.

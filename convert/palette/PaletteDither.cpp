@@ -1,6 +1,7 @@
 // Error diffusion and ordered patterns over up to 16 palette slots.
 #include "convert/palette/PaletteDither.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -14,6 +15,10 @@ struct Slots {
     int n;
     LinearRgb linear[16];
     OkLab lab[16];
+    // The same colours channel by channel, so that every slot is judged at
+    // once; lanes past n are never read back.
+    alignas(32) float labL[16], labA[16], labB[16];
+    alignas(32) float red[16], green[16], blue[16];
 };
 
 // The slot nearest the target (the pixel's colour and the error carried to
@@ -23,23 +28,58 @@ struct Slots {
 // fewer, nearest in light: so few slots lie far apart, and the slot of least
 // light error leaves the neighbours the least to make good.
 int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
-    const bool byLight = slots.n <= 4;
-    const OkLab targetLab = byLight ? OkLab{} : OkLabOf(target);
-    int best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int s = 0; s < slots.n; ++s) {
-        const LinearRgb& c = slots.linear[s];
-        const float apart = byLight ? (target.r - c.r) * (target.r - c.r) + (target.g - c.g) * (target.g - c.g) +
-                                          (target.b - c.b) * (target.b - c.b)
-                                    : OkDistance2(targetLab, slots.lab[s]);
-        const float d = apart + TintCost(own, neutrality, slots.lab[s]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = s;
+    alignas(32) float d[16];
+    if (slots.n <= 4) {
+        for (int s = 0; s < 16; ++s) {
+            const float dr = target.r - slots.red[s], dg = target.g - slots.green[s], db = target.b - slots.blue[s];
+            d[s] = dr * dr + dg * dg + db * db;
         }
+    } else {
+        const OkLab t = OkLabOf(target);
+        for (int s = 0; s < 16; ++s) {
+            const float dl = t.l - slots.labL[s], da = t.a - slots.labA[s], db = t.b - slots.labB[s];
+            d[s] = dl * dl + da * da + db * db;
+        }
+    }
+    // A tinted pixel's tint cost is nought for every slot.
+    if (neutrality != 0) {
+        const float weight = kTintCost * neutrality;
+        for (int s = 0; s < 16; ++s) {
+            const float da = slots.labA[s] - own.a, db = slots.labB[s] - own.b;
+            d[s] = d[s] + weight * (da * da + db * db);
+        }
+    }
+    int best = 0;
+    for (int s = 1; s < slots.n; ++s) {
+        if (d[s] < d[best]) best = s;
     }
     return best;
 }
+
+// A pixel's own colour in OKLab and how grey it is, remembered by colour:
+// pictures repeat their colours, and neighbours often share one.
+class OwnColours {
+   public:
+    struct Entry {
+        uint32_t key = ~0u;
+        OkLab lab;
+        float neutrality = 0;
+    };
+    const Entry& Of(const uint8_t* rgb, const LinearRgb& source) {
+        const uint32_t key = static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+        Entry& e = m_entries[(key * 2654435761u) >> (32 - kBits)];
+        if (e.key != key) {
+            e.key = key;
+            e.lab = OkLabOf(source);
+            e.neutrality = Neutrality(e.lab);
+        }
+        return e;
+    }
+
+   private:
+    static constexpr int kBits = 11;
+    std::vector<Entry> m_entries = std::vector<Entry>(size_t{1} << kBits);
+};
 
 // Two slots and the share of the second that show a colour best; the
 // pattern shows the second where its threshold lies below the share.
@@ -136,11 +176,22 @@ class MixPlans {
 }  // namespace
 
 void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
-    Slots slots{job.n, {}, {}};
+    Slots slots{};
+    slots.n = job.n;
     for (int s = 0; s < job.n; ++s) {
         slots.linear[s] = LinearOf8Bit(job.display[s][0], job.display[s][1], job.display[s][2]);
         slots.lab[s] = OkLabOf(slots.linear[s]);
     }
+    for (int s = 0; s < 16; ++s) {
+        const bool used = s < job.n;
+        slots.labL[s] = used ? slots.lab[s].l : 0;
+        slots.labA[s] = used ? slots.lab[s].a : 0;
+        slots.labB[s] = used ? slots.lab[s].b : 0;
+        slots.red[s] = used ? slots.linear[s].r : 0;
+        slots.green[s] = used ? slots.linear[s].g : 0;
+        slots.blue[s] = used ? slots.linear[s].b : 0;
+    }
+    OwnColours own;
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(job.dither);
@@ -163,8 +214,8 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
                 if (tiles[x] >= kTileOrder) {
                     slot = tiles[x] - kTileOrder;
                 } else {
-                    const OkLab own = OkLabOf(source);
-                    slot = NearestSlot(slots, target, own, Neutrality(own));
+                    const OwnColours::Entry& colour = own.Of(p, source);
+                    slot = NearestSlot(slots, target, colour.lab, colour.neutrality);
                 }
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {
