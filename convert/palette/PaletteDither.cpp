@@ -9,6 +9,10 @@
 
 #include "convert/dither/Dithering.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 struct Slots {
@@ -19,6 +23,8 @@ struct Slots {
     // once; lanes past n are never read back.
     alignas(32) float labL[16], labA[16], labB[16];
     alignas(32) float red[16], green[16], blue[16];
+    // 0 for each slot in use, infinity past them: no cost is below it.
+    alignas(32) float unused[16];
 };
 
 // The slot nearest the target (the pixel's colour and the error carried to
@@ -27,7 +33,7 @@ struct Slots {
 // Nearest as the eye tells colours apart (OKLab), or, with four slots or
 // fewer, nearest in light: so few slots lie far apart, and the slot of least
 // light error leaves the neighbours the least to make good.
-int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+int NearestSlotPlain(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
     alignas(32) float d[16];
     if (slots.n <= 4) {
         for (int s = 0; s < 16; ++s) {
@@ -55,6 +61,58 @@ int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, f
     }
     return best;
 }
+
+#if defined(__x86_64__)
+
+#define DITHER_AVX2 __attribute__((target("avx2,bmi")))
+
+// Squared distances of a point from eight slots' channels.
+DITHER_AVX2 inline __m256 Distance8(const float* c0, const float* c1, const float* c2, __m256 p0, __m256 p1,
+                                    __m256 p2) {
+    const __m256 d0 = _mm256_sub_ps(p0, _mm256_load_ps(c0)), d1 = _mm256_sub_ps(p1, _mm256_load_ps(c1)),
+                 d2 = _mm256_sub_ps(p2, _mm256_load_ps(c2));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(d0, d0), _mm256_mul_ps(d1, d1)), _mm256_mul_ps(d2, d2));
+}
+
+// The tint costs of eight slots against a pixel's own colour.
+DITHER_AVX2 inline __m256 Tint8(const float* sa, const float* sb, __m256 a, __m256 b, __m256 weight) {
+    const __m256 da = _mm256_sub_ps(_mm256_load_ps(sa), a), db = _mm256_sub_ps(_mm256_load_ps(sb), b);
+    return _mm256_mul_ps(weight, _mm256_add_ps(_mm256_mul_ps(da, da), _mm256_mul_ps(db, db)));
+}
+
+// The same costs as the plain kernel in two halves of eight slots, lane by
+// lane the same operations; the first slot of least cost wins as there.
+DITHER_AVX2 int NearestSlotAvx2(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+    __m256 low, high;
+    if (slots.n <= 4) {
+        const __m256 r = _mm256_set1_ps(target.r), g = _mm256_set1_ps(target.g), b = _mm256_set1_ps(target.b);
+        low = Distance8(slots.red, slots.green, slots.blue, r, g, b);
+        high = low;
+    } else {
+        const OkLab t = OkLabOf(target);
+        const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
+        low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
+        high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+    }
+    if (neutrality != 0) {
+        const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
+        const __m256 a = _mm256_set1_ps(own.a), b = _mm256_set1_ps(own.b);
+        low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, a, b, weight));
+        high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, a, b, weight));
+    }
+    // Lanes past the palette's slots lifted out of reach.
+    low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
+    high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
+    __m256 m = _mm256_min_ps(low, high);
+    m = _mm256_min_ps(m, _mm256_permute2f128_ps(m, m, 1));
+    m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    const unsigned at = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(low, m, _CMP_EQ_OQ))) |
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(high, m, _CMP_EQ_OQ))) << 8;
+    return static_cast<int>(_tzcnt_u32(at));
+}
+
+#endif
 
 // A pixel's own colour in OKLab and how grey it is, remembered by colour:
 // pictures repeat their colours, and neighbours often share one.
@@ -190,7 +248,12 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
         slots.red[s] = used ? slots.linear[s].r : 0;
         slots.green[s] = used ? slots.linear[s].g : 0;
         slots.blue[s] = used ? slots.linear[s].b : 0;
+        slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
     }
+    int (*nearestSlot)(const Slots&, const LinearRgb&, const OkLab&, float) = NearestSlotPlain;
+#if defined(__x86_64__)
+    if (job.avx2) nearestSlot = NearestSlotAvx2;
+#endif
     OwnColours own;
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
@@ -215,7 +278,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
                     slot = tiles[x] - kTileOrder;
                 } else {
                     const OwnColours::Entry& colour = own.Of(p, source);
-                    slot = NearestSlot(slots, target, colour.lab, colour.neutrality);
+                    slot = nearestSlot(slots, target, colour.lab, colour.neutrality);
                 }
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {
