@@ -61,25 +61,27 @@ float ExactCubeRoot(float v) {
 
 namespace {
 
-float CubeRoot(float v) {
+float CubeRoot(const float* table, float v) {
+    // Most roots come from the table; the steepest part near 0 is computed,
+    // the table's steps being too coarse there, as is full light and beyond.
+    if (v >= 1.0f / 256 && v < 1) {
+        const float at = v * kRootSteps;
+        const int i = static_cast<int>(at);
+        const float f = at - static_cast<float>(i);
+        return table[i] + (table[i + 1] - table[i]) * f;
+    }
     if (v <= 0) return 0;
-    if (v >= 1) return ExactCubeRoot(v);
-    // The steepest part near 0 computed: the table's steps are too coarse there.
-    if (v < 1.0f / 256) return ExactCubeRoot(v);
-    const float at = v * kRootSteps;
-    const int i = static_cast<int>(at);
-    const float f = at - static_cast<float>(i);
-    const std::array<float, kRootSteps + 2>& t = CubeRoots();
-    return t[i] + (t[i + 1] - t[i]) * f;
+    return ExactCubeRoot(v);
 }
 
 }  // namespace
 
 OkLab OkLabOf(const LinearRgb& c) {
     const float r = std::max(c.r, 0.0f), g = std::max(c.g, 0.0f), b = std::max(c.b, 0.0f);
-    const float l = CubeRoot(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-    const float m = CubeRoot(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-    const float s = CubeRoot(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    const float* t = CubeRoots().data();
+    const float l = CubeRoot(t, 0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = CubeRoot(t, 0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = CubeRoot(t, 0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
     return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
             1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
             0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
