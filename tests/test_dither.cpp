@@ -100,6 +100,29 @@ TEST(Dither, ComputedCubeRootIsTheLibrarys) {
     EXPECT_EQ(differ, 0);
 }
 
+// The slot search in vector lanes and its plain twin agree at every palette
+// size, the lanes past the palette never chosen; on a two-colour picture
+// many slots repeat a colour, and the first of equals wins in both.
+TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
+    Picture twoColours(48, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 48; ++x) twoColours.Set(y, x, (x + y) % 3 ? 200 : 20, 90, (x * y) % 5 ? 60 : 180);
+    }
+    Engine plain, avx2;
+    plain.vectors = VectorLevel::Plain;
+    avx2.vectors = VectorLevel::Avx2;
+    for (const Picture& picture : {TestPicture(64, 40), twoColours}) {
+        for (int colors : {2, 3, 4, 5, 8, 9, 15, 16}) {
+            for (Dither dither : {Dither::Floyd, Dither::Sierra}) {
+                ConvertOptions options = Options(ScreenMode::Screen5, PaletteMethod::E, dither);
+                options.colors = colors;
+                EXPECT_EQ(Convert(options, picture, plain).plane, Convert(options, picture, avx2).plane)
+                    << colors << " colours, dither " << static_cast<int>(dither);
+            }
+        }
+    }
+}
+
 TEST(Dither, DefaultsFollowTheIntermediateColoursOption) {
     const Picture picture = TestPicture(64, 24);
     for (ScreenMode mode : kScreenModes) {
