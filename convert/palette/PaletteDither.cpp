@@ -1,6 +1,7 @@
 // Error diffusion and ordered patterns over up to 16 palette slots.
 #include "convert/palette/PaletteDither.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -255,6 +256,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     if (job.avx2) nearestSlot = NearestSlotAvx2;
 #endif
     OwnColours own;
+    const std::array<float, 256>& linear = LinearOf8BitTable();
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(job.dither);
@@ -272,7 +274,7 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             int slot;
             if (diffuse) {
-                const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
+                const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
                 const LinearRgb target = Carried(source, errors.At(x));
                 if (tiles[x] >= kTileOrder) {
                     slot = tiles[x] - kTileOrder;
