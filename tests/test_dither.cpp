@@ -83,6 +83,9 @@ double MeanAreaChroma(const Conversion& c, int side) {
 // The computed cube root stands in for the library's: the same float across
 // every binade, the subnormals, and the edges the colour tables meet.
 TEST(Dither, ComputedCubeRootIsTheLibrarys) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the computed root follows the GNU C library's";
+#endif
     std::vector<float> values = {std::numeric_limits<float>::denorm_min(),
                                  std::numeric_limits<float>::min(),
                                  std::nextafter(1.0f / 256, 0.0f),
