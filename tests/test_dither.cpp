@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,52 @@ double MeanAreaChroma(const Conversion& c, int side) {
         }
     }
     return sum / areas;
+}
+
+// The computed cube root stands in for the library's: the same float across
+// every binade, the subnormals, and the edges the colour tables meet.
+TEST(Dither, ComputedCubeRootIsTheLibrarys) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the computed root follows the GNU C library's";
+#endif
+    std::vector<float> values = {std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::min(),
+                                 std::nextafter(1.0f / 256, 0.0f),
+                                 1.0f / 256,
+                                 1.0f,
+                                 std::nextafter(1.0f, 2.0f),
+                                 std::numeric_limits<float>::max()};
+    for (uint32_t bits = 1; bits < 0x7f800000u; bits += 4099) values.push_back(std::bit_cast<float>(bits));
+    int differ = 0;
+    for (float v : values) {
+        if (std::bit_cast<uint32_t>(ExactCubeRoot(v)) != std::bit_cast<uint32_t>(std::cbrt(v))) {
+            if (++differ <= 5) ADD_FAILURE() << std::hexfloat << v;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+// The slot search in vector lanes and its plain twin agree at every palette
+// size, the lanes past the palette never chosen; on a two-colour picture
+// many slots repeat a colour, and the first of equals wins in both.
+TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
+    Picture twoColours(48, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 48; ++x) twoColours.Set(y, x, (x + y) % 3 ? 200 : 20, 90, (x * y) % 5 ? 60 : 180);
+    }
+    Engine plain, avx2;
+    plain.vectors = VectorLevel::Plain;
+    avx2.vectors = VectorLevel::Avx2;
+    for (const Picture& picture : {TestPicture(64, 40), twoColours}) {
+        for (int colors : {2, 3, 4, 5, 8, 9, 15, 16}) {
+            for (Dither dither : {Dither::Floyd, Dither::Sierra}) {
+                ConvertOptions options = Options(ScreenMode::Screen5, PaletteMethod::E, dither);
+                options.colors = colors;
+                EXPECT_EQ(Convert(options, picture, plain).plane, Convert(options, picture, avx2).plane)
+                    << colors << " colours, dither " << static_cast<int>(dither);
+            }
+        }
+    }
 }
 
 TEST(Dither, DefaultsFollowTheIntermediateColoursOption) {

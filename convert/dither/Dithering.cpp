@@ -34,18 +34,15 @@ float OrderedThreshold(Dither dither, int y, int x) {
 
 ErrorRows::ErrorRows(int width) {
     for (auto& row : m_rows) row.assign(static_cast<size_t>(width + 2 * kMargin), LinearRgb{});
+    Aim();
 }
 
-void ErrorRows::Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error) {
-    for (const DiffusionTap& tap : taps) {
-        LinearRgb& to = m_rows[(m_current + tap.dy) % 3][static_cast<size_t>(x + direction * tap.dx + kMargin)];
-        to.r += error.r * tap.weight;
-        to.g += error.g * tap.weight;
-        to.b += error.b * tap.weight;
-    }
+void ErrorRows::Aim() {
+    for (int dy = 0; dy < 3; ++dy) m_at[dy] = m_rows[(m_current + dy) % 3].data() + kMargin;
 }
 
 void ErrorRows::NextRow() {
     std::fill(m_rows[m_current].begin(), m_rows[m_current].end(), LinearRgb{});
     m_current = (m_current + 1) % 3;
+    Aim();
 }

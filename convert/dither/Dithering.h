@@ -32,10 +32,23 @@ float OrderedThreshold(Dither dither, int y, int x);
 class ErrorRows {
    public:
     explicit ErrorRows(int width);
+    // Moving keeps the rows' storage, and with it where the row pointers aim; a copy would not.
+    ErrorRows(const ErrorRows&) = delete;
+    ErrorRows& operator=(const ErrorRows&) = delete;
+    ErrorRows(ErrorRows&&) = default;
+    ErrorRows& operator=(ErrorRows&&) = default;
     // The error carried to pixel x of the current row.
-    LinearRgb& At(int x) { return m_rows[m_current][static_cast<size_t>(x + kMargin)]; }
+    LinearRgb& At(int x) { return m_at[0][x]; }
     // Spreads a pixel's error over the taps, mirrored on right-to-left rows.
-    void Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error);
+    void Spread(std::span<const DiffusionTap> taps, int x, int direction, const LinearRgb& error) {
+        // The two kernels' tap counts unrolled; each share is added alone, so
+        // the order of the taps changes no sum.
+        if (taps.size() == 4) {
+            SpreadOver<4>(taps.data(), x, direction, error);
+        } else {
+            for (const DiffusionTap& tap : taps) Add(tap, x, direction, error);
+        }
+    }
     // Moves on to the next row.
     void NextRow();
 
@@ -43,6 +56,19 @@ class ErrorRows {
     static constexpr int kMargin = 2;
     int m_current = 0;
     std::vector<LinearRgb> m_rows[3];
+    // Column 0 of the current row and the two below, past the margin.
+    LinearRgb* m_at[3] = {};
+    void Aim();
+    void Add(const DiffusionTap& tap, int x, int direction, const LinearRgb& error) {
+        LinearRgb& to = m_at[tap.dy][x + direction * tap.dx];
+        to.r += error.r * tap.weight;
+        to.g += error.g * tap.weight;
+        to.b += error.b * tap.weight;
+    }
+    template <int kTaps>
+    void SpreadOver(const DiffusionTap* taps, int x, int direction, const LinearRgb& error) {
+        for (int k = 0; k < kTaps; ++k) Add(taps[k], x, direction, error);
+    }
 };
 
 // Walk order of row y: the first column, the step, and the end.

@@ -21,6 +21,10 @@ inline LinearRgb LinearOf8Bit(int r, int g, int b) {
     return {t[r], t[g], t[b]};
 }
 
+// The cube root of a positive finite float: the very float the GNU C
+// library's cbrtf gives, without the call, and the same on every machine.
+float ExactCubeRoot(float v);
+
 // Linear light to OKLab; channels below 0 count as 0.
 OkLab OkLabOf(const LinearRgb& c);
 

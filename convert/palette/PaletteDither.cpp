@@ -1,6 +1,8 @@
 // Error diffusion and ordered patterns over up to 16 palette slots.
 #include "convert/palette/PaletteDither.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -8,12 +10,22 @@
 
 #include "convert/dither/Dithering.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 struct Slots {
     int n;
     LinearRgb linear[16];
     OkLab lab[16];
+    // The same colours channel by channel, so that every slot is judged at
+    // once; lanes past n are never read back.
+    alignas(32) float labL[16], labA[16], labB[16];
+    alignas(32) float red[16], green[16], blue[16];
+    // 0 for each slot in use, infinity past them: no cost is below it.
+    alignas(32) float unused[16];
 };
 
 // The slot nearest the target (the pixel's colour and the error carried to
@@ -22,24 +34,111 @@ struct Slots {
 // Nearest as the eye tells colours apart (OKLab), or, with four slots or
 // fewer, nearest in light: so few slots lie far apart, and the slot of least
 // light error leaves the neighbours the least to make good.
-int NearestSlot(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
-    const bool byLight = slots.n <= 4;
-    const OkLab targetLab = byLight ? OkLab{} : OkLabOf(target);
-    int best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int s = 0; s < slots.n; ++s) {
-        const LinearRgb& c = slots.linear[s];
-        const float apart = byLight ? (target.r - c.r) * (target.r - c.r) + (target.g - c.g) * (target.g - c.g) +
-                                          (target.b - c.b) * (target.b - c.b)
-                                    : OkDistance2(targetLab, slots.lab[s]);
-        const float d = apart + TintCost(own, neutrality, slots.lab[s]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = s;
+int NearestSlotPlain(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+    alignas(32) float d[16];
+    if (slots.n <= 4) {
+        for (int s = 0; s < 16; ++s) {
+            const float dr = target.r - slots.red[s], dg = target.g - slots.green[s], db = target.b - slots.blue[s];
+            d[s] = dr * dr + dg * dg + db * db;
         }
+    } else {
+        const OkLab t = OkLabOf(target);
+        for (int s = 0; s < 16; ++s) {
+            const float dl = t.l - slots.labL[s], da = t.a - slots.labA[s], db = t.b - slots.labB[s];
+            d[s] = dl * dl + da * da + db * db;
+        }
+    }
+    // A tinted pixel's tint cost is nought for every slot.
+    if (neutrality != 0) {
+        const float weight = kTintCost * neutrality;
+        for (int s = 0; s < 16; ++s) {
+            const float da = slots.labA[s] - own.a, db = slots.labB[s] - own.b;
+            d[s] = d[s] + weight * (da * da + db * db);
+        }
+    }
+    int best = 0;
+    for (int s = 1; s < slots.n; ++s) {
+        if (d[s] < d[best]) best = s;
     }
     return best;
 }
+
+#if defined(__x86_64__)
+
+#define DITHER_AVX2 __attribute__((target("avx2,bmi")))
+
+// Squared distances of a point from eight slots' channels.
+DITHER_AVX2 inline __m256 Distance8(const float* c0, const float* c1, const float* c2, __m256 p0, __m256 p1,
+                                    __m256 p2) {
+    const __m256 d0 = _mm256_sub_ps(p0, _mm256_load_ps(c0)), d1 = _mm256_sub_ps(p1, _mm256_load_ps(c1)),
+                 d2 = _mm256_sub_ps(p2, _mm256_load_ps(c2));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(d0, d0), _mm256_mul_ps(d1, d1)), _mm256_mul_ps(d2, d2));
+}
+
+// The tint costs of eight slots against a pixel's own colour.
+DITHER_AVX2 inline __m256 Tint8(const float* sa, const float* sb, __m256 a, __m256 b, __m256 weight) {
+    const __m256 da = _mm256_sub_ps(_mm256_load_ps(sa), a), db = _mm256_sub_ps(_mm256_load_ps(sb), b);
+    return _mm256_mul_ps(weight, _mm256_add_ps(_mm256_mul_ps(da, da), _mm256_mul_ps(db, db)));
+}
+
+// The same costs as the plain kernel in two halves of eight slots, lane by
+// lane the same operations; the first slot of least cost wins as there.
+DITHER_AVX2 int NearestSlotAvx2(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+    __m256 low, high;
+    if (slots.n <= 4) {
+        const __m256 r = _mm256_set1_ps(target.r), g = _mm256_set1_ps(target.g), b = _mm256_set1_ps(target.b);
+        low = Distance8(slots.red, slots.green, slots.blue, r, g, b);
+        high = low;
+    } else {
+        const OkLab t = OkLabOf(target);
+        const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
+        low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
+        high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+    }
+    if (neutrality != 0) {
+        const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
+        const __m256 a = _mm256_set1_ps(own.a), b = _mm256_set1_ps(own.b);
+        low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, a, b, weight));
+        high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, a, b, weight));
+    }
+    // Lanes past the palette's slots lifted out of reach.
+    low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
+    high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
+    __m256 m = _mm256_min_ps(low, high);
+    m = _mm256_min_ps(m, _mm256_permute2f128_ps(m, m, 1));
+    m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    const unsigned at = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(low, m, _CMP_EQ_OQ))) |
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(high, m, _CMP_EQ_OQ))) << 8;
+    return static_cast<int>(_tzcnt_u32(at));
+}
+
+#endif
+
+// A pixel's own colour in OKLab and how grey it is, remembered by colour:
+// pictures repeat their colours, and neighbours often share one.
+class OwnColours {
+   public:
+    struct Entry {
+        uint32_t key = ~0u;
+        OkLab lab;
+        float neutrality = 0;
+    };
+    const Entry& Of(const uint8_t* rgb, const LinearRgb& source) {
+        const uint32_t key = static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+        Entry& e = m_entries[(key * 2654435761u) >> (32 - kBits)];
+        if (e.key != key) {
+            e.key = key;
+            e.lab = OkLabOf(source);
+            e.neutrality = Neutrality(e.lab);
+        }
+        return e;
+    }
+
+   private:
+    static constexpr int kBits = 11;
+    std::vector<Entry> m_entries = std::vector<Entry>(size_t{1} << kBits);
+};
 
 // Two slots and the share of the second that show a colour best; the
 // pattern shows the second where its threshold lies below the share.
@@ -136,11 +235,28 @@ class MixPlans {
 }  // namespace
 
 void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
-    Slots slots{job.n, {}, {}};
+    Slots slots{};
+    slots.n = job.n;
     for (int s = 0; s < job.n; ++s) {
         slots.linear[s] = LinearOf8Bit(job.display[s][0], job.display[s][1], job.display[s][2]);
         slots.lab[s] = OkLabOf(slots.linear[s]);
     }
+    for (int s = 0; s < 16; ++s) {
+        const bool used = s < job.n;
+        slots.labL[s] = used ? slots.lab[s].l : 0;
+        slots.labA[s] = used ? slots.lab[s].a : 0;
+        slots.labB[s] = used ? slots.lab[s].b : 0;
+        slots.red[s] = used ? slots.linear[s].r : 0;
+        slots.green[s] = used ? slots.linear[s].g : 0;
+        slots.blue[s] = used ? slots.linear[s].b : 0;
+        slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
+    }
+    int (*nearestSlot)(const Slots&, const LinearRgb&, const OkLab&, float) = NearestSlotPlain;
+#if defined(__x86_64__)
+    if (job.avx2) nearestSlot = NearestSlotAvx2;
+#endif
+    OwnColours own;
+    const std::array<float, 256>& linear = LinearOf8BitTable();
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(job.dither);
@@ -158,13 +274,13 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             int slot;
             if (diffuse) {
-                const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
+                const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
                 const LinearRgb target = Carried(source, errors.At(x));
                 if (tiles[x] >= kTileOrder) {
                     slot = tiles[x] - kTileOrder;
                 } else {
-                    const OkLab own = OkLabOf(source);
-                    slot = NearestSlot(slots, target, own, Neutrality(own));
+                    const OwnColours::Entry& colour = own.Of(p, source);
+                    slot = nearestSlot(slots, target, colour.lab, colour.neutrality);
                 }
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             } else {

@@ -14,7 +14,8 @@ struct PaletteDitherJob {
     int n;
     bool interlace;  // picture line y to plane row y; else to rows 2y and 2y + 1
     const int (*display)[3];
-    Dither dither;  // Floyd, Sierra, Bayer4 or Bayer8
+    Dither dither;      // Floyd, Sierra, Bayer4 or Bayer8
+    bool avx2 = false;  // judge the slots with 256-bit vectors
 };
 
 // Error diffusion: each pixel takes the slot nearest its colour plus the

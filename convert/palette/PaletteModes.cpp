@@ -59,7 +59,7 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     if (pixelPairs) {
         AssignPaletteColors({picture, carryWeights, tiles, n, interlace, display}, engine, result);
     } else {
-        DitherPaletteColors({picture, tiles, n, interlace, display, dither}, result);
+        DitherPaletteColors({picture, tiles, n, interlace, display, dither, avx2}, result);
     }
     return result;
 }
