@@ -22,23 +22,15 @@ const std::array<float, 256>& LinearOf8BitTable() {
     return table;
 }
 
-namespace {
-
-// Cube roots of 0..1 from a table with linear steps between its entries:
-// close enough for judging colours, and far quicker than the library call.
-constexpr int kRootSteps = 4096;
-
-const std::array<float, kRootSteps + 2>& CubeRoots() {
-    static const std::array<float, kRootSteps + 2> table = [] {
-        std::array<float, kRootSteps + 2> t{};
-        for (int i = 0; i <= kRootSteps + 1; ++i)
-            t[i] = static_cast<float>(std::cbrt(static_cast<double>(i) / kRootSteps));
+const std::array<float, kCubeRootSteps + 2>& CubeRootTable() {
+    static const std::array<float, kCubeRootSteps + 2> table = [] {
+        std::array<float, kCubeRootSteps + 2> t{};
+        for (int i = 0; i <= kCubeRootSteps + 1; ++i)
+            t[i] = static_cast<float>(std::cbrt(static_cast<double>(i) / kCubeRootSteps));
         return t;
     }();
     return table;
 }
-
-}  // namespace
 
 float ExactCubeRoot(float v) {
     // The mantissa's root from a quadratic start and one rational step in
@@ -47,6 +39,8 @@ float ExactCubeRoot(float v) {
     // gives the very float of the C library's cube root: checked once against
     // it for every positive finite float (all 2^31 - 2^23 of them, none
     // differ), so roots are the same on every machine whatever its library.
+    // The steps and constants are those of the GNU C Library's cbrtf
+    // (LGPL-2.1-or-later), which the static command line links anyway.
     static constexpr double kThirds[5] = {0.62996052494743658238361, 0.79370052598409973737585, 1.0,
                                           1.2599210498948731647672, 1.5874010519681994747517};
     uint32_t bits = std::bit_cast<uint32_t>(v);
@@ -69,7 +63,7 @@ float CubeRoot(const float* table, float v) {
     // Most roots come from the table; the steepest part near 0 is computed,
     // the table's steps being too coarse there, as is full light and beyond.
     if (v >= 1.0f / 256 && v < 1) {
-        const float at = v * kRootSteps;
+        const float at = v * kCubeRootSteps;
         const int i = static_cast<int>(at);
         const float f = at - static_cast<float>(i);
         return table[i] + (table[i + 1] - table[i]) * f;
@@ -91,11 +85,11 @@ OkLab OkLabOf(const LinearRgb& c) {
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.4122214708f, 0.2119034982f, 0.0883024619f, 0), r),
                               _mm_mul_ps(_mm_setr_ps(0.5363325363f, 0.6806995451f, 0.2817188376f, 0), g)),
                    _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
-    const float* t = CubeRoots().data();
+    const float* t = CubeRootTable().data();
     __m128 root;
     const __m128 inTable = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
     if ((_mm_movemask_ps(inTable) & 7) == 7) {
-        const __m128 at = _mm_mul_ps(lms, _mm_set1_ps(static_cast<float>(kRootSteps)));
+        const __m128 at = _mm_mul_ps(lms, _mm_set1_ps(static_cast<float>(kCubeRootSteps)));
         const __m128i i = _mm_cvttps_epi32(at);
         const __m128 f = _mm_sub_ps(at, _mm_cvtepi32_ps(i));
         alignas(16) int32_t k[4];
@@ -125,7 +119,7 @@ OkLab OkLabOf(const LinearRgb& c) {
 
 OkLab OkLabOf(const LinearRgb& c) {
     const float r = std::max(c.r, 0.0f), g = std::max(c.g, 0.0f), b = std::max(c.b, 0.0f);
-    const float* t = CubeRoots().data();
+    const float* t = CubeRootTable().data();
     const float l = CubeRoot(t, 0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
     const float m = CubeRoot(t, 0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
     const float s = CubeRoot(t, 0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);

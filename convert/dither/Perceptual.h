@@ -21,6 +21,13 @@ inline LinearRgb LinearOf8Bit(int r, int g, int b) {
     return {t[r], t[g], t[b]};
 }
 
+// Cube roots of 0..1 at kCubeRootSteps linear steps, two entries past 1: the
+// table OkLabOf interpolates in between 1/256 and 1, close enough for judging
+// colours and far quicker than computing each root. Vector kernels that
+// mirror OkLabOf read the same entries.
+inline constexpr int kCubeRootSteps = 4096;
+const std::array<float, kCubeRootSteps + 2>& CubeRootTable();
+
 // The cube root of a positive finite float: the very float the GNU C
 // library's cbrtf gives, without the call, and the same on every machine.
 float ExactCubeRoot(float v);

@@ -13,21 +13,6 @@
 
 namespace {
 
-constexpr int kRootSteps = 4096;
-
-// Cube roots of 0..1 at linear steps, the table the one-colour OKLab
-// conversion interpolates in between 1/256 and 1; the lanes read the same
-// entries and blend them the same way.
-const std::array<float, kRootSteps + 2>& RootTable() {
-    static const std::array<float, kRootSteps + 2> table = [] {
-        std::array<float, kRootSteps + 2> t{};
-        for (int i = 0; i <= kRootSteps + 1; ++i)
-            t[i] = static_cast<float>(std::cbrt(static_cast<double>(i) / kRootSteps));
-        return t;
-    }();
-    return table;
-}
-
 struct Rgb8 {
     __m256 r, g, b;
 };
@@ -42,7 +27,7 @@ YJK_AVX2 inline __m256 Set(float v) { return _mm256_set1_ps(v); }
 
 // The interpolated root of lanes within 1/256..1.
 YJK_AVX2 inline __m256 TableRoot(__m256 v, const float* table) {
-    const __m256 at = Mul(v, Set(static_cast<float>(kRootSteps)));
+    const __m256 at = Mul(v, Set(static_cast<float>(kCubeRootSteps)));
     const __m256i i = _mm256_cvttps_epi32(at);
     const __m256 f = Sub(at, _mm256_cvtepi32_ps(i));
     const __m256 t0 = _mm256_i32gather_ps(table, i, 4);
@@ -125,7 +110,7 @@ YJK_AVX2 inline __m256 Load(const Turned& colour, int c, int at) { return _mm256
 }  // namespace
 
 YJK_AVX2 void WalkYjkPairsAvx2(const YjkDitherGroup& g, const YjkPairLanes& lanes, YjkPairResults& out) {
-    const float* table = RootTable().data();
+    const float* table = CubeRootTable().data();
     // The pairs' colours at every level any pixel tries, turned so that a
     // level's eight pairs lie together: loads and shuffles, no gathers.
     const int span = g.spanLast - g.spanFirst + 1;
