@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "convert/dither/Perceptual.h"
 #include "convert/palette/CodeTables.h"
+#include "convert/palette/PerceptualKernels.h"
 
 namespace {
 
@@ -162,28 +164,31 @@ class Reach {
     // Recomputes what involves the slot, after its code changed.
     void Update(int slot) {
         const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+        const size_t count = m_bins.size();
         for (size_t s = 0; s < m_sources.size(); ++s) {
             const auto [a, b] = m_sources[s];
             if (a != slot && b != slot) continue;
             const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
             const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
-            for (size_t i = 0; i < m_bins.size(); ++i) {
+            float* d = m_distance.data() + s * count;
+            for (size_t i = 0; i < count; ++i) {
                 const OkLab& p = m_bins[i].lab;
-                m_distance[i * m_sources.size() + s] = a == b ? OkDistance2(p, la) + TintCost(p, m_neutrality[i], la)
-                                                              : MixDistance(p, m_neutrality[i], la, lb, m_mixContrast);
+                d[i] = a == b ? OkDistance2(p, la) + TintCost(p, m_neutrality[i], la)
+                              : MixDistance(p, m_neutrality[i], la, lb, m_mixContrast);
             }
         }
     }
 
-    // Each bin's distance to the nearest of what the slots other than m reach.
+    // Each bin's distance to the nearest of what the slots other than m
+    // reach, into out[0 .. bins). The distances are never negative nor NaN,
+    // so the nearest does not depend on the order the sources come in.
     void Without(int m, std::vector<float>& out) const {
-        for (size_t i = 0; i < m_bins.size(); ++i) {
-            const float* d = m_distance.data() + i * m_sources.size();
-            float best = std::numeric_limits<float>::max();
-            for (size_t s = 0; s < m_sources.size(); ++s) {
-                if (m_sources[s].first != m && m_sources[s].second != m) best = std::min(best, d[s]);
-            }
-            out[i] = best;
+        const size_t count = m_bins.size();
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), std::numeric_limits<float>::max());
+        for (size_t s = 0; s < m_sources.size(); ++s) {
+            if (m_sources[s].first == m || m_sources[s].second == m) continue;
+            const float* d = m_distance.data() + s * count;
+            for (size_t i = 0; i < count; ++i) out[i] = std::min(out[i], d[i]);
         }
     }
 
@@ -194,37 +199,47 @@ class Reach {
     float m_mixContrast;
     std::vector<float> m_neutrality;  // of each bin
     std::vector<std::pair<int, int>> m_sources;
-    std::vector<float> m_distance;  // bin by bin, each source in turn
+    std::vector<float> m_distance;  // source by source, each bin in turn
 };
 
 // Coordinate search on the code grid: each free slot in turn moves to the
 // neighbouring code (one level up or down in any channels) that lowers the
 // weighted distance of the bins to what the palette reaches, until no move helps.
-void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack) {
+void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack, bool avx2) {
+    using perceptual::kLanes;
     // With four slots or fewer nearly every colour is a mix: far pairs must stay affordable.
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
     Reach reach(bins, codes, mixContrast);
-    std::vector<float> without(bins.size());
-    // The bins channel by channel, so that each step below runs over all of them at once.
+    // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t count = bins.size();
-    // tint: each bin's weight of the tint a slot brings it (zero for a tinted bin).
-    std::vector<float> binL(count), binA(count), binB(count), tint(count), reached(count);
+    const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    perceptual::BinLanes lanes;
+    for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
+        v->assign(padded, 0.0f);
+    std::vector<float> reached(padded);
     for (size_t i = 0; i < count; ++i) {
-        binL[i] = bins[i].lab.l;
-        binA[i] = bins[i].lab.a;
-        binB[i] = bins[i].lab.b;
-        tint[i] = kTintCost * Neutrality(bins[i].lab);
+        lanes.l[i] = bins[i].lab.l;
+        lanes.a[i] = bins[i].lab.a;
+        lanes.b[i] = bins[i].lab.b;
+        lanes.tint[i] = kTintCost * Neutrality(bins[i].lab);
+        lanes.plusTint[i] = 1 + lanes.tint[i];
     }
+#if defined(__x86_64__)
+    const auto reachBlock = avx2 ? perceptual::ReachBlockAvx2 : perceptual::ReachBlockPlain;
+#else
+    (void)avx2;
+    const auto reachBlock = perceptual::ReachBlockPlain;
+#endif
+    std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
-    // the palette then reaches, weighted, summed in bin order.
-    auto costOf = [&](int m, int code) {
+    // the palette then reaches, weighted, summed in bin order. No term is
+    // negative, so once the sum reaches bestCost the code cannot win, and the
+    // bins left are not judged.
+    auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
-        for (size_t i = 0; i < count; ++i) {
-            const float dl = binL[i] - lm.l, da = binA[i] - lm.a, db = binB[i] - lm.b;
-            reached[i] = std::min(without[i], dl * dl + (1 + tint[i]) * (da * da + db * db));
-        }
+        partners.clear();
         for (int a = 0; a < k; ++a) {
             if (a == m) continue;
             // The mixes of slot m with slot a.
@@ -232,21 +247,16 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
             const float span = el * el + ea * ea + eb * eb;
             if (!(span > 0)) continue;  // the same colour: no mix beyond it
-            for (size_t i = 0; i < count; ++i) {
-                const float pl = binL[i] - lm.l, pa = binA[i] - lm.a, pb = binB[i] - lm.b;
-                const float along = (pl * el + pa * ea + pb * eb) / span;
-                const float above = along < 0.0f ? 0.0f : along;
-                const float t = 1.0f < above ? 1.0f : above;
-                const float dl = pl - t * el, da = pa - t * ea, db = pb - t * eb;
-                const float ta = pa - ea, tb = pb - eb;
-                const float d = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span +
-                                tint[i] * ((1 - t) * (pa * pa + pb * pb) + t * (ta * ta + tb * tb));
-                const float before = reached[i];
-                reached[i] = d < before ? d : before;
-            }
+            partners.push_back({el, ea, eb, span});
         }
+        const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
-        for (size_t i = 0; i < count; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+        for (size_t first = 0; first < count; first += kLanes) {
+            reachBlock(job, first, reached.data());
+            const size_t end = std::min(first + kLanes, count);
+            for (size_t i = first; i < end; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+            if (cost >= bestCost) break;
+        }
         return cost;
     };
     constexpr int kPasses = 4;
@@ -254,11 +264,11 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         bool moved = false;
         for (int m = fixedFront; m < k - fixedBack; ++m) {
             // What the other slots and their mixes reach, fixed while slot m moves.
-            reach.Without(m, without);
+            reach.Without(m, lanes.without);
             const int current = codes[static_cast<size_t>(m)];
             // The code in hand first: it keeps ties, and a neighbour must cost less to win.
             int bestCode = current;
-            double bestCost = costOf(m, current);
+            double bestCost = costOf(m, current, std::numeric_limits<double>::infinity());
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dg = -1; dg <= 1; ++dg) {
                     for (int db = -1; db <= 1; ++db) {
@@ -266,7 +276,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
                         if (r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7 || (dr == 0 && dg == 0 && db == 0))
                             continue;
                         const int code = MakeCode(r, g, b);
-                        const double cost = costOf(m, code);
+                        const double cost = costOf(m, code, bestCost);
                         if (cost < bestCost) {
                             bestCost = cost;
                             bestCode = code;
@@ -305,7 +315,7 @@ PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job) {
         KMeans(GatherBins(job.picture, 5), centres, fixed);
         for (int s = 0; s < free; ++s)
             codes[static_cast<size_t>(fixedFront + s)] = NearestCode(centres[static_cast<size_t>(fixed + s)]);
-        RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack);
+        RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack, job.avx2);
         std::stable_sort(codes.begin() + fixedFront, codes.end() - fixedBack,
                          [&](int a, int b) { return labs[a].l < labs[b].l || (labs[a].l == labs[b].l && a < b); });
     }

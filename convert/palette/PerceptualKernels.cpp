@@ -1,0 +1,81 @@
+// Method E's candidate judging, plain and with AVX2. The lanes are bins: each
+// does the plain code's operations in its order (no fused multiply-adds,
+// clamps and mins as selects that keep the same operand), so both versions
+// give every bin the same float.
+#include "convert/palette/PerceptualKernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace perceptual {
+
+void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
+    const BinLanes& bins = job.bins;
+    for (size_t i = first; i < first + kLanes; ++i) {
+        const float tint = bins.tint[i];
+        const float pl = bins.l[i] - job.l, pa = bins.a[i] - job.a, pb = bins.b[i] - job.b;
+        const float chroma = pa * pa + pb * pb;
+        const float alone = pl * pl + bins.plusTint[i] * chroma;
+        const float without = bins.without[i];
+        float best = alone < without ? alone : without;
+        for (size_t k = 0; k < job.partnerCount; ++k) {
+            const MixPartner& p = job.partners[k];
+            const float along = (pl * p.el + pa * p.ea + pb * p.eb) / p.span;
+            const float above = 0.0f > along ? 0.0f : along;
+            const float t = 1.0f < above ? 1.0f : above;
+            const float dl = pl - t * p.el, da = pa - t * p.ea, db = pb - t * p.eb;
+            const float ta = pa - p.ea, tb = pb - p.eb;
+            const float d = dl * dl + da * da + db * db + job.mixContrast * t * (1 - t) * p.span +
+                            tint * ((1 - t) * chroma + t * (ta * ta + tb * tb));
+            best = d < best ? d : best;
+        }
+        reached[i] = best;
+    }
+}
+
+#if defined(__x86_64__)
+
+#define PERCEPTUAL_AVX2 __attribute__((target("avx2")))
+
+// min_ps(x, y) is x < y ? x : y and max_ps(x, y) is x > y ? x : y, lane by
+// lane: the plain code's selects with the same operand order.
+PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached) {
+    const BinLanes& bins = job.bins;
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 contrast = _mm256_set1_ps(job.mixContrast);
+    const __m256 tint = _mm256_loadu_ps(bins.tint.data() + first);
+    const __m256 pl = _mm256_sub_ps(_mm256_loadu_ps(bins.l.data() + first), _mm256_set1_ps(job.l));
+    const __m256 pa = _mm256_sub_ps(_mm256_loadu_ps(bins.a.data() + first), _mm256_set1_ps(job.a));
+    const __m256 pb = _mm256_sub_ps(_mm256_loadu_ps(bins.b.data() + first), _mm256_set1_ps(job.b));
+    const __m256 chroma = _mm256_add_ps(_mm256_mul_ps(pa, pa), _mm256_mul_ps(pb, pb));
+    const __m256 alone =
+        _mm256_add_ps(_mm256_mul_ps(pl, pl), _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + first), chroma));
+    __m256 best = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + first));
+    for (size_t k = 0; k < job.partnerCount; ++k) {
+        const MixPartner& p = job.partners[k];
+        const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
+        const __m256 span = _mm256_set1_ps(p.span);
+        const __m256 dot =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl, el), _mm256_mul_ps(pa, ea)), _mm256_mul_ps(pb, eb));
+        const __m256 along = _mm256_div_ps(dot, span);
+        const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
+        const __m256 u = _mm256_sub_ps(one, t);
+        const __m256 dl = _mm256_sub_ps(pl, _mm256_mul_ps(t, el));
+        const __m256 da = _mm256_sub_ps(pa, _mm256_mul_ps(t, ea));
+        const __m256 db = _mm256_sub_ps(pb, _mm256_mul_ps(t, eb));
+        const __m256 ta = _mm256_sub_ps(pa, ea), tb = _mm256_sub_ps(pb, eb);
+        const __m256 apart =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+        const __m256 grain = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(contrast, t), u), span);
+        const __m256 tinted = _mm256_add_ps(
+            _mm256_mul_ps(u, chroma), _mm256_mul_ps(t, _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb))));
+        const __m256 d = _mm256_add_ps(_mm256_add_ps(apart, grain), _mm256_mul_ps(tint, tinted));
+        best = _mm256_min_ps(d, best);
+    }
+    _mm256_storeu_ps(reached + first, best);
+}
+
+#endif
+
+}  // namespace perceptual

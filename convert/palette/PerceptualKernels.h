@@ -1,0 +1,44 @@
+// The inner job of method E's grid refinement: what the palette reaches of
+// each bin with a candidate code in the slot that moves, eight bins at a
+// time. Plain code and, on x86-64, an AVX2 version; both do the same
+// operations in the same order for each bin, so both give the same floats.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace perceptual {
+
+inline constexpr size_t kLanes = 8;  // bins judged at once; the bin lists are padded to this
+
+// The bins channel by channel, padded with zeros to a whole number of lanes.
+struct BinLanes {
+    std::vector<float> l, a, b;
+    std::vector<float> tint;      // the weight of the tint a slot brings the bin (zero for a tinted bin)
+    std::vector<float> plusTint;  // 1 + tint
+    std::vector<float> without;   // the nearest of what the slots other than the moving one reach
+};
+
+// Another slot as the candidate mixes with it: its colour less the
+// candidate's and the square of that span (never zero).
+struct MixPartner {
+    float el, ea, eb, span;
+};
+
+struct CandidateJob {
+    const BinLanes& bins;
+    float l, a, b;  // the candidate's colour
+    const MixPartner* partners;
+    size_t partnerCount;
+    float mixContrast;  // what a pattern's own contrast costs
+};
+
+// reached[first .. first + kLanes): each bin's least distance to the
+// candidate alone, to its mixes with the partners, and to what the other
+// slots reach without it.
+void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
+#if defined(__x86_64__)
+void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);
+#endif
+
+}  // namespace perceptual
