@@ -4,6 +4,8 @@
 // give every bin the same float.
 #include "convert/palette/PerceptualKernels.h"
 
+#include <limits>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -31,6 +33,22 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
             best = d < best ? d : best;
         }
         reached[i] = best;
+    }
+}
+
+void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
+    for (size_t i = 0; i < padded; ++i) {
+        int best = 0;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (int c = 0; c < k; ++c) {
+            const float dl = bins.l[i] - centres.l[c], da = bins.a[i] - centres.a[c], db = bins.b[i] - centres.b[c];
+            const float d = dl * dl + da * da + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = c;
+            }
+        }
+        owner[i] = best;
     }
 }
 
@@ -74,6 +92,26 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         best = _mm256_min_ps(d, best);
     }
     _mm256_storeu_ps(reached + first, best);
+}
+
+PERCEPTUAL_AVX2 void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner) {
+    for (size_t first = 0; first < padded; first += kLanes) {
+        const __m256 pl = _mm256_loadu_ps(bins.l + first), pa = _mm256_loadu_ps(bins.a + first),
+                     pb = _mm256_loadu_ps(bins.b + first);
+        __m256 bestDistance = _mm256_set1_ps(std::numeric_limits<float>::max());
+        __m256i best = _mm256_setzero_si256();
+        for (int c = 0; c < k; ++c) {
+            const __m256 dl = _mm256_sub_ps(pl, _mm256_set1_ps(centres.l[c]));
+            const __m256 da = _mm256_sub_ps(pa, _mm256_set1_ps(centres.a[c]));
+            const __m256 db = _mm256_sub_ps(pb, _mm256_set1_ps(centres.b[c]));
+            const __m256 d =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+            const __m256 nearer = _mm256_cmp_ps(d, bestDistance, _CMP_LT_OQ);
+            bestDistance = _mm256_blendv_ps(bestDistance, d, nearer);
+            best = _mm256_blendv_epi8(best, _mm256_set1_epi32(c), _mm256_castps_si256(nearer));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(owner + first), best);
+    }
 }
 
 #endif

@@ -41,4 +41,18 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);
 #endif
 
+// Colours channel by channel: the bins of the k-means, the centres.
+struct Channels {
+    const float* l;
+    const float* a;
+    const float* b;
+};
+
+// owner[i] for the bins 0 .. padded (a whole number of lanes): the nearest of
+// the k centres, the first of equally near ones.
+void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner);
+#if defined(__x86_64__)
+void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner);
+#endif
+
 }  // namespace perceptual

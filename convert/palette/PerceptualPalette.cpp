@@ -83,20 +83,34 @@ int NearestCode(const OkLab& lab) {
 
 // Weighted k-means over the bins: the fixed centres take part in the
 // assignment but stay where they are.
-void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed) {
+void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed, bool avx2) {
+    using perceptual::kLanes;
     const int k = static_cast<int>(centres.size());
+    const size_t count = bins.size();
+    // The bins channel by channel for the nearest-centre search, padded with zeros.
+    const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    std::vector<float> binL(padded), binA(padded), binB(padded), root(count);
+    for (size_t i = 0; i < count; ++i) {
+        binL[i] = bins[i].lab.l;
+        binA[i] = bins[i].lab.a;
+        binB[i] = bins[i].lab.b;
+        root[i] = std::sqrt(bins[i].weight);
+    }
     // Seeds: the heaviest bin, then each time the bin farthest from every
     // centre so far, its distance weighted by the square root of its weight.
-    std::vector<float> nearest(bins.size(), std::numeric_limits<float>::max());
+    std::vector<float> nearest(count, std::numeric_limits<float>::max());
     auto updateNearest = [&](const OkLab& c) {
-        for (size_t i = 0; i < bins.size(); ++i) nearest[i] = std::min(nearest[i], OkDistance2(bins[i].lab, c));
+        for (size_t i = 0; i < count; ++i) {
+            const float dl = binL[i] - c.l, da = binA[i] - c.a, db = binB[i] - c.b;
+            nearest[i] = std::min(nearest[i], dl * dl + da * da + db * db);
+        }
     };
     for (int c = 0; c < fixed; ++c) updateNearest(centres[static_cast<size_t>(c)]);
     for (int c = fixed; c < k; ++c) {
         size_t pick = 0;
         float bestScore = -1;
-        for (size_t i = 0; i < bins.size(); ++i) {
-            const float score = c == 0 ? bins[i].weight : nearest[i] * std::sqrt(bins[i].weight);
+        for (size_t i = 0; i < count; ++i) {
+            const float score = c == 0 ? bins[i].weight : nearest[i] * root[i];
             if (score > bestScore) {
                 bestScore = score;
                 pick = i;
@@ -105,26 +119,33 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
         centres[static_cast<size_t>(c)] = bins[pick].lab;
         updateNearest(bins[pick].lab);
     }
+#if defined(__x86_64__)
+    const auto nearestCentres = avx2 ? perceptual::NearestCentresAvx2 : perceptual::NearestCentresPlain;
+#else
+    (void)avx2;
+    const auto nearestCentres = perceptual::NearestCentresPlain;
+#endif
     constexpr int kRounds = 12;
-    std::vector<int> owner(bins.size(), 0);
+    std::vector<int> owner(padded, 0);
+    std::vector<float> centreL(static_cast<size_t>(k)), centreA(static_cast<size_t>(k)),
+        centreB(static_cast<size_t>(k));
     for (int round = 0; round < kRounds; ++round) {
+        for (size_t c = 0; c < centres.size(); ++c) {
+            centreL[c] = centres[c].l;
+            centreA[c] = centres[c].a;
+            centreB[c] = centres[c].b;
+        }
+        nearestCentres({binL.data(), binA.data(), binB.data()}, padded,
+                       {centreL.data(), centreA.data(), centreB.data()}, k, owner.data());
+        // The sums in bin order.
         std::vector<OkLab> sum(static_cast<size_t>(k));
         std::vector<float> weight(static_cast<size_t>(k), 0.0f);
-        for (size_t i = 0; i < bins.size(); ++i) {
-            int best = 0;
-            float bestDistance = std::numeric_limits<float>::max();
-            for (int c = 0; c < k; ++c) {
-                const float d = OkDistance2(bins[i].lab, centres[static_cast<size_t>(c)]);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = c;
-                }
-            }
-            owner[i] = best;
-            sum[static_cast<size_t>(best)].l += bins[i].lab.l * bins[i].weight;
-            sum[static_cast<size_t>(best)].a += bins[i].lab.a * bins[i].weight;
-            sum[static_cast<size_t>(best)].b += bins[i].lab.b * bins[i].weight;
-            weight[static_cast<size_t>(best)] += bins[i].weight;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t best = static_cast<size_t>(owner[i]);
+            sum[best].l += bins[i].lab.l * bins[i].weight;
+            sum[best].a += bins[i].lab.a * bins[i].weight;
+            sum[best].b += bins[i].lab.b * bins[i].weight;
+            weight[best] += bins[i].weight;
         }
         for (int c = fixed; c < k; ++c) {
             const float w = weight[static_cast<size_t>(c)];
@@ -312,7 +333,7 @@ PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job) {
         if (fixedBack) centres.push_back(labs[kWhiteCode]);
         const int fixed = static_cast<int>(centres.size());
         centres.resize(static_cast<size_t>(n));
-        KMeans(GatherBins(job.picture, 5), centres, fixed);
+        KMeans(GatherBins(job.picture, 5), centres, fixed, job.avx2);
         for (int s = 0; s < free; ++s)
             codes[static_cast<size_t>(fixedFront + s)] = NearestCode(centres[static_cast<size_t>(fixed + s)]);
         RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack, job.avx2);
