@@ -23,6 +23,11 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
         float best = alone < without ? alone : without;
         for (size_t k = 0; k < job.partnerCount; ++k) {
             const MixPartner& p = job.partners[k];
+            if (*p.done > first) {
+                const float d = p.distance[i];
+                best = d < best ? d : best;
+                continue;
+            }
             const float along = (pl * p.el + pa * p.ea + pb * p.eb) / p.span;
             const float above = 0.0f > along ? 0.0f : along;
             const float t = 1.0f < above ? 1.0f : above;
@@ -30,9 +35,14 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
             const float ta = pa - p.ea, tb = pb - p.eb;
             const float d = dl * dl + da * da + db * db + job.mixContrast * t * (1 - t) * p.span +
                             tint * ((1 - t) * chroma + t * (ta * ta + tb * tb));
+            p.distance[i] = d;
             best = d < best ? d : best;
         }
         reached[i] = best;
+    }
+    for (size_t k = 0; k < job.partnerCount; ++k) {
+        size_t& done = *job.partners[k].done;
+        if (done <= first) done = first + kLanes;
     }
 }
 
@@ -72,6 +82,10 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
     __m256 best = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + first));
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
+        if (*p.done > first) {
+            best = _mm256_min_ps(_mm256_loadu_ps(p.distance + first), best);
+            continue;
+        }
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
         const __m256 dot =
@@ -89,6 +103,8 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         const __m256 tinted = _mm256_add_ps(
             _mm256_mul_ps(u, chroma), _mm256_mul_ps(t, _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb))));
         const __m256 d = _mm256_add_ps(_mm256_add_ps(apart, grain), _mm256_mul_ps(tint, tinted));
+        _mm256_storeu_ps(p.distance + first, d);
+        *p.done = first + kLanes;
         best = _mm256_min_ps(d, best);
     }
     _mm256_storeu_ps(reached + first, best);

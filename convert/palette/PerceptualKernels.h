@@ -20,9 +20,14 @@ struct BinLanes {
 };
 
 // Another slot as the candidate mixes with it: its colour less the
-// candidate's and the square of that span (never zero).
+// candidate's and the square of that span (never zero), and the mix's
+// distance to each bin, kept for the next candidate with the same pair of
+// codes. The bins below *done are there; a block past it is worked out,
+// stored and added to them.
 struct MixPartner {
     float el, ea, eb, span;
+    float* distance;
+    size_t* done;
 };
 
 struct CandidateJob {
@@ -35,7 +40,8 @@ struct CandidateJob {
 
 // reached[first .. first + kLanes): each bin's least distance to the
 // candidate alone, to its mixes with the partners, and to what the other
-// slots reach without it.
+// slots reach without it. Fills in the partners' distances of the block
+// where they are not known.
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
 #if defined(__x86_64__)
 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);

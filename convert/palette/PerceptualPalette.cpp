@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,12 @@ class Reach {
    public:
     Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast)
         : m_bins(bins), m_codes(codes), m_k(static_cast<int>(codes.size())), m_mixContrast(mixContrast) {
-        for (const Bin& bin : m_bins) m_neutrality.push_back(Neutrality(bin.lab));
+        for (const Bin& bin : m_bins) {
+            m_l.push_back(bin.lab.l);
+            m_a.push_back(bin.lab.a);
+            m_b.push_back(bin.lab.b);
+            m_neutrality.push_back(Neutrality(bin.lab));
+        }
         // Sources: slot a alone at (a, a), slots a < b mixed at (a, b).
         for (int a = 0; a < m_k; ++a) {
             for (int b = a; b < m_k; ++b) m_sources.push_back({a, b});
@@ -192,10 +198,15 @@ class Reach {
             const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
             const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
             float* d = m_distance.data() + s * count;
-            for (size_t i = 0; i < count; ++i) {
-                const OkLab& p = m_bins[i].lab;
-                d[i] = a == b ? OkDistance2(p, la) + TintCost(p, m_neutrality[i], la)
-                              : MixDistance(p, m_neutrality[i], la, lb, m_mixContrast);
+            // The bins channel by channel: the loops run in vector lanes.
+            if (a == b) {
+                for (size_t i = 0; i < count; ++i) {
+                    const OkLab p{m_l[i], m_a[i], m_b[i]};
+                    d[i] = OkDistance2(p, la) + TintCost(p, m_neutrality[i], la);
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    d[i] = MixDistance({m_l[i], m_a[i], m_b[i]}, m_neutrality[i], la, lb, m_mixContrast);
             }
         }
     }
@@ -218,7 +229,8 @@ class Reach {
     const std::vector<int>& m_codes;
     int m_k;
     float m_mixContrast;
-    std::vector<float> m_neutrality;  // of each bin
+    std::vector<float> m_l, m_a, m_b;  // the bins' colours
+    std::vector<float> m_neutrality;   // of each bin
     std::vector<std::pair<int, int>> m_sources;
     std::vector<float> m_distance;  // source by source, each bin in turn
 };
@@ -253,6 +265,19 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     (void)avx2;
     const auto reachBlock = perceptual::ReachBlockPlain;
 #endif
+    // The distances of the mixes of a candidate code with another slot's
+    // code, kept by that pair of codes: the same pairs come back with the
+    // next slot's candidates and in every pass. Each pair's blocks are
+    // worked out in bin order as candidates ask for them (done). Past the
+    // memory allowed, a pair is worked out afresh each time into a scratch row.
+    constexpr size_t kPairsAChunk = 256;
+    const size_t keptChunks = std::max<size_t>(1, (size_t{1} << 22) / (kPairsAChunk * padded));
+    std::vector<int> pairOf(static_cast<size_t>(kColorCodes) * kColorCodes, -1);
+    std::vector<size_t> done;
+    std::vector<std::unique_ptr<float[]>> kept;  // kPairsAChunk pairs a chunk, written before they are read
+    std::vector<float> scratch(static_cast<size_t>(k) * padded);
+    std::vector<size_t> scratchDone(static_cast<size_t>(k));
+    std::vector<int> partnerPair;
     std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
     // the palette then reaches, weighted, summed in bin order. No term is
@@ -261,14 +286,35 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
         partners.clear();
+        partnerPair.clear();
         for (int a = 0; a < k; ++a) {
             if (a == m) continue;
             // The mixes of slot m with slot a.
-            const OkLab& la = labs[codes[static_cast<size_t>(a)]];
+            const int other = codes[static_cast<size_t>(a)];
+            const OkLab& la = labs[other];
             const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
             const float span = el * el + ea * ea + eb * eb;
             if (!(span > 0)) continue;  // the same colour: no mix beyond it
-            partners.push_back({el, ea, eb, span});
+            int& pair = pairOf[static_cast<size_t>(code) * kColorCodes + static_cast<size_t>(other)];
+            if (pair < 0 && done.size() < keptChunks * kPairsAChunk) {
+                if (done.size() % kPairsAChunk == 0) kept.emplace_back(new float[kPairsAChunk * padded]);
+                pair = static_cast<int>(done.size());
+                done.push_back(0);
+            }
+            partnerPair.push_back(pair);
+            partners.push_back({el, ea, eb, span, nullptr, nullptr});
+        }
+        // The rows' places once every new pair has its own (done may have grown).
+        for (size_t p = 0; p < partners.size(); ++p) {
+            if (partnerPair[p] >= 0) {
+                const size_t at = static_cast<size_t>(partnerPair[p]);
+                partners[p].distance = kept[at / kPairsAChunk].get() + at % kPairsAChunk * padded;
+                partners[p].done = &done[at];
+            } else {
+                scratchDone[p] = 0;
+                partners[p].distance = scratch.data() + p * padded;
+                partners[p].done = &scratchDone[p];
+            }
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
