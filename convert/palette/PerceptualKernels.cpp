@@ -14,36 +14,38 @@ namespace perceptual {
 
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     const BinLanes& bins = job.bins;
-    for (size_t i = first; i < first + kLanes; ++i) {
-        const float tint = bins.tint[i];
-        const float pl = bins.l[i] - job.l, pa = bins.a[i] - job.a, pb = bins.b[i] - job.b;
-        const float chroma = pa * pa + pb * pb;
-        const float alone = pl * pl + bins.plusTint[i] * chroma;
-        const float without = bins.without[i];
-        float best = alone < without ? alone : without;
-        for (size_t k = 0; k < job.partnerCount; ++k) {
-            const MixPartner& p = job.partners[k];
-            if (*p.done > first) {
-                const float d = p.distance[i];
-                best = d < best ? d : best;
-                continue;
-            }
-            const float along = (pl * p.el + pa * p.ea + pb * p.eb) / p.span;
+    float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock];
+    for (size_t j = 0; j < kBlock; ++j) {
+        const size_t i = first + j;
+        pl[j] = bins.l[i] - job.l;
+        pa[j] = bins.a[i] - job.a;
+        pb[j] = bins.b[i] - job.b;
+        chroma[j] = pa[j] * pa[j] + pb[j] * pb[j];
+        const float alone = pl[j] * pl[j] + bins.plusTint[i] * chroma[j];
+        best[j] = alone < bins.without[i] ? alone : bins.without[i];
+    }
+    const float* tint = bins.tint.data() + first;
+    for (size_t k = 0; k < job.partnerCount; ++k) {
+        const MixPartner& p = job.partners[k];
+        float* distance = p.distance + first;
+        if (*p.done > first) {
+            for (size_t j = 0; j < kBlock; ++j) best[j] = distance[j] < best[j] ? distance[j] : best[j];
+            continue;
+        }
+        for (size_t j = 0; j < kBlock; ++j) {
+            const float along = (pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb) / p.span;
             const float above = 0.0f > along ? 0.0f : along;
             const float t = 1.0f < above ? 1.0f : above;
-            const float dl = pl - t * p.el, da = pa - t * p.ea, db = pb - t * p.eb;
-            const float ta = pa - p.ea, tb = pb - p.eb;
+            const float dl = pl[j] - t * p.el, da = pa[j] - t * p.ea, db = pb[j] - t * p.eb;
+            const float ta = pa[j] - p.ea, tb = pb[j] - p.eb;
             const float d = dl * dl + da * da + db * db + job.mixContrast * t * (1 - t) * p.span +
-                            tint * ((1 - t) * chroma + t * (ta * ta + tb * tb));
-            p.distance[i] = d;
-            best = d < best ? d : best;
+                            tint[j] * ((1 - t) * chroma[j] + t * (ta * ta + tb * tb));
+            distance[j] = d;
+            best[j] = d < best[j] ? d : best[j];
         }
-        reached[i] = best;
+        *p.done = first + kBlock;
     }
-    for (size_t k = 0; k < job.partnerCount; ++k) {
-        size_t& done = *job.partners[k].done;
-        if (done <= first) done = first + kLanes;
-    }
+    for (size_t j = 0; j < kBlock; ++j) reached[first + j] = best[j];
 }
 
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
@@ -69,45 +71,54 @@ void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, 
 // min_ps(x, y) is x < y ? x : y and max_ps(x, y) is x > y ? x : y, lane by
 // lane: the plain code's selects with the same operand order.
 PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached) {
+    constexpr size_t kVectors = kBlock / 8;
     const BinLanes& bins = job.bins;
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
     const __m256 contrast = _mm256_set1_ps(job.mixContrast);
-    const __m256 tint = _mm256_loadu_ps(bins.tint.data() + first);
-    const __m256 pl = _mm256_sub_ps(_mm256_loadu_ps(bins.l.data() + first), _mm256_set1_ps(job.l));
-    const __m256 pa = _mm256_sub_ps(_mm256_loadu_ps(bins.a.data() + first), _mm256_set1_ps(job.a));
-    const __m256 pb = _mm256_sub_ps(_mm256_loadu_ps(bins.b.data() + first), _mm256_set1_ps(job.b));
-    const __m256 chroma = _mm256_add_ps(_mm256_mul_ps(pa, pa), _mm256_mul_ps(pb, pb));
-    const __m256 alone =
-        _mm256_add_ps(_mm256_mul_ps(pl, pl), _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + first), chroma));
-    __m256 best = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + first));
+    __m256 pl[kVectors], pa[kVectors], pb[kVectors], chroma[kVectors], tint[kVectors], best[kVectors];
+    for (size_t v = 0; v < kVectors; ++v) {
+        const size_t i = first + 8 * v;
+        tint[v] = _mm256_loadu_ps(bins.tint.data() + i);
+        pl[v] = _mm256_sub_ps(_mm256_loadu_ps(bins.l.data() + i), _mm256_set1_ps(job.l));
+        pa[v] = _mm256_sub_ps(_mm256_loadu_ps(bins.a.data() + i), _mm256_set1_ps(job.a));
+        pb[v] = _mm256_sub_ps(_mm256_loadu_ps(bins.b.data() + i), _mm256_set1_ps(job.b));
+        chroma[v] = _mm256_add_ps(_mm256_mul_ps(pa[v], pa[v]), _mm256_mul_ps(pb[v], pb[v]));
+        const __m256 alone = _mm256_add_ps(_mm256_mul_ps(pl[v], pl[v]),
+                                           _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + i), chroma[v]));
+        best[v] = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + i));
+    }
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
+        float* distance = p.distance + first;
         if (*p.done > first) {
-            best = _mm256_min_ps(_mm256_loadu_ps(p.distance + first), best);
+            for (size_t v = 0; v < kVectors; ++v) best[v] = _mm256_min_ps(_mm256_loadu_ps(distance + 8 * v), best[v]);
             continue;
         }
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
-        const __m256 dot =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl, el), _mm256_mul_ps(pa, ea)), _mm256_mul_ps(pb, eb));
-        const __m256 along = _mm256_div_ps(dot, span);
-        const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
-        const __m256 u = _mm256_sub_ps(one, t);
-        const __m256 dl = _mm256_sub_ps(pl, _mm256_mul_ps(t, el));
-        const __m256 da = _mm256_sub_ps(pa, _mm256_mul_ps(t, ea));
-        const __m256 db = _mm256_sub_ps(pb, _mm256_mul_ps(t, eb));
-        const __m256 ta = _mm256_sub_ps(pa, ea), tb = _mm256_sub_ps(pb, eb);
-        const __m256 apart =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
-        const __m256 grain = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(contrast, t), u), span);
-        const __m256 tinted = _mm256_add_ps(
-            _mm256_mul_ps(u, chroma), _mm256_mul_ps(t, _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb))));
-        const __m256 d = _mm256_add_ps(_mm256_add_ps(apart, grain), _mm256_mul_ps(tint, tinted));
-        _mm256_storeu_ps(p.distance + first, d);
-        *p.done = first + kLanes;
-        best = _mm256_min_ps(d, best);
+        for (size_t v = 0; v < kVectors; ++v) {
+            const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
+                                             _mm256_mul_ps(pb[v], eb));
+            const __m256 along = _mm256_div_ps(dot, span);
+            const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
+            const __m256 u = _mm256_sub_ps(one, t);
+            const __m256 dl = _mm256_sub_ps(pl[v], _mm256_mul_ps(t, el));
+            const __m256 da = _mm256_sub_ps(pa[v], _mm256_mul_ps(t, ea));
+            const __m256 db = _mm256_sub_ps(pb[v], _mm256_mul_ps(t, eb));
+            const __m256 ta = _mm256_sub_ps(pa[v], ea), tb = _mm256_sub_ps(pb[v], eb);
+            const __m256 apart =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+            const __m256 grain = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(contrast, t), u), span);
+            const __m256 tinted =
+                _mm256_add_ps(_mm256_mul_ps(u, chroma[v]),
+                              _mm256_mul_ps(t, _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb))));
+            const __m256 d = _mm256_add_ps(_mm256_add_ps(apart, grain), _mm256_mul_ps(tint[v], tinted));
+            _mm256_storeu_ps(distance + 8 * v, d);
+            best[v] = _mm256_min_ps(d, best[v]);
+        }
+        *p.done = first + kBlock;
     }
-    _mm256_storeu_ps(reached + first, best);
+    for (size_t v = 0; v < kVectors; ++v) _mm256_storeu_ps(reached + first + 8 * v, best[v]);
 }
 
 PERCEPTUAL_AVX2 void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner) {

@@ -9,9 +9,10 @@
 
 namespace perceptual {
 
-inline constexpr size_t kLanes = 8;  // bins judged at once; the bin lists are padded to this
+inline constexpr size_t kLanes = 8;   // bins in a vector of the nearest-centre search; its lists are padded to this
+inline constexpr size_t kBlock = 32;  // bins judged in one go; the refinement's lists are padded to this
 
-// The bins channel by channel, padded with zeros to a whole number of lanes.
+// The bins channel by channel, padded with zeros to a whole number of blocks.
 struct BinLanes {
     std::vector<float> l, a, b;
     std::vector<float> tint;      // the weight of the tint a slot brings the bin (zero for a tinted bin)
@@ -38,7 +39,7 @@ struct CandidateJob {
     float mixContrast;  // what a pattern's own contrast costs
 };
 
-// reached[first .. first + kLanes): each bin's least distance to the
+// reached[first .. first + kBlock): each bin's least distance to the
 // candidate alone, to its mixes with the partners, and to what the other
 // slots reach without it. Fills in the partners' distances of the block
 // where they are not known.

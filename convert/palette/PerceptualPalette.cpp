@@ -239,7 +239,7 @@ class Reach {
 // neighbouring code (one level up or down in any channels) that lowers the
 // weighted distance of the bins to what the palette reaches, until no move helps.
 void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack, bool avx2) {
-    using perceptual::kLanes;
+    using perceptual::kBlock;
     // With four slots or fewer nearly every colour is a mix: far pairs must stay affordable.
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
@@ -247,7 +247,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     Reach reach(bins, codes, mixContrast);
     // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t count = bins.size();
-    const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    const size_t padded = (count + kBlock - 1) / kBlock * kBlock;
     perceptual::BinLanes lanes;
     for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
         v->assign(padded, 0.0f);
@@ -318,9 +318,9 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
-        for (size_t first = 0; first < count; first += kLanes) {
+        for (size_t first = 0; first < count; first += kBlock) {
             reachBlock(job, first, reached.data());
-            const size_t end = std::min(first + kLanes, count);
+            const size_t end = std::min(first + kBlock, count);
             for (size_t i = first; i < end; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
             if (cost >= bestCost) break;
         }
