@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -23,30 +24,50 @@ struct Bin {
     float weight;
 };
 
-std::vector<Bin> GatherBins(const Picture& picture, int bits) {
-    const int shift = 8 - bits;
-    const size_t count = size_t{1} << (3 * bits);
-    std::vector<float> weight(count, 0.0f);
-    std::vector<LinearRgb> sum(count);
+// The sums of one size of bins, each bin's colours added in pixel order.
+class BinSums {
+   public:
+    explicit BinSums(int bits)
+        : m_bits(bits), m_shift(8 - bits), m_weight(size_t{1} << (3 * bits), 0.0f), m_sum(m_weight.size()) {}
+
+    void Add(const uint8_t* p, const LinearRgb& c) {
+        const size_t key =
+            static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
+        m_weight[key] += 1;
+        m_sum[key].r += c.r;
+        m_sum[key].g += c.g;
+        m_sum[key].b += c.b;
+    }
+
+    std::vector<Bin> Bins() const {
+        std::vector<Bin> bins;
+        for (size_t key = 0; key < m_weight.size(); ++key) {
+            if (m_weight[key] == 0) continue;
+            const float w = m_weight[key];
+            bins.push_back({OkLabOf({m_sum[key].r / w, m_sum[key].g / w, m_sum[key].b / w}), w});
+        }
+        return bins;
+    }
+
+   private:
+    int m_bits, m_shift;
+    std::vector<float> m_weight;
+    std::vector<LinearRgb> m_sum;
+};
+
+// The bins of the k-means (fine) and of the grid refinement (coarse), in
+// one pass over the pixels.
+std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture, int fine, int coarse) {
+    BinSums fineSums(fine), coarseSums(coarse);
     for (int y = 0; y < picture.Height(); ++y) {
         const uint8_t* p = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            const size_t key =
-                static_cast<size_t>((p[0] >> shift) << (2 * bits) | (p[1] >> shift) << bits | p[2] >> shift);
             const LinearRgb c = LinearOf8Bit(p[0], p[1], p[2]);
-            weight[key] += 1;
-            sum[key].r += c.r;
-            sum[key].g += c.g;
-            sum[key].b += c.b;
+            fineSums.Add(p, c);
+            coarseSums.Add(p, c);
         }
     }
-    std::vector<Bin> bins;
-    for (size_t key = 0; key < count; ++key) {
-        if (weight[key] == 0) continue;
-        const float w = weight[key];
-        bins.push_back({OkLabOf({sum[key].r / w, sum[key].g / w, sum[key].b / w}), w});
-    }
-    return bins;
+    return {fineSums.Bins(), coarseSums.Bins()};
 }
 
 }  // namespace
@@ -379,10 +400,11 @@ PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job) {
         if (fixedBack) centres.push_back(labs[kWhiteCode]);
         const int fixed = static_cast<int>(centres.size());
         centres.resize(static_cast<size_t>(n));
-        KMeans(GatherBins(job.picture, 5), centres, fixed, job.avx2);
+        const auto [fine, coarse] = GatherBins(job.picture, 5, n <= 4 ? 4 : 3);
+        KMeans(fine, centres, fixed, job.avx2);
         for (int s = 0; s < free; ++s)
             codes[static_cast<size_t>(fixedFront + s)] = NearestCode(centres[static_cast<size_t>(fixed + s)]);
-        RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack, job.avx2);
+        RefineOnGrid(coarse, codes, fixedFront, fixedBack, job.avx2);
         std::stable_sort(codes.begin() + fixedFront, codes.end() - fixedBack,
                          [&](int a, int b) { return labs[a].l < labs[b].l || (labs[a].l == labs[b].l && a < b); });
     }
