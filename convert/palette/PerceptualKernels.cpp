@@ -27,11 +27,6 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     const float* tint = bins.tint.data() + first;
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
-        float* distance = p.distance + first;
-        if (*p.done > first) {
-            for (size_t j = 0; j < kBlock; ++j) best[j] = distance[j] < best[j] ? distance[j] : best[j];
-            continue;
-        }
         for (size_t j = 0; j < kBlock; ++j) {
             const float along = (pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb) / p.span;
             const float above = 0.0f > along ? 0.0f : along;
@@ -40,10 +35,8 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
             const float ta = pa[j] - p.ea, tb = pb[j] - p.eb;
             const float d = dl * dl + da * da + db * db + job.mixContrast * t * (1 - t) * p.span +
                             tint[j] * ((1 - t) * chroma[j] + t * (ta * ta + tb * tb));
-            distance[j] = d;
             best[j] = d < best[j] ? d : best[j];
         }
-        *p.done = first + kBlock;
     }
     for (size_t j = 0; j < kBlock; ++j) reached[first + j] = best[j];
 }
@@ -89,11 +82,6 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
     }
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
-        float* distance = p.distance + first;
-        if (*p.done > first) {
-            for (size_t v = 0; v < kVectors; ++v) best[v] = _mm256_min_ps(_mm256_loadu_ps(distance + 8 * v), best[v]);
-            continue;
-        }
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
         for (size_t v = 0; v < kVectors; ++v) {
@@ -113,10 +101,8 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
                 _mm256_add_ps(_mm256_mul_ps(u, chroma[v]),
                               _mm256_mul_ps(t, _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb))));
             const __m256 d = _mm256_add_ps(_mm256_add_ps(apart, grain), _mm256_mul_ps(tint[v], tinted));
-            _mm256_storeu_ps(distance + 8 * v, d);
             best[v] = _mm256_min_ps(d, best[v]);
         }
-        *p.done = first + kBlock;
     }
     for (size_t v = 0; v < kVectors; ++v) _mm256_storeu_ps(reached + first + 8 * v, best[v]);
 }

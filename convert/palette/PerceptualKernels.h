@@ -21,14 +21,9 @@ struct BinLanes {
 };
 
 // Another slot as the candidate mixes with it: its colour less the
-// candidate's and the square of that span (never zero), and the mix's
-// distance to each bin, kept for the next candidate with the same pair of
-// codes. The bins below *done are there; a block past it is worked out,
-// stored and added to them.
+// candidate's and the square of that span (never zero).
 struct MixPartner {
     float el, ea, eb, span;
-    float* distance;
-    size_t* done;
 };
 
 struct CandidateJob {
@@ -41,8 +36,7 @@ struct CandidateJob {
 
 // reached[first .. first + kBlock): each bin's least distance to the
 // candidate alone, to its mixes with the partners, and to what the other
-// slots reach without it. Fills in the partners' distances of the block
-// where they are not known.
+// slots reach without it.
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
 #if defined(__x86_64__)
 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);

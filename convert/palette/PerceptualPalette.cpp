@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -286,19 +285,6 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     (void)avx2;
     const auto reachBlock = perceptual::ReachBlockPlain;
 #endif
-    // The distances of the mixes of a candidate code with another slot's
-    // code, kept by that pair of codes: the same pairs come back with the
-    // next slot's candidates and in every pass. Each pair's blocks are
-    // worked out in bin order as candidates ask for them (done). Past the
-    // memory allowed, a pair is worked out afresh each time into a scratch row.
-    constexpr size_t kPairsAChunk = 256;
-    const size_t keptChunks = std::max<size_t>(1, (size_t{1} << 22) / (kPairsAChunk * padded));
-    std::vector<int> pairOf(static_cast<size_t>(kColorCodes) * kColorCodes, -1);
-    std::vector<size_t> done;
-    std::vector<std::unique_ptr<float[]>> kept;  // kPairsAChunk pairs a chunk, written before they are read
-    std::vector<float> scratch(static_cast<size_t>(k) * padded);
-    std::vector<size_t> scratchDone(static_cast<size_t>(k));
-    std::vector<int> partnerPair;
     std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
     // the palette then reaches, weighted, summed in bin order. No term is
@@ -307,35 +293,14 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
         partners.clear();
-        partnerPair.clear();
         for (int a = 0; a < k; ++a) {
             if (a == m) continue;
             // The mixes of slot m with slot a.
-            const int other = codes[static_cast<size_t>(a)];
-            const OkLab& la = labs[other];
+            const OkLab& la = labs[codes[static_cast<size_t>(a)]];
             const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
             const float span = el * el + ea * ea + eb * eb;
             if (!(span > 0)) continue;  // the same colour: no mix beyond it
-            int& pair = pairOf[static_cast<size_t>(code) * kColorCodes + static_cast<size_t>(other)];
-            if (pair < 0 && done.size() < keptChunks * kPairsAChunk) {
-                if (done.size() % kPairsAChunk == 0) kept.emplace_back(new float[kPairsAChunk * padded]);
-                pair = static_cast<int>(done.size());
-                done.push_back(0);
-            }
-            partnerPair.push_back(pair);
-            partners.push_back({el, ea, eb, span, nullptr, nullptr});
-        }
-        // The rows' places once every new pair has its own (done may have grown).
-        for (size_t p = 0; p < partners.size(); ++p) {
-            if (partnerPair[p] >= 0) {
-                const size_t at = static_cast<size_t>(partnerPair[p]);
-                partners[p].distance = kept[at / kPairsAChunk].get() + at % kPairsAChunk * padded;
-                partners[p].done = &done[at];
-            } else {
-                scratchDone[p] = 0;
-                partners[p].distance = scratch.data() + p * padded;
-                partners[p].done = &scratchDone[p];
-            }
+            partners.push_back({el, ea, eb, span});
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
