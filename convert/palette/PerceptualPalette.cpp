@@ -24,34 +24,48 @@ struct Bin {
 };
 
 // The sums of one size of bins, each bin's colours added in pixel order.
+// Only the bins the picture shows take room: a table of all keys holds
+// where each one's sums are, so a photograph touches few pages of memory.
 class BinSums {
    public:
-    explicit BinSums(int bits)
-        : m_bits(bits), m_shift(8 - bits), m_weight(size_t{1} << (3 * bits), 0.0f), m_sum(m_weight.size()) {}
+    explicit BinSums(int bits) : m_bits(bits), m_shift(8 - bits), m_place(size_t{1} << (3 * bits), kNowhere) {}
 
     void Add(const uint8_t* p, const LinearRgb& c) {
         const size_t key =
             static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
-        m_weight[key] += 1;
-        m_sum[key].r += c.r;
-        m_sum[key].g += c.g;
-        m_sum[key].b += c.b;
+        uint16_t& place = m_place[key];
+        if (place == kNowhere) {
+            place = static_cast<uint16_t>(m_sums.size());
+            m_sums.emplace_back();
+        }
+        Sum& sum = m_sums[place];
+        sum.weight += 1;
+        sum.r += c.r;
+        sum.g += c.g;
+        sum.b += c.b;
     }
 
+    // The bins in key order.
     std::vector<Bin> Bins() const {
         std::vector<Bin> bins;
-        for (size_t key = 0; key < m_weight.size(); ++key) {
-            if (m_weight[key] == 0) continue;
-            const float w = m_weight[key];
-            bins.push_back({OkLabOf({m_sum[key].r / w, m_sum[key].g / w, m_sum[key].b / w}), w});
+        bins.reserve(m_sums.size());
+        for (const uint16_t place : m_place) {
+            if (place == kNowhere) continue;
+            const Sum& sum = m_sums[place];
+            const float w = sum.weight;
+            bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
         }
         return bins;
     }
 
    private:
+    static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
+    struct Sum {
+        float weight = 0, r = 0, g = 0, b = 0;
+    };
     int m_bits, m_shift;
-    std::vector<float> m_weight;
-    std::vector<LinearRgb> m_sum;
+    std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
+    std::vector<Sum> m_sums;
 };
 
 // The bins of the k-means (fine) and of the grid refinement (coarse), in
