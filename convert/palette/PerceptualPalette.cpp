@@ -30,7 +30,20 @@ class BinSums {
    public:
     explicit BinSums(int bits) : m_bits(bits), m_shift(8 - bits), m_place(size_t{1} << (3 * bits), kNowhere) {}
 
-    void Add(const uint8_t* p, const LinearRgb& c) {
+    struct Sum {
+        float weight = 0, r = 0, g = 0, b = 0;
+
+        void Add(const LinearRgb& c) {
+            weight += 1;
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    };
+
+    // The sums of the pixel's bin, made where the bin is new; good until
+    // the next call.
+    Sum& Of(const uint8_t* p) {
         const size_t key =
             static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
         uint16_t& place = m_place[key];
@@ -38,11 +51,7 @@ class BinSums {
             place = static_cast<uint16_t>(m_sums.size());
             m_sums.emplace_back();
         }
-        Sum& sum = m_sums[place];
-        sum.weight += 1;
-        sum.r += c.r;
-        sum.g += c.g;
-        sum.b += c.b;
+        return m_sums[place];
     }
 
     // The bins in key order.
@@ -60,9 +69,6 @@ class BinSums {
 
    private:
     static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
-    struct Sum {
-        float weight = 0, r = 0, g = 0, b = 0;
-    };
     int m_bits, m_shift;
     std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
     std::vector<Sum> m_sums;
@@ -72,12 +78,23 @@ class BinSums {
 // one pass over the pixels.
 std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture, int fine, int coarse) {
     BinSums fineSums(fine), coarseSums(coarse);
+    // A run of one colour finds its bins and its linear light once.
+    uint32_t last = 0xFFFFFFFF;  // no colour
+    LinearRgb c;
+    BinSums::Sum* fineSum = nullptr;
+    BinSums::Sum* coarseSum = nullptr;
     for (int y = 0; y < picture.Height(); ++y) {
         const uint8_t* p = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            const LinearRgb c = LinearOf8Bit(p[0], p[1], p[2]);
-            fineSums.Add(p, c);
-            coarseSums.Add(p, c);
+            const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+            if (colour != last) {
+                last = colour;
+                c = LinearOf8Bit(p[0], p[1], p[2]);
+                fineSum = &fineSums.Of(p);
+                coarseSum = &coarseSums.Of(p);
+            }
+            fineSum->Add(c);
+            coarseSum->Add(c);
         }
     }
     return {fineSums.Bins(), coarseSums.Bins()};
