@@ -53,6 +53,13 @@ std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count) {
     return table;
 }
 
+void PutChosenPalette(const ModeFacts& mode, const Conversion& c, ScreenImage& image, std::vector<uint8_t>& vram) {
+    if (c.msx1Palette != Msx1Palette::Picture) return;
+    image.palette = PaletteTable(c.palette, mode.paletteSlots);
+    vram.resize(std::max(vram.size(), mode.paletteAddress + image.palette.size()), 0);
+    std::copy(image.palette.begin(), image.palette.end(), vram.begin() + mode.paletteAddress);
+}
+
 const LayoutCodec& CodecOf(VramLayout layout) {
     for (const CodecEntry& entry : kCodecs) {
         if (entry.layout == layout) return entry.codec();
