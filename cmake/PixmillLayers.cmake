@@ -133,6 +133,7 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/palette/PaletteModes.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearch.cpp
   ${PIXMILL_ROOT}/convert/palette/PaletteSearchFast.cpp
+  ${PIXMILL_ROOT}/convert/palette/PerceptualKernels.cpp
   ${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp
   ${PIXMILL_ROOT}/convert/palette/SlotCandidates.cpp
   ${PIXMILL_ROOT}/convert/palette/TileStage.cpp
@@ -160,7 +161,8 @@ target_link_libraries(pixmill_convert PUBLIC pixmill_screenfile Threads::Threads
 target_compile_options(pixmill_convert PRIVATE -ffp-contract=off)
 # The palette refinement's clamps become vector selects once floating-point
 # traps are not watched for; no value changes.
-set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(${PIXMILL_ROOT}/convert/palette/PerceptualPalette.cpp
+                            ${PIXMILL_ROOT}/convert/palette/PerceptualKernels.cpp PROPERTIES COMPILE_OPTIONS
                             -fno-trapping-math)
 # The YJK box ranges are worked out at compile time: a few million steps,
 # more than clang allows a constant expression by default.

@@ -219,7 +219,7 @@ Conversion ConvertPatternMode(const ConvertOptions& options, const Picture& pict
     c.msx1Palette = options.msx1Palette;
     c.uniqueTiles = options.tiles == TileSharing::Unique;
     if (options.msx1Palette == Msx1Palette::Picture)
-        c.palette = ChoosePatternPalette(mode, options.DitherInUse() != Dither::None, picture);
+        c.palette = ChoosePatternPalette(mode, options.DitherInUse() != Dither::None, picture, engine.UseAvx2());
     const SlotColours table =
         options.msx1Palette == Msx1Palette::Picture ? ColoursOfLevels(c.palette) : Msx1Colours(options.msx1Palette);
     BlockSearch search(table, options.DitherInUse(), mode, picture.Width(), engine);

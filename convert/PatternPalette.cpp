@@ -262,8 +262,8 @@ Samples SampleBlocks(const Picture& picture, int blockWidth) {
 
 }  // namespace
 
-PaletteLevels ChoosePatternPalette(const ModeFacts& mode, bool dithered, const Picture& picture) {
-    const PaletteLevels chosen = CreatePerceptualPalette({picture, kSlots - kFirst, false, false});
+PaletteLevels ChoosePatternPalette(const ModeFacts& mode, bool dithered, const Picture& picture, bool avx2) {
+    const PaletteLevels chosen = CreatePerceptualPalette({picture, kSlots - kFirst, false, false, avx2});
     std::array<int, kSlots> codes{};
     for (int s = kFirst; s < kSlots; ++s) {
         const auto& level = chosen[static_cast<size_t>(s - kFirst)];

@@ -8,5 +8,6 @@
 #include "core/ScreenMode.h"
 
 // Levels of slots 1..15 in rising lightness; slot 0, transparent, stays
-// black. dithered: the blocks will show mixes of their two colours.
-PaletteLevels ChoosePatternPalette(const ModeFacts& mode, bool dithered, const Picture& picture);
+// black. dithered: the blocks will show mixes of their two colours. avx2:
+// the vector kernels may run (the bytes do not depend on it).
+PaletteLevels ChoosePatternPalette(const ModeFacts& mode, bool dithered, const Picture& picture, bool avx2 = false);

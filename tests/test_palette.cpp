@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "convert/engine/Engine.h"
+#include "convert/palette/PerceptualPalette.h"
 #include "support/PaletteWeights.h"
 
 namespace {
@@ -190,4 +192,56 @@ TEST_F(PaletteSearch, ForceWhiteWithTwoColoursIsBlackAndWhite) {
     EXPECT_EQ(PaletteCodes(2), (std::vector<int>{0, kWhiteCode}));
     CreatePalette(2, false, true);
     EXPECT_EQ(PaletteCodes(2), (std::vector<int>{kRed, kWhiteCode}));
+}
+
+// Method E's judging in AVX2 lanes and in plain code choose the same codes:
+// pictures of fewer bins than one block of the judging, of two colours (slots
+// on equal codes, candidates of equal cost), of noise that fills every bin,
+// and of four slots or fewer (the finer bins).
+TEST(PerceptualPalette, VectorAndPlainJudgingChooseTheSameCodes) {
+    const bool avx2 = Engine().UseAvx2();
+    if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
+    unsigned seed = 31;
+    auto random = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<int>(seed >> 16 & 255);
+    };
+    const struct {
+        const char* what;
+        int n;
+        bool black0, forceWhite;
+        int kind;  // 0 two colours, 1 five colours and a grey ramp, 2 noise, 3 ramps
+    } cases[] = {
+        {"two colours in sixteen slots", 16, true, false, 0},
+        {"few bins", 7, false, true, 1},
+        {"noise", 16, true, false, 2},
+        {"noise, four slots", 4, false, false, 2},
+        {"ramps", 12, true, true, 3},
+        {"ramps, three slots", 3, true, false, 3},
+    };
+    for (const auto& c : cases) {
+        Picture picture(96, 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                static constexpr int kFive[5][3] = {
+                    {200, 30, 40}, {20, 180, 60}, {30, 40, 220}, {240, 240, 20}, {90, 0, 90}};
+                if (c.kind == 0) {
+                    picture.Set(y, x, x < 48 ? 250 : 10, 120, x < 48 ? 10 : 250);
+                } else if (c.kind == 1) {
+                    const int* k = kFive[(x / 12 + y / 16) % 5];
+                    if (y >= 48)
+                        picture.Set(y, x, x * 2, x * 2, x * 2);
+                    else
+                        picture.Set(y, x, k[0], k[1], k[2]);
+                } else if (c.kind == 2) {
+                    picture.Set(y, x, random(), random(), random());
+                } else {
+                    picture.Set(y, x, x * 255 / 95, y * 255 / 63, (x + y) * 255 / 158);
+                }
+            }
+        }
+        EXPECT_EQ(CreatePerceptualPalette({picture, c.n, c.black0, c.forceWhite, true}),
+                  CreatePerceptualPalette({picture, c.n, c.black0, c.forceWhite, false}))
+            << c.what;
+    }
 }

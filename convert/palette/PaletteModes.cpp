@@ -40,7 +40,7 @@ Conversion ConvertPaletteMode(const ConvertOptions& options, const Picture& pict
     const TilePatterns patterns = BuildPatterns(interlace);
 
     if (options.method == PaletteMethod::E) {
-        result.palette = CreatePerceptualPalette({picture, n, options.color0Black, options.forceWhite});
+        result.palette = CreatePerceptualPalette({picture, n, options.color0Black, options.forceWhite, avx2});
     } else {
         const CodeTables codes{options.method, BuildCodeWeights(picture, options.method)};
         result.palette = facts.mixesInView

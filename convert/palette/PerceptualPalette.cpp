@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "convert/dither/Perceptual.h"
 #include "convert/palette/CodeTables.h"
+#include "convert/palette/PerceptualKernels.h"
 
 namespace {
 
@@ -20,30 +23,81 @@ struct Bin {
     float weight;
 };
 
-std::vector<Bin> GatherBins(const Picture& picture, int bits) {
-    const int shift = 8 - bits;
-    const size_t count = size_t{1} << (3 * bits);
-    std::vector<float> weight(count, 0.0f);
-    std::vector<LinearRgb> sum(count);
+// The sums of one size of bins, each bin's colours added in pixel order.
+// Only the bins the picture shows take room: a table of all keys holds
+// where each one's sums are, so a photograph touches few pages of memory.
+class BinSums {
+   public:
+    explicit BinSums(int bits) : m_bits(bits), m_shift(8 - bits), m_place(size_t{1} << (3 * bits), kNowhere) {}
+
+    struct Sum {
+        float weight = 0, r = 0, g = 0, b = 0;
+
+        void Add(const LinearRgb& c) {
+            weight += 1;
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    };
+
+    // The sums of the pixel's bin, made where the bin is new; good until
+    // the next call.
+    Sum& Of(const uint8_t* p) {
+        const size_t key =
+            static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
+        uint16_t& place = m_place[key];
+        if (place == kNowhere) {
+            place = static_cast<uint16_t>(m_sums.size());
+            m_sums.emplace_back();
+        }
+        return m_sums[place];
+    }
+
+    // The bins in key order.
+    std::vector<Bin> Bins() const {
+        std::vector<Bin> bins;
+        bins.reserve(m_sums.size());
+        for (const uint16_t place : m_place) {
+            if (place == kNowhere) continue;
+            const Sum& sum = m_sums[place];
+            const float w = sum.weight;
+            bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
+        }
+        return bins;
+    }
+
+   private:
+    static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
+    int m_bits, m_shift;
+    std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
+    std::vector<Sum> m_sums;
+};
+
+// The bins of the k-means (fine) and of the grid refinement (coarse), in
+// one pass over the pixels.
+std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture, int fine, int coarse) {
+    BinSums fineSums(fine), coarseSums(coarse);
+    // A run of one colour finds its bins and its linear light once.
+    uint32_t last = 0xFFFFFFFF;  // no colour
+    LinearRgb c;
+    BinSums::Sum* fineSum = nullptr;
+    BinSums::Sum* coarseSum = nullptr;
     for (int y = 0; y < picture.Height(); ++y) {
         const uint8_t* p = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            const size_t key =
-                static_cast<size_t>((p[0] >> shift) << (2 * bits) | (p[1] >> shift) << bits | p[2] >> shift);
-            const LinearRgb c = LinearOf8Bit(p[0], p[1], p[2]);
-            weight[key] += 1;
-            sum[key].r += c.r;
-            sum[key].g += c.g;
-            sum[key].b += c.b;
+            const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+            if (colour != last) {
+                last = colour;
+                c = LinearOf8Bit(p[0], p[1], p[2]);
+                fineSum = &fineSums.Of(p);
+                coarseSum = &coarseSums.Of(p);
+            }
+            fineSum->Add(c);
+            coarseSum->Add(c);
         }
     }
-    std::vector<Bin> bins;
-    for (size_t key = 0; key < count; ++key) {
-        if (weight[key] == 0) continue;
-        const float w = weight[key];
-        bins.push_back({OkLabOf({sum[key].r / w, sum[key].g / w, sum[key].b / w}), w});
-    }
-    return bins;
+    return {fineSums.Bins(), coarseSums.Bins()};
 }
 
 }  // namespace
@@ -81,20 +135,34 @@ int NearestCode(const OkLab& lab) {
 
 // Weighted k-means over the bins: the fixed centres take part in the
 // assignment but stay where they are.
-void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed) {
+void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed, bool avx2) {
+    using perceptual::kLanes;
     const int k = static_cast<int>(centres.size());
+    const size_t count = bins.size();
+    // The bins channel by channel for the nearest-centre search, padded with zeros.
+    const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    std::vector<float> binL(padded), binA(padded), binB(padded), root(count);
+    for (size_t i = 0; i < count; ++i) {
+        binL[i] = bins[i].lab.l;
+        binA[i] = bins[i].lab.a;
+        binB[i] = bins[i].lab.b;
+        root[i] = std::sqrt(bins[i].weight);
+    }
     // Seeds: the heaviest bin, then each time the bin farthest from every
     // centre so far, its distance weighted by the square root of its weight.
-    std::vector<float> nearest(bins.size(), std::numeric_limits<float>::max());
+    std::vector<float> nearest(count, std::numeric_limits<float>::max());
     auto updateNearest = [&](const OkLab& c) {
-        for (size_t i = 0; i < bins.size(); ++i) nearest[i] = std::min(nearest[i], OkDistance2(bins[i].lab, c));
+        for (size_t i = 0; i < count; ++i) {
+            const float dl = binL[i] - c.l, da = binA[i] - c.a, db = binB[i] - c.b;
+            nearest[i] = std::min(nearest[i], dl * dl + da * da + db * db);
+        }
     };
     for (int c = 0; c < fixed; ++c) updateNearest(centres[static_cast<size_t>(c)]);
     for (int c = fixed; c < k; ++c) {
         size_t pick = 0;
         float bestScore = -1;
-        for (size_t i = 0; i < bins.size(); ++i) {
-            const float score = c == 0 ? bins[i].weight : nearest[i] * std::sqrt(bins[i].weight);
+        for (size_t i = 0; i < count; ++i) {
+            const float score = c == 0 ? bins[i].weight : nearest[i] * root[i];
             if (score > bestScore) {
                 bestScore = score;
                 pick = i;
@@ -103,26 +171,33 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
         centres[static_cast<size_t>(c)] = bins[pick].lab;
         updateNearest(bins[pick].lab);
     }
+#if defined(__x86_64__)
+    const auto nearestCentres = avx2 ? perceptual::NearestCentresAvx2 : perceptual::NearestCentresPlain;
+#else
+    (void)avx2;
+    const auto nearestCentres = perceptual::NearestCentresPlain;
+#endif
     constexpr int kRounds = 12;
-    std::vector<int> owner(bins.size(), 0);
+    std::vector<int> owner(padded, 0);
+    std::vector<float> centreL(static_cast<size_t>(k)), centreA(static_cast<size_t>(k)),
+        centreB(static_cast<size_t>(k));
     for (int round = 0; round < kRounds; ++round) {
+        for (size_t c = 0; c < centres.size(); ++c) {
+            centreL[c] = centres[c].l;
+            centreA[c] = centres[c].a;
+            centreB[c] = centres[c].b;
+        }
+        nearestCentres({binL.data(), binA.data(), binB.data()}, padded,
+                       {centreL.data(), centreA.data(), centreB.data()}, k, owner.data());
+        // The sums in bin order.
         std::vector<OkLab> sum(static_cast<size_t>(k));
         std::vector<float> weight(static_cast<size_t>(k), 0.0f);
-        for (size_t i = 0; i < bins.size(); ++i) {
-            int best = 0;
-            float bestDistance = std::numeric_limits<float>::max();
-            for (int c = 0; c < k; ++c) {
-                const float d = OkDistance2(bins[i].lab, centres[static_cast<size_t>(c)]);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = c;
-                }
-            }
-            owner[i] = best;
-            sum[static_cast<size_t>(best)].l += bins[i].lab.l * bins[i].weight;
-            sum[static_cast<size_t>(best)].a += bins[i].lab.a * bins[i].weight;
-            sum[static_cast<size_t>(best)].b += bins[i].lab.b * bins[i].weight;
-            weight[static_cast<size_t>(best)] += bins[i].weight;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t best = static_cast<size_t>(owner[i]);
+            sum[best].l += bins[i].lab.l * bins[i].weight;
+            sum[best].a += bins[i].lab.a * bins[i].weight;
+            sum[best].b += bins[i].lab.b * bins[i].weight;
+            weight[best] += bins[i].weight;
         }
         for (int c = fixed; c < k; ++c) {
             const float w = weight[static_cast<size_t>(c)];
@@ -150,7 +225,12 @@ class Reach {
    public:
     Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast)
         : m_bins(bins), m_codes(codes), m_k(static_cast<int>(codes.size())), m_mixContrast(mixContrast) {
-        for (const Bin& bin : m_bins) m_neutrality.push_back(Neutrality(bin.lab));
+        for (const Bin& bin : m_bins) {
+            m_l.push_back(bin.lab.l);
+            m_a.push_back(bin.lab.a);
+            m_b.push_back(bin.lab.b);
+            m_neutrality.push_back(Neutrality(bin.lab));
+        }
         // Sources: slot a alone at (a, a), slots a < b mixed at (a, b).
         for (int a = 0; a < m_k; ++a) {
             for (int b = a; b < m_k; ++b) m_sources.push_back({a, b});
@@ -162,28 +242,36 @@ class Reach {
     // Recomputes what involves the slot, after its code changed.
     void Update(int slot) {
         const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+        const size_t count = m_bins.size();
         for (size_t s = 0; s < m_sources.size(); ++s) {
             const auto [a, b] = m_sources[s];
             if (a != slot && b != slot) continue;
             const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
             const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
-            for (size_t i = 0; i < m_bins.size(); ++i) {
-                const OkLab& p = m_bins[i].lab;
-                m_distance[i * m_sources.size() + s] = a == b ? OkDistance2(p, la) + TintCost(p, m_neutrality[i], la)
-                                                              : MixDistance(p, m_neutrality[i], la, lb, m_mixContrast);
+            float* d = m_distance.data() + s * count;
+            // The bins channel by channel: the loops run in vector lanes.
+            if (a == b) {
+                for (size_t i = 0; i < count; ++i) {
+                    const OkLab p{m_l[i], m_a[i], m_b[i]};
+                    d[i] = OkDistance2(p, la) + TintCost(p, m_neutrality[i], la);
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    d[i] = MixDistance({m_l[i], m_a[i], m_b[i]}, m_neutrality[i], la, lb, m_mixContrast);
             }
         }
     }
 
-    // Each bin's distance to the nearest of what the slots other than m reach.
+    // Each bin's distance to the nearest of what the slots other than m
+    // reach, into out[0 .. bins). The distances are never negative nor NaN,
+    // so the nearest does not depend on the order the sources come in.
     void Without(int m, std::vector<float>& out) const {
-        for (size_t i = 0; i < m_bins.size(); ++i) {
-            const float* d = m_distance.data() + i * m_sources.size();
-            float best = std::numeric_limits<float>::max();
-            for (size_t s = 0; s < m_sources.size(); ++s) {
-                if (m_sources[s].first != m && m_sources[s].second != m) best = std::min(best, d[s]);
-            }
-            out[i] = best;
+        const size_t count = m_bins.size();
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), std::numeric_limits<float>::max());
+        for (size_t s = 0; s < m_sources.size(); ++s) {
+            if (m_sources[s].first == m || m_sources[s].second == m) continue;
+            const float* d = m_distance.data() + s * count;
+            for (size_t i = 0; i < count; ++i) out[i] = std::min(out[i], d[i]);
         }
     }
 
@@ -192,39 +280,50 @@ class Reach {
     const std::vector<int>& m_codes;
     int m_k;
     float m_mixContrast;
-    std::vector<float> m_neutrality;  // of each bin
+    std::vector<float> m_l, m_a, m_b;  // the bins' colours
+    std::vector<float> m_neutrality;   // of each bin
     std::vector<std::pair<int, int>> m_sources;
-    std::vector<float> m_distance;  // bin by bin, each source in turn
+    std::vector<float> m_distance;  // source by source, each bin in turn
 };
 
 // Coordinate search on the code grid: each free slot in turn moves to the
 // neighbouring code (one level up or down in any channels) that lowers the
 // weighted distance of the bins to what the palette reaches, until no move helps.
-void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack) {
+void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fixedFront, int fixedBack, bool avx2) {
+    using perceptual::kBlock;
     // With four slots or fewer nearly every colour is a mix: far pairs must stay affordable.
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
     Reach reach(bins, codes, mixContrast);
-    std::vector<float> without(bins.size());
-    // The bins channel by channel, so that each step below runs over all of them at once.
+    // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t count = bins.size();
-    // tint: each bin's weight of the tint a slot brings it (zero for a tinted bin).
-    std::vector<float> binL(count), binA(count), binB(count), tint(count), reached(count);
+    const size_t padded = (count + kBlock - 1) / kBlock * kBlock;
+    perceptual::BinLanes lanes;
+    for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
+        v->assign(padded, 0.0f);
+    std::vector<float> reached(padded);
     for (size_t i = 0; i < count; ++i) {
-        binL[i] = bins[i].lab.l;
-        binA[i] = bins[i].lab.a;
-        binB[i] = bins[i].lab.b;
-        tint[i] = kTintCost * Neutrality(bins[i].lab);
+        lanes.l[i] = bins[i].lab.l;
+        lanes.a[i] = bins[i].lab.a;
+        lanes.b[i] = bins[i].lab.b;
+        lanes.tint[i] = kTintCost * Neutrality(bins[i].lab);
+        lanes.plusTint[i] = 1 + lanes.tint[i];
     }
+#if defined(__x86_64__)
+    const auto reachBlock = avx2 ? perceptual::ReachBlockAvx2 : perceptual::ReachBlockPlain;
+#else
+    (void)avx2;
+    const auto reachBlock = perceptual::ReachBlockPlain;
+#endif
+    std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
-    // the palette then reaches, weighted, summed in bin order.
-    auto costOf = [&](int m, int code) {
+    // the palette then reaches, weighted, summed in bin order. No term is
+    // negative, so once the sum reaches bestCost the code cannot win, and the
+    // bins left are not judged.
+    auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
-        for (size_t i = 0; i < count; ++i) {
-            const float dl = binL[i] - lm.l, da = binA[i] - lm.a, db = binB[i] - lm.b;
-            reached[i] = std::min(without[i], dl * dl + (1 + tint[i]) * (da * da + db * db));
-        }
+        partners.clear();
         for (int a = 0; a < k; ++a) {
             if (a == m) continue;
             // The mixes of slot m with slot a.
@@ -232,21 +331,16 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
             const float span = el * el + ea * ea + eb * eb;
             if (!(span > 0)) continue;  // the same colour: no mix beyond it
-            for (size_t i = 0; i < count; ++i) {
-                const float pl = binL[i] - lm.l, pa = binA[i] - lm.a, pb = binB[i] - lm.b;
-                const float along = (pl * el + pa * ea + pb * eb) / span;
-                const float above = along < 0.0f ? 0.0f : along;
-                const float t = 1.0f < above ? 1.0f : above;
-                const float dl = pl - t * el, da = pa - t * ea, db = pb - t * eb;
-                const float ta = pa - ea, tb = pb - eb;
-                const float d = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span +
-                                tint[i] * ((1 - t) * (pa * pa + pb * pb) + t * (ta * ta + tb * tb));
-                const float before = reached[i];
-                reached[i] = d < before ? d : before;
-            }
+            partners.push_back({el, ea, eb, span});
         }
+        const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
-        for (size_t i = 0; i < count; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+        for (size_t first = 0; first < count; first += kBlock) {
+            reachBlock(job, first, reached.data());
+            const size_t end = std::min(first + kBlock, count);
+            for (size_t i = first; i < end; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+            if (cost >= bestCost) break;
+        }
         return cost;
     };
     constexpr int kPasses = 4;
@@ -254,11 +348,11 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         bool moved = false;
         for (int m = fixedFront; m < k - fixedBack; ++m) {
             // What the other slots and their mixes reach, fixed while slot m moves.
-            reach.Without(m, without);
+            reach.Without(m, lanes.without);
             const int current = codes[static_cast<size_t>(m)];
             // The code in hand first: it keeps ties, and a neighbour must cost less to win.
             int bestCode = current;
-            double bestCost = costOf(m, current);
+            double bestCost = costOf(m, current, std::numeric_limits<double>::infinity());
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dg = -1; dg <= 1; ++dg) {
                     for (int db = -1; db <= 1; ++db) {
@@ -266,7 +360,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
                         if (r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7 || (dr == 0 && dg == 0 && db == 0))
                             continue;
                         const int code = MakeCode(r, g, b);
-                        const double cost = costOf(m, code);
+                        const double cost = costOf(m, code, bestCost);
                         if (cost < bestCost) {
                             bestCost = cost;
                             bestCode = code;
@@ -302,10 +396,11 @@ PaletteLevels CreatePerceptualPalette(const PerceptualPaletteJob& job) {
         if (fixedBack) centres.push_back(labs[kWhiteCode]);
         const int fixed = static_cast<int>(centres.size());
         centres.resize(static_cast<size_t>(n));
-        KMeans(GatherBins(job.picture, 5), centres, fixed);
+        const auto [fine, coarse] = GatherBins(job.picture, 5, n <= 4 ? 4 : 3);
+        KMeans(fine, centres, fixed, job.avx2);
         for (int s = 0; s < free; ++s)
             codes[static_cast<size_t>(fixedFront + s)] = NearestCode(centres[static_cast<size_t>(fixed + s)]);
-        RefineOnGrid(GatherBins(job.picture, n <= 4 ? 4 : 3), codes, fixedFront, fixedBack);
+        RefineOnGrid(coarse, codes, fixedFront, fixedBack, job.avx2);
         std::stable_sort(codes.begin() + fixedFront, codes.end() - fixedBack,
                          [&](int a, int b) { return labs[a].l < labs[b].l || (labs[a].l == labs[b].l && a < b); });
     }

@@ -13,9 +13,10 @@
 
 struct PerceptualPaletteJob {
     const Picture& picture;
-    int n;             // slots to fill, 2..16
-    bool color0Black;  // slot 0 stays black
-    bool forceWhite;   // slot n - 1 is white
+    int n;              // slots to fill, 2..16
+    bool color0Black;   // slot 0 stays black
+    bool forceWhite;    // slot n - 1 is white
+    bool avx2 = false;  // the AVX2 kernels may run (the bytes do not depend on it)
 };
 
 // Levels of slots 0..n-1, the free ones in rising lightness; slots n..15 are 0.

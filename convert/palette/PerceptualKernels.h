@@ -1,0 +1,59 @@
+// The inner job of method E's grid refinement: what the palette reaches of
+// each bin with a candidate code in the slot that moves, eight bins at a
+// time. Plain code and, on x86-64, an AVX2 version; both do the same
+// operations in the same order for each bin, so both give the same floats.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace perceptual {
+
+inline constexpr size_t kLanes = 8;   // bins in a vector of the nearest-centre search; its lists are padded to this
+inline constexpr size_t kBlock = 32;  // bins judged in one go; the refinement's lists are padded to this
+
+// The bins channel by channel, padded with zeros to a whole number of blocks.
+struct BinLanes {
+    std::vector<float> l, a, b;
+    std::vector<float> tint;      // the weight of the tint a slot brings the bin (zero for a tinted bin)
+    std::vector<float> plusTint;  // 1 + tint
+    std::vector<float> without;   // the nearest of what the slots other than the moving one reach
+};
+
+// Another slot as the candidate mixes with it: its colour less the
+// candidate's and the square of that span (never zero).
+struct MixPartner {
+    float el, ea, eb, span;
+};
+
+struct CandidateJob {
+    const BinLanes& bins;
+    float l, a, b;  // the candidate's colour
+    const MixPartner* partners;
+    size_t partnerCount;
+    float mixContrast;  // what a pattern's own contrast costs
+};
+
+// reached[first .. first + kBlock): each bin's least distance to the
+// candidate alone, to its mixes with the partners, and to what the other
+// slots reach without it.
+void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
+#if defined(__x86_64__)
+void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);
+#endif
+
+// Colours channel by channel: the bins of the k-means, the centres.
+struct Channels {
+    const float* l;
+    const float* a;
+    const float* b;
+};
+
+// owner[i] for the bins 0 .. padded (a whole number of lanes): the nearest of
+// the k centres, the first of equally near ones.
+void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner);
+#if defined(__x86_64__)
+void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner);
+#endif
+
+}  // namespace perceptual
