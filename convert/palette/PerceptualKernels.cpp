@@ -12,6 +12,61 @@
 
 namespace perceptual {
 
+void BoundBlocks(BinLanes& bins, size_t count) {
+    const size_t blocks = (count + kBlock - 1) / kBlock;
+    bins.boxLow.assign(4 * blocks, 0.0f);
+    bins.boxHigh.assign(4 * blocks, 0.0f);
+    const std::vector<float>* channels[3] = {&bins.l, &bins.a, &bins.b};
+    for (size_t block = 0; block < blocks; ++block) {
+        const size_t first = block * kBlock, end = first + kBlock < count ? first + kBlock : count;
+        for (size_t c = 0; c < 3; ++c) {
+            float low = (*channels[c])[first], high = low;
+            for (size_t i = first + 1; i < end; ++i) {
+                const float v = (*channels[c])[i];
+                low = v < low ? v : low;
+                high = v > high ? v : high;
+            }
+            bins.boxLow[4 * block + c] = low;
+            bins.boxHigh[4 * block + c] = high;
+        }
+    }
+}
+
+MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
+    // The kernels' rounding puts a distance a few millionths off at most.
+    constexpr float kSlack = 1e-4f;
+    MixPartner p{};
+    p.el = ol - l;
+    p.ea = oa - a;
+    p.eb = ob - b;
+    p.span = p.el * p.el + p.ea * p.ea + p.eb * p.eb;
+    const float ends[3][2] = {{l, ol}, {a, oa}, {b, ob}};
+    for (size_t c = 0; c < 3; ++c) {
+        const float u = ends[c][0], v = ends[c][1];
+        p.low[c] = (u < v ? u : v) - kSlack;
+        p.high[c] = (u < v ? v : u) + kSlack;
+    }
+    return p;
+}
+
+namespace {
+
+// True when every colour of the mix lies farther from each bin of the block
+// than worst, the largest of their present bests: the mix then lowers none.
+inline bool MixClear(const BinLanes& bins, const MixPartner& p, size_t first, float worst) {
+    const float* low = bins.boxLow.data() + 4 * (first / kBlock);
+    const float* high = bins.boxHigh.data() + 4 * (first / kBlock);
+    float gap2 = 0;
+    for (size_t c = 0; c < 3; ++c) {
+        const float above = low[c] - p.high[c], below = p.low[c] - high[c];
+        const float gap = above > below ? above : below;
+        if (gap > 0) gap2 += gap * gap;
+    }
+    return gap2 * (1 - 1e-5f) > worst;
+}
+
+}  // namespace
+
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     const BinLanes& bins = job.bins;
     float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock];
@@ -25,8 +80,11 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
         best[j] = alone < bins.without[i] ? alone : bins.without[i];
     }
     const float* tint = bins.tint.data() + first;
+    float worst = best[0];
+    for (size_t j = 1; j < kBlock; ++j) worst = best[j] > worst ? best[j] : worst;
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
+        if (MixClear(bins, p, first, worst)) continue;
         for (size_t j = 0; j < kBlock; ++j) {
             const float along = (pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb) / p.span;
             const float above = 0.0f > along ? 0.0f : along;
@@ -80,8 +138,21 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
                                            _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + i), chroma[v]));
         best[v] = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + i));
     }
+    static_assert(kVectors == 4);
+    const __m256 most = _mm256_max_ps(_mm256_max_ps(best[0], best[1]), _mm256_max_ps(best[2], best[3]));
+    __m128 worst = _mm_max_ps(_mm256_castps256_ps128(most), _mm256_extractf128_ps(most, 1));
+    worst = _mm_max_ps(worst, _mm_movehl_ps(worst, worst));
+    worst = _mm_max_ss(worst, _mm_shuffle_ps(worst, worst, 1));
+    const __m128 boxLow = _mm_loadu_ps(bins.boxLow.data() + 4 * (first / kBlock));
+    const __m128 boxHigh = _mm_loadu_ps(bins.boxHigh.data() + 4 * (first / kBlock));
+    const __m128 shrink = _mm_set_ss(1 - 1e-5f);
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
+        // The mix lowers no bin of the block when its box lies clear of the block's by more than the worst best.
+        const __m128 gap =
+            _mm_max_ps(_mm_max_ps(_mm_sub_ps(boxLow, _mm_load_ps(p.high)), _mm_sub_ps(_mm_load_ps(p.low), boxHigh)),
+                       _mm_setzero_ps());
+        if (_mm_comigt_ss(_mm_mul_ss(_mm_dp_ps(gap, gap, 0x71), shrink), worst)) continue;
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
         for (size_t v = 0; v < kVectors; ++v) {

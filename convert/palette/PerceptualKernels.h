@@ -18,13 +18,27 @@ struct BinLanes {
     std::vector<float> tint;      // the weight of the tint a slot brings the bin (zero for a tinted bin)
     std::vector<float> plusTint;  // 1 + tint
     std::vector<float> without;   // the nearest of what the slots other than the moving one reach
+    // Each block's bounding box, four floats a corner (l, a, b, 0): a mix
+    // whose colours all lie clear of it by more than every bin's present best
+    // lowers none of them.
+    std::vector<float> boxLow, boxHigh;
 };
+
+// Fills the blocks' boxes from the bins 0 .. count.
+void BoundBlocks(BinLanes& bins, size_t count);
 
 // Another slot as the candidate mixes with it: its colour less the
 // candidate's and the square of that span (never zero).
 struct MixPartner {
     float el, ea, eb, span;
+    // The box of the colours the mix shows (l, a, b, 0), widened by a slack
+    // far above what rounding takes off a computed distance.
+    alignas(16) float low[4];
+    alignas(16) float high[4];
 };
+
+// The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
+MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob);
 
 struct CandidateJob {
     const BinLanes& bins;

@@ -310,6 +310,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         lanes.tint[i] = kTintCost * Neutrality(bins[i].lab);
         lanes.plusTint[i] = 1 + lanes.tint[i];
     }
+    perceptual::BoundBlocks(lanes, count);
 #if defined(__x86_64__)
     const auto reachBlock = avx2 ? perceptual::ReachBlockAvx2 : perceptual::ReachBlockPlain;
 #else
@@ -328,10 +329,9 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             if (a == m) continue;
             // The mixes of slot m with slot a.
             const OkLab& la = labs[codes[static_cast<size_t>(a)]];
-            const float el = la.l - lm.l, ea = la.a - lm.a, eb = la.b - lm.b;
-            const float span = el * el + ea * ea + eb * eb;
-            if (!(span > 0)) continue;  // the same colour: no mix beyond it
-            partners.push_back({el, ea, eb, span});
+            const perceptual::MixPartner partner = perceptual::PartnerOf(lm.l, lm.a, lm.b, la.l, la.a, la.b);
+            if (!(partner.span > 0)) continue;  // the same colour: no mix beyond it
+            partners.push_back(partner);
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
         double cost = 0;
@@ -344,9 +344,13 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         return cost;
     };
     constexpr int kPasses = 4;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        bool moved = false;
-        for (int m = fixedFront; m < k - fixedBack; ++m) {
+    // Judgements in a row that moved nothing: once every free slot has been
+    // judged since the last move, each would be judged again on the same
+    // palette and stay, so the search is over.
+    int still = 0;
+    const int free = k - fixedFront - fixedBack;
+    for (int pass = 0; pass < kPasses && still < free; ++pass) {
+        for (int m = fixedFront; m < k - fixedBack && still < free; ++m) {
             // What the other slots and their mixes reach, fixed while slot m moves.
             reach.Without(m, lanes.without);
             const int current = codes[static_cast<size_t>(m)];
@@ -371,10 +375,11 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             if (bestCode != current) {
                 codes[static_cast<size_t>(m)] = bestCode;
                 reach.Update(m);
-                moved = true;
+                still = 0;
+            } else {
+                ++still;
             }
         }
-        if (!moved) break;
     }
 }
 
