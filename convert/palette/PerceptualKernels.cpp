@@ -4,6 +4,8 @@
 // give every bin the same float.
 #include "convert/palette/PerceptualKernels.h"
 
+#include "convert/dither/Perceptual.h"
+
 #include <limits>
 
 #if defined(__x86_64__)
@@ -99,6 +101,31 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     for (size_t j = 0; j < kBlock; ++j) reached[first + j] = best[j];
 }
 
+// The tint a shown colour brings a bin weighs kTintCost times its
+// neutrality; the sums below keep the order of the one-bin formulas.
+void ReachAlonePlain(const ReachBins& bins, Colour c, float* out) {
+    for (size_t i = 0; i < bins.padded; ++i) {
+        const float dl = bins.l[i] - c.l, da = bins.a[i] - c.a, db = bins.b[i] - c.b;
+        const float ta = c.a - bins.a[i], tb = c.b - bins.b[i];
+        out[i] = dl * dl + da * da + db * db + kTintCost * bins.neutrality[i] * (ta * ta + tb * tb);
+    }
+}
+
+void ReachMixPlain(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out) {
+    const float el = d.l - c.l, ea = d.a - c.a, eb = d.b - c.b;
+    const float span = el * el + ea * ea + eb * eb;
+    for (size_t i = 0; i < bins.padded; ++i) {
+        const float pl = bins.l[i], pa = bins.a[i], pb = bins.b[i];
+        float t = span > 0 ? ((pl - c.l) * el + (pa - c.a) * ea + (pb - c.b) * eb) / span : 0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const float dl = pl - c.l - t * el, da = pa - c.a - t * ea, db = pb - c.b - t * eb;
+        const float tint = kTintCost * bins.neutrality[i];
+        const float ca = c.a - pa, cb = c.b - pb, fa = d.a - pa, fb = d.b - pb;
+        out[i] = dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span +
+                 (1 - t) * (tint * (ca * ca + cb * cb)) + t * (tint * (fa * fa + fb * fb));
+    }
+}
+
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
     for (size_t i = 0; i < padded; ++i) {
         int best = 0;
@@ -176,6 +203,59 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         }
     }
     for (size_t v = 0; v < kVectors; ++v) _mm256_storeu_ps(reached + first + 8 * v, best[v]);
+}
+
+PERCEPTUAL_AVX2 void ReachAloneAvx2(const ReachBins& bins, Colour c, float* out) {
+    const __m256 cl = _mm256_set1_ps(c.l), ca = _mm256_set1_ps(c.a), cb = _mm256_set1_ps(c.b);
+    const __m256 four = _mm256_set1_ps(kTintCost);
+    for (size_t i = 0; i < bins.padded; i += 8) {
+        const __m256 pl = _mm256_loadu_ps(bins.l + i), pa = _mm256_loadu_ps(bins.a + i),
+                     pb = _mm256_loadu_ps(bins.b + i);
+        const __m256 dl = _mm256_sub_ps(pl, cl), da = _mm256_sub_ps(pa, ca), db = _mm256_sub_ps(pb, cb);
+        const __m256 ta = _mm256_sub_ps(ca, pa), tb = _mm256_sub_ps(cb, pb);
+        const __m256 apart =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+        const __m256 tint = _mm256_mul_ps(_mm256_mul_ps(four, _mm256_loadu_ps(bins.neutrality + i)),
+                                          _mm256_add_ps(_mm256_mul_ps(ta, ta), _mm256_mul_ps(tb, tb)));
+        _mm256_storeu_ps(out + i, _mm256_add_ps(apart, tint));
+    }
+}
+
+PERCEPTUAL_AVX2 void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out) {
+    const float fel = d.l - c.l, fea = d.a - c.a, feb = d.b - c.b;
+    const float fspan = fel * fel + fea * fea + feb * feb;
+    const bool spread = fspan > 0;
+    const __m256 cl = _mm256_set1_ps(c.l), ca = _mm256_set1_ps(c.a), cb = _mm256_set1_ps(c.b);
+    const __m256 da2 = _mm256_set1_ps(d.a), db2 = _mm256_set1_ps(d.b);
+    const __m256 el = _mm256_set1_ps(fel), ea = _mm256_set1_ps(fea), eb = _mm256_set1_ps(feb);
+    const __m256 span = _mm256_set1_ps(fspan), contrast = _mm256_set1_ps(mixContrast);
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), four = _mm256_set1_ps(kTintCost);
+    for (size_t i = 0; i < bins.padded; i += 8) {
+        const __m256 pl = _mm256_loadu_ps(bins.l + i), pa = _mm256_loadu_ps(bins.a + i),
+                     pb = _mm256_loadu_ps(bins.b + i);
+        const __m256 ql = _mm256_sub_ps(pl, cl), qa = _mm256_sub_ps(pa, ca), qb = _mm256_sub_ps(pb, cb);
+        __m256 t = zero;
+        if (spread) {
+            const __m256 dot =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ql, el), _mm256_mul_ps(qa, ea)), _mm256_mul_ps(qb, eb));
+            t = _mm256_min_ps(one, _mm256_max_ps(zero, _mm256_div_ps(dot, span)));
+        }
+        const __m256 u = _mm256_sub_ps(one, t);
+        const __m256 dl = _mm256_sub_ps(ql, _mm256_mul_ps(t, el));
+        const __m256 da = _mm256_sub_ps(qa, _mm256_mul_ps(t, ea));
+        const __m256 db = _mm256_sub_ps(qb, _mm256_mul_ps(t, eb));
+        const __m256 tint = _mm256_mul_ps(four, _mm256_loadu_ps(bins.neutrality + i));
+        const __m256 xa = _mm256_sub_ps(ca, pa), xb = _mm256_sub_ps(cb, pb);
+        const __m256 ya = _mm256_sub_ps(da2, pa), yb = _mm256_sub_ps(db2, pb);
+        const __m256 apart =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+        const __m256 grain = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(contrast, t), u), span);
+        const __m256 fromC =
+            _mm256_mul_ps(u, _mm256_mul_ps(tint, _mm256_add_ps(_mm256_mul_ps(xa, xa), _mm256_mul_ps(xb, xb))));
+        const __m256 fromD =
+            _mm256_mul_ps(t, _mm256_mul_ps(tint, _mm256_add_ps(_mm256_mul_ps(ya, ya), _mm256_mul_ps(yb, yb))));
+        _mm256_storeu_ps(out + i, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(apart, grain), fromC), fromD));
+    }
 }
 
 PERCEPTUAL_AVX2 void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner) {

@@ -56,6 +56,29 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached);
 void ReachBlockAvx2(const CandidateJob& job, size_t first, float* reached);
 #endif
 
+// What one slot alone (ReachAlone) or two slots mixed (ReachMix) reach of
+// each bin, into out[0 .. padded), padded a whole number of lanes. The
+// bins: colours channel by channel and each one's neutrality. A mix's
+// distance is to the nearest colour it can show; the pattern's own contrast
+// counts a little (mixContrast), so near pairs are preferred, and so does
+// the tint each of the two brings to a grey bin.
+struct ReachBins {
+    const float* l;
+    const float* a;
+    const float* b;
+    const float* neutrality;
+    size_t padded;
+};
+struct Colour {
+    float l, a, b;
+};
+void ReachAlonePlain(const ReachBins& bins, Colour c, float* out);
+void ReachMixPlain(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out);
+#if defined(__x86_64__)
+void ReachAloneAvx2(const ReachBins& bins, Colour c, float* out);
+void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out);
+#endif
+
 // Colours channel by channel: the bins of the k-means, the centres.
 struct Channels {
     const float* l;

@@ -206,59 +206,44 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
     }
 }
 
-// Distance from p to the nearest colour a mix of a and b can show; the
-// pattern's own contrast counts a little (mixContrast), so near pairs are
-// preferred, and so does the tint each of the two brings to a grey p.
-inline float MixDistance(const OkLab& p, float neutrality, const OkLab& a, const OkLab& b, float mixContrast) {
-    const float el = b.l - a.l, ea = b.a - a.a, eb = b.b - a.b;
-    const float span = el * el + ea * ea + eb * eb;
-    float t = span > 0 ? ((p.l - a.l) * el + (p.a - a.a) * ea + (p.b - a.b) * eb) / span : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    const float dl = p.l - a.l - t * el, da = p.a - a.a - t * ea, db = p.b - a.b - t * eb;
-    return dl * dl + da * da + db * db + mixContrast * t * (1 - t) * span + (1 - t) * TintCost(p, neutrality, a) +
-           t * TintCost(p, neutrality, b);
-}
-
 // What each slot alone and each pair of slots mixed reach of every bin, kept
 // while one slot at a time moves: a move recomputes only its own entries.
 class Reach {
    public:
-    Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast)
-        : m_bins(bins), m_codes(codes), m_k(static_cast<int>(codes.size())), m_mixContrast(mixContrast) {
-        for (const Bin& bin : m_bins) {
-            m_l.push_back(bin.lab.l);
-            m_a.push_back(bin.lab.a);
-            m_b.push_back(bin.lab.b);
-            m_neutrality.push_back(Neutrality(bin.lab));
+    Reach(const std::vector<Bin>& bins, const std::vector<int>& codes, float mixContrast, bool avx2)
+        : m_codes(codes),
+          m_k(static_cast<int>(codes.size())),
+          m_count(bins.size()),
+          m_stride((bins.size() + perceptual::kLanes - 1) / perceptual::kLanes * perceptual::kLanes),
+          m_mixContrast(mixContrast) {
+#if defined(__x86_64__)
+        m_alone = avx2 ? perceptual::ReachAloneAvx2 : perceptual::ReachAlonePlain;
+        m_mix = avx2 ? perceptual::ReachMixAvx2 : perceptual::ReachMixPlain;
+#else
+        (void)avx2;
+        m_alone = perceptual::ReachAlonePlain;
+        m_mix = perceptual::ReachMixPlain;
+#endif
+        // The bins channel by channel, padded with zeros to whole lanes.
+        for (std::vector<float>* v : {&m_l, &m_a, &m_b, &m_neutrality}) v->assign(m_stride, 0.0f);
+        for (size_t i = 0; i < m_count; ++i) {
+            m_l[i] = bins[i].lab.l;
+            m_a[i] = bins[i].lab.a;
+            m_b[i] = bins[i].lab.b;
+            m_neutrality[i] = Neutrality(bins[i].lab);
         }
         // Sources: slot a alone at (a, a), slots a < b mixed at (a, b).
         for (int a = 0; a < m_k; ++a) {
             for (int b = a; b < m_k; ++b) m_sources.push_back({a, b});
         }
-        m_distance.resize(m_bins.size() * m_sources.size());
-        for (int slot = 0; slot < m_k; ++slot) Update(slot);
+        m_distance.resize(m_stride * m_sources.size());
+        for (size_t s = 0; s < m_sources.size(); ++s) Compute(s);
     }
 
     // Recomputes what involves the slot, after its code changed.
     void Update(int slot) {
-        const std::array<OkLab, kColorCodes>& labs = CodeLabs();
-        const size_t count = m_bins.size();
         for (size_t s = 0; s < m_sources.size(); ++s) {
-            const auto [a, b] = m_sources[s];
-            if (a != slot && b != slot) continue;
-            const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
-            const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
-            float* d = m_distance.data() + s * count;
-            // The bins channel by channel: the loops run in vector lanes.
-            if (a == b) {
-                for (size_t i = 0; i < count; ++i) {
-                    const OkLab p{m_l[i], m_a[i], m_b[i]};
-                    d[i] = OkDistance2(p, la) + TintCost(p, m_neutrality[i], la);
-                }
-            } else {
-                for (size_t i = 0; i < count; ++i)
-                    d[i] = MixDistance({m_l[i], m_a[i], m_b[i]}, m_neutrality[i], la, lb, m_mixContrast);
-            }
+            if (m_sources[s].first == slot || m_sources[s].second == slot) Compute(s);
         }
     }
 
@@ -266,20 +251,35 @@ class Reach {
     // reach, into out[0 .. bins). The distances are never negative nor NaN,
     // so the nearest does not depend on the order the sources come in.
     void Without(int m, std::vector<float>& out) const {
-        const size_t count = m_bins.size();
-        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), std::numeric_limits<float>::max());
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m_count), std::numeric_limits<float>::max());
         for (size_t s = 0; s < m_sources.size(); ++s) {
             if (m_sources[s].first == m || m_sources[s].second == m) continue;
-            const float* d = m_distance.data() + s * count;
-            for (size_t i = 0; i < count; ++i) out[i] = std::min(out[i], d[i]);
+            const float* d = m_distance.data() + s * m_stride;
+            for (size_t i = 0; i < m_count; ++i) out[i] = std::min(out[i], d[i]);
         }
     }
 
    private:
-    const std::vector<Bin>& m_bins;
+    void Compute(size_t s) {
+        const std::array<OkLab, kColorCodes>& labs = CodeLabs();
+        const auto [a, b] = m_sources[s];
+        const OkLab& la = labs[m_codes[static_cast<size_t>(a)]];
+        const OkLab& lb = labs[m_codes[static_cast<size_t>(b)]];
+        const perceptual::ReachBins bins{m_l.data(), m_a.data(), m_b.data(), m_neutrality.data(), m_stride};
+        float* d = m_distance.data() + s * m_stride;
+        if (a == b) {
+            m_alone(bins, {la.l, la.a, la.b}, d);
+        } else {
+            m_mix(bins, {la.l, la.a, la.b}, {lb.l, lb.a, lb.b}, m_mixContrast, d);
+        }
+    }
+
     const std::vector<int>& m_codes;
     int m_k;
+    size_t m_count, m_stride;  // bins, and the room each source's distances take
     float m_mixContrast;
+    void (*m_alone)(const perceptual::ReachBins&, perceptual::Colour, float*);
+    void (*m_mix)(const perceptual::ReachBins&, perceptual::Colour, perceptual::Colour, float, float*);
     std::vector<float> m_l, m_a, m_b;  // the bins' colours
     std::vector<float> m_neutrality;   // of each bin
     std::vector<std::pair<int, int>> m_sources;
@@ -295,7 +295,7 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
-    Reach reach(bins, codes, mixContrast);
+    Reach reach(bins, codes, mixContrast, avx2);
     // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t count = bins.size();
     const size_t padded = (count + kBlock - 1) / kBlock * kBlock;
