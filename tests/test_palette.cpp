@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/engine/Engine.h"
+#include "convert/palette/PerceptualKernels.h"
 #include "convert/palette/PerceptualPalette.h"
 #include "support/PaletteWeights.h"
 
@@ -243,5 +244,86 @@ TEST(PerceptualPalette, VectorAndPlainJudgingChooseTheSameCodes) {
         EXPECT_EQ(CreatePerceptualPalette({picture, c.n, c.black0, c.forceWhite, true}),
                   CreatePerceptualPalette({picture, c.n, c.black0, c.forceWhite, false}))
             << c.what;
+    }
+}
+
+// Method E's kernels: the judging skips a mix for a block of bins only when it
+// lowers none of them, and the reach kernels agree with their plain twins, a
+// mix of one colour with itself included. Two tight clusters far apart in
+// one block each, partners near, far and between, some bins already well served.
+TEST(PerceptualPalette, KernelsSkipOnlyMixesThatCannotHelp) {
+    using namespace perceptual;
+    constexpr size_t kCount = 2 * kBlock;
+    BinLanes bins;
+    for (std::vector<float>* v : {&bins.l, &bins.a, &bins.b, &bins.tint, &bins.plusTint, &bins.without})
+        v->assign(kCount, 0.0f);
+    for (size_t i = 0; i < kCount; ++i) {
+        const bool dark = i < kBlock;
+        const float jitter = static_cast<float>(i % 7) * 0.002f;
+        bins.l[i] = (dark ? 0.3f : 0.9f) + jitter;
+        bins.a[i] = (dark ? 0.05f : -0.1f) - jitter;
+        bins.b[i] = (dark ? 0.05f : 0.1f) + jitter * 0.5f;
+        bins.tint[i] = i % 3 == 0 ? 0.0f : 0.5f;
+        bins.plusTint[i] = 1 + bins.tint[i];
+        // The dark cluster is served well already: far mixes cannot help it.
+        bins.without[i] = dark || i % 5 == 0 ? 1e-4f : 0.02f;
+    }
+    BoundBlocks(bins, kCount);
+    const float cl = 0.33f, ca = 0.04f, cb = 0.06f, contrast = 0.15f;
+    // The last partner's colours lie a little clear of the bright cluster's
+    // box, yet near enough to serve its poorly served bins.
+    const float others[][3] = {{0.31f, 0.05f, 0.04f}, {0.6f, 0.0f, 0.0f}, {0.1f, 0.3f, -0.3f}, {0.85f, -0.04f, 0.1f}};
+    std::vector<MixPartner> partners;
+    for (const auto& o : others) partners.push_back(PartnerOf(cl, ca, cb, o[0], o[1], o[2]));
+    const CandidateJob job{bins, cl, ca, cb, partners.data(), partners.size(), contrast};
+
+    std::vector<float> want(kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        const float pl = bins.l[i] - cl, pa = bins.a[i] - ca, pb = bins.b[i] - cb;
+        const float chroma = pa * pa + pb * pb;
+        float best = std::min(pl * pl + bins.plusTint[i] * chroma, bins.without[i]);
+        for (const MixPartner& p : partners) {
+            const float t = std::clamp((pl * p.el + pa * p.ea + pb * p.eb) / p.span, 0.0f, 1.0f);
+            const float dl = pl - t * p.el, da = pa - t * p.ea, db = pb - t * p.eb;
+            const float ta = pa - p.ea, tb = pb - p.eb;
+            best = std::min(best, dl * dl + da * da + db * db + contrast * t * (1 - t) * p.span +
+                                      bins.tint[i] * ((1 - t) * chroma + t * (ta * ta + tb * tb)));
+        }
+        want[i] = best;
+    }
+    std::vector<float> plain(kCount), vector(kCount);
+    const bool avx2 = Engine().UseAvx2();
+    for (size_t first = 0; first < kCount; first += kBlock) {
+        ReachBlockPlain(job, first, plain.data());
+#if defined(__x86_64__)
+        if (avx2) ReachBlockAvx2(job, first, vector.data());
+#endif
+    }
+    // The reference is built here without the kernels' ordering guarantees,
+    // so it may differ in the last places; a wrongly skipped mix is far more.
+    for (size_t i = 0; i < kCount; ++i) EXPECT_NEAR(plain[i], want[i], 1e-6f + 1e-5f * want[i]) << "bin " << i;
+    if (avx2) {
+        EXPECT_EQ(vector, plain);
+    }
+
+    std::vector<float> neutrality(kCount);
+    for (size_t i = 0; i < kCount; ++i) neutrality[i] = static_cast<float>(i % 4) / 3;
+    const ReachBins reachBins{bins.l.data(), bins.a.data(), bins.b.data(), neutrality.data(), kCount};
+    const Colour c{0.4f, 0.1f, -0.05f}, d{0.8f, -0.2f, 0.15f};
+    for (const Colour& other : {d, c}) {
+        ReachMixPlain(reachBins, c, other, contrast, plain.data());
+#if defined(__x86_64__)
+        if (avx2) ReachMixAvx2(reachBins, c, other, contrast, vector.data());
+#endif
+        if (avx2) {
+            EXPECT_EQ(vector, plain);
+        }
+    }
+    ReachAlonePlain(reachBins, c, plain.data());
+#if defined(__x86_64__)
+    if (avx2) ReachAloneAvx2(reachBins, c, vector.data());
+#endif
+    if (avx2) {
+        EXPECT_EQ(vector, plain);
     }
 }
