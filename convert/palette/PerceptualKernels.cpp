@@ -34,23 +34,6 @@ void BoundBlocks(BinLanes& bins, size_t count) {
     }
 }
 
-MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
-    // The kernels' rounding puts a distance a few millionths off at most.
-    constexpr float kSlack = 1e-4f;
-    MixPartner p{};
-    p.el = ol - l;
-    p.ea = oa - a;
-    p.eb = ob - b;
-    p.span = p.el * p.el + p.ea * p.ea + p.eb * p.eb;
-    const float ends[3][2] = {{l, ol}, {a, oa}, {b, ob}};
-    for (size_t c = 0; c < 3; ++c) {
-        const float u = ends[c][0], v = ends[c][1];
-        p.low[c] = (u < v ? u : v) - kSlack;
-        p.high[c] = (u < v ? v : u) + kSlack;
-    }
-    return p;
-}
-
 namespace {
 
 // True when every colour of the mix lies farther from each bin of the block

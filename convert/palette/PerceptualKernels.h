@@ -38,7 +38,22 @@ struct MixPartner {
 };
 
 // The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
-MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob);
+inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
+    // The kernels' rounding puts a distance a few millionths off at most.
+    constexpr float kSlack = 1e-4f;
+    MixPartner p{};
+    p.el = ol - l;
+    p.ea = oa - a;
+    p.eb = ob - b;
+    p.span = p.el * p.el + p.ea * p.ea + p.eb * p.eb;
+    const float ends[3][2] = {{l, ol}, {a, oa}, {b, ob}};
+    for (size_t c = 0; c < 3; ++c) {
+        const float u = ends[c][0], v = ends[c][1];
+        p.low[c] = (u < v ? u : v) - kSlack;
+        p.high[c] = (u < v ? v : u) + kSlack;
+    }
+    return p;
+}
 
 struct CandidateJob {
     const BinLanes& bins;

@@ -302,7 +302,8 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     perceptual::BinLanes lanes;
     for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
         v->assign(padded, 0.0f);
-    std::vector<float> reached(padded);
+    std::vector<float> reached(padded), weight(padded, 0.0f);
+    for (size_t i = 0; i < count; ++i) weight[i] = bins[i].weight;
     for (size_t i = 0; i < count; ++i) {
         lanes.l[i] = bins[i].lab.l;
         lanes.a[i] = bins[i].lab.a;
@@ -338,7 +339,12 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
         for (size_t first = 0; first < count; first += kBlock) {
             reachBlock(job, first, reached.data());
             const size_t end = std::min(first + kBlock, count);
-            for (size_t i = first; i < end; ++i) cost += static_cast<double>(reached[i]) * bins[i].weight;
+            // The products are exact in double and come first, in lanes;
+            // only the sum keeps bin order.
+            double term[kBlock];
+            for (size_t j = 0; j < kBlock; ++j)
+                term[j] = static_cast<double>(reached[first + j]) * static_cast<double>(weight[first + j]);
+            for (size_t j = 0; j < end - first; ++j) cost += term[j];
             if (cost >= bestCost) break;
         }
         return cost;
