@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "convert/Weights.h"
 #include "convert/dither/Dithering.h"
@@ -178,6 +180,30 @@ const DitherTables& TablesOfDithers() {
     return tables;
 }
 
+// Whether a picture's colour counts as grey, remembered for the colours seen
+// last: pictures repeat their colours, and the OKLab of each is the dither's
+// dearest step. A slot holds a colour's 24 bits, a bit for "judged" and the
+// answer.
+class GreyMemo {
+   public:
+    GreyMemo() : m_slots(kSlots, 0) {}
+    bool IsGrey(const uint8_t* p, const LinearRgb& source) {
+        const uint32_t colour =
+            static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        uint32_t& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if ((slot & kKnown) != 0 && (slot & 0xFFFFFF) == colour) return (slot & kGrey) != 0;
+        const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
+        slot = colour | kKnown | (grey ? kGrey : 0);
+        return grey;
+    }
+
+   private:
+    static constexpr int kSlotBits = 12;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    static constexpr uint32_t kKnown = 1u << 24, kGrey = 1u << 25;
+    std::vector<uint32_t> m_slots;
+};
+
 // The bytes of the new dithers: error diffusion takes each channel's level
 // nearest its target in the carry space; an ordered pattern takes each
 // channel's upper level where its threshold lies below the target's share of
@@ -193,6 +219,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
     const CarryLevels eightCarry(8, d.eightLight), fourCarry(4, d.fourLight), greyCarry(4, d.greyLight);
     auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
 
+    GreyMemo greyness;
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(dither);
@@ -204,7 +231,7 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
             int byte;
-            const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
+            const bool grey = greyness.IsGrey(p, source);
             if (diffuse && grey) {
                 const float want = std::clamp(d.GreyCarryOf(Luminance(source)) + Luminance(errors.At(x)), 0.0f, 1.0f);
                 const int l = greyCarry.Nearest(want);
