@@ -112,7 +112,8 @@ quality: build
 	bench/quality/run.sh $(BUILD)
 
 # The command line as a whole process: start-up, page faults and peak memory
-# of one conversion per mode, and a 200-file batch with -j 1 and -j <cores>.
+# of one conversion per mode, each mode's best set against its default (paired
+# runs, with the limits), and a 200-file batch with -j 1 and -j <cores>.
 bench-process: build
 	bench/whole-process.sh $(BUILD)/pixmill-cli
 

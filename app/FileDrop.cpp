@@ -131,6 +131,12 @@ void CPixmillDlg::ClearPreview() {
     m_kept = KeptPicture{};
     ShowCounts(0, 0);
     PaintPreview();
+    ShowSaveAs(!Busy());
+}
+
+void CPixmillDlg::ShowSaveAs(bool idle) {
+    // "Save as..." converts the file shown: with none shown it has nothing to save.
+    GetDlgItem(IDC_SAVE_AS)->EnableWindow(idle && !m_previewSource.empty());
 }
 
 void CPixmillDlg::ShowCounts(size_t done, size_t count) {
@@ -170,6 +176,7 @@ void CPixmillDlg::RefreshPreview() {
     previewOnly.screenFiles = false;
     const ConvertedPicture converted =
         ConvertLoadedPicture(PictureFor(m_previewSource, m_options), m_previewSource, m_options, previewOnly, m_engine);
+    ShowSaveAs(!Busy());
     if (converted.conversion) {
         ShowConversion(*converted.conversion, m_previewSource);
         return;
@@ -304,6 +311,7 @@ void CPixmillDlg::EnableRunControls(bool enable) {
     DragAcceptFiles(enable);
     // Back from a run, the mode greys what it does not use again.
     if (enable) ShowModeControls();
+    ShowSaveAs(enable);
 }
 
 bool CPixmillDlg::TakeStopRequest() {

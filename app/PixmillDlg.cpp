@@ -190,6 +190,7 @@ BOOL CPixmillDlg::OnInitDialog() {
     m_dither.SetCurSel(
         static_cast<int>(&ChoiceOf(kDitherChoices, Dither::FromMidColor) - kDitherChoices.choices.data()));
     m_preview = BlackPreview();
+    ShowSaveAs(true);
     m_outBeside.SetCheck(BST_CHECKED);
     FillChoiceLists();
     SetUpDesktopControls();

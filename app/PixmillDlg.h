@@ -226,6 +226,8 @@ class CPixmillDlg : public CDialog {
     void EnableRunControls(bool enable);
     // The preview with nothing in it: no file, no palette, no counts.
     void ClearPreview();
+    // Greys "Save as..." unless a file is shown and no run is going.
+    void ShowSaveAs(bool idle);
     // The bar and "n / N" at done of count; nothing shown for a count of 0.
     void ShowCounts(size_t done, size_t count);
     // Marks list entry index with its outcome.

@@ -30,8 +30,14 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+namespace {
+
+std::string UsageLine() { return msg::Tr("Usage: pixmill [FILE or FOLDER]..."); }
+
+}  // namespace
+
 std::string WindowUsageText() {
-    std::string text = msg::Tr("Usage: pixmill [FILE or FOLDER]...");
+    std::string text = UsageLine();
     text += "\n";
     text += msg::Tr(
         "Opens the window with the pictures named listed, ready to convert (pixmill-cli converts "
@@ -42,6 +48,10 @@ std::string WindowUsageText() {
     text += msg::Tr("show the version");
     text += "\n";
     return text;
+}
+
+std::string WindowUsageErrorText(const std::string& error) {
+    return "pixmill: " + error + "\n" + UsageLine() + "\n" + msg::Fill("try '%1 --help'", "pixmill") + "\n";
 }
 
 std::string WindowVersionText() { return std::string("pixmill ") + PIXMILL_VERSION + "\n"; }

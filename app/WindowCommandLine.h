@@ -18,5 +18,7 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args);
 
 // The help, in the user's language.
 std::string WindowUsageText();
+// What bad usage prints: the error, the usage line and where the help is.
+std::string WindowUsageErrorText(const std::string& error);
 // "pixmill " and the version.
 std::string WindowVersionText();

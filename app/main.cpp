@@ -18,9 +18,7 @@ int main(int argc, char** argv) {
     switch (line.action) {
         case WindowCommandLine::Action::Help: std::fputs(WindowUsageText().c_str(), stdout); return 0;
         case WindowCommandLine::Action::Version: std::fputs(WindowVersionText().c_str(), stdout); return 0;
-        case WindowCommandLine::Action::Error:
-            std::fprintf(stderr, "pixmill: %s\n\n%s", line.error.c_str(), WindowUsageText().c_str());
-            return 2;
+        case WindowCommandLine::Action::Error: std::fputs(WindowUsageErrorText(line.error).c_str(), stderr); return 2;
         case WindowCommandLine::Action::Open: break;
     }
     theApp.m_startFiles = line.files;

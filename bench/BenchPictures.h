@@ -1,6 +1,6 @@
 // Pictures for the benchmarks, written to a scratch folder: a
 // photograph-like bitmap, the shared wizard and logo photographs resized to
-// the mode's size, and a noisy picture.
+// the mode's size, a noisy picture and pure noise.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 namespace benchpic {
 
-enum Picture { kPhotoLike, kWizard, kLogo, kNoisy };
+enum Picture { kPhotoLike, kWizard, kLogo, kNoisy, kPureNoise };
 
 // Pixels of a bottom-up 24-bit bitmap file, top row first.
 struct Pixels {
@@ -81,15 +81,31 @@ inline std::vector<uint8_t> NoisyBmp(int w, int h) {
     return bmp;
 }
 
+// Pure noise: every pixel a colour of its own, drawn at random, so no two
+// neighbours are alike and every palette slot and YJK group is contested.
+inline std::vector<uint8_t> PureNoiseBmp(int w, int h) {
+    unsigned seed = 77;
+    return testbmp::MakeBmp(w, h, [&seed](int, int) {
+        seed = seed * 1103515245 + 12345;
+        return testbmp::Rgb{static_cast<int>(seed >> 8 & 255), static_cast<int>(seed >> 16 & 255),
+                            static_cast<int>(seed >> 24)};
+    });
+}
+
 // Writes the picture at w x h and gives its path; empty when a shared
 // sample is missing.
 inline std::string PicturePath(int picture, int w, int h) {
     static testbmp::ScratchDir dir;
+#ifdef PIXMILL_SAMPLES_DIR
+    const std::filesystem::path samples = PIXMILL_SAMPLES_DIR;
+#else
     const auto samples = std::filesystem::path(__FILE__).parent_path() / "../../shared/conformance/inputs";
+#endif
     std::vector<uint8_t> bmp;
     switch (picture) {
         case kPhotoLike: bmp = testbmp::PhotoLikeBmp(w, h); break;
         case kNoisy: bmp = NoisyBmp(w, h); break;
+        case kPureNoise: bmp = PureNoiseBmp(w, h); break;
         default: {
             const Pixels source =
                 ReadPixels(samples / (picture == kWizard ? "wizard_256x212.bmp" : "logo_512x424.bmp"));

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # What a user of the command line pays: the built pixmill-cli run as a whole
 # process. Prints, per mode, the CPU time (user + sys), wall time, page faults
-# and peak memory of one full-size conversion, then the wall and CPU time of a
-# 200-file SCREEN 5 batch with -j 1 and -j <cores>. Every figure is the median
-# of RUNS runs (perf stat for times and faults, /usr/bin/time for the peak).
-# Usage: bench/whole-process.sh [PIXMILL_CLI] [RUNS] [BATCH_RUNS]
+# and peak memory of one full-size conversion; then, per mode, the default set
+# and the best set (--best) run in turn, pair after pair, with the median of
+# the pairs' CPU time ratios against the mode's limit; then the wall and CPU
+# time of a 200-file SCREEN 5 batch with -j 1 and -j <cores>. Every figure is
+# the median of RUNS runs (perf stat for times and faults, /usr/bin/time for
+# the peak), PAIRS pairs or BATCH_RUNS pairs; a count of 0 leaves that part out
+# (bench/whole-process.sh build/pixmill-cli 0 0 15: the best sets alone).
+# Usage: bench/whole-process.sh [PIXMILL_CLI] [RUNS] [BATCH_RUNS] [PAIRS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${1:-$here/../build/pixmill-cli}")
 runs=${2:-11}
 batch_runs=${3:-5}
+pairs=${4:-15}
 samples=$(realpath "$here/../../shared/conformance/inputs" 2>/dev/null || true)
 cores=$(nproc)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pixmill-bench-process.XXXXXX")
@@ -65,29 +70,79 @@ measure() {  # N COMMAND...
 
 echo "pixmill-cli as a whole process: $cli"
 echo "machine: $cores cores; $(uptime | sed 's/.*load/load/')"
-echo "medians of $runs runs (one full-size conversion), $batch_runs runs (batch)"
+counts=()
+((runs > 0)) && counts+=("$runs runs (one full-size conversion)")
+((pairs > 0)) && counts+=("$pairs pairs (default and best set)")
+((batch_runs > 0)) && counts+=("$batch_runs pairs (batch)")
+joined=$(IFS=,; echo "${counts[*]}")
+echo "medians of ${joined//,/, }"
 echo
 wizard=$(picture wizard 256x212)
 wizard256=$(picture wizard 256x256_exact)
 logo=$(picture logo 512x424)
 mkdir -p "$work/out"
 
-printf '%-10s %-12s %9s %9s %8s %10s\n' mode picture "cpu ms" "wall ms" faults "peak MiB"
-read -r cpu wall faults peak < <(measure "$runs" "$cli" --version)
-printf '%-10s %-12s %9.1f %9.1f %8d %10.1f\n' start-up --version "$cpu" "$wall" "$faults" "$(echo "$peak / 1024" | bc -l)"
-for mode in 5 6 7 8 10 12; do
-  case $mode in
-    5) input=$wizard ;;
-    6 | 7) input=$logo ;;
-    *) input=$wizard256 ;;
+input_of() {  # MODE: the mode's full-size photograph
+  case $1 in
+    5) echo "$wizard" ;;
+    6 | 7) echo "$logo" ;;
+    *) echo "$wizard256" ;;
   esac
-  read -r cpu wall faults peak < <(measure "$runs" "$cli" -q -s "$mode" -d "$work/out" "$input")
-  printf '%-10s %-12s %9.1f %9.1f %8d %10.1f\n' "SCREEN $mode" "$(basename "$input" .bmp | cut -d_ -f2)" \
-    "$cpu" "$wall" "$faults" "$(echo "$peak / 1024" | bc -l)"
-done
+}
+size_of() { basename "$1" .bmp | cut -d_ -f2; }
+
+if ((runs > 0)); then
+  printf '%-10s %-12s %9s %9s %8s %10s\n' mode picture "cpu ms" "wall ms" faults "peak MiB"
+  read -r cpu wall faults peak < <(measure "$runs" "$cli" --version)
+  printf '%-10s %-12s %9.1f %9.1f %8d %10.1f\n' start-up --version "$cpu" "$wall" "$faults" "$(echo "$peak / 1024" | bc -l)"
+  for mode in 5 6 7 8 10 12; do
+    input=$(input_of "$mode")
+    read -r cpu wall faults peak < <(measure "$runs" "$cli" -q -s "$mode" -d "$work/out" "$input")
+    printf '%-10s %-12s %9.1f %9.1f %8d %10.1f\n' "SCREEN $mode" "$(size_of "$input")" \
+      "$cpu" "$wall" "$faults" "$(echo "$peak / 1024" | bc -l)"
+  done
+fi
+
+# The best set against the default, per mode: the two run in turn, pair after
+# pair, and the ratio is the median of the pairs' ratios of CPU time, so that
+# the machine's drift (and the other work on it) falls on both alike. The
+# best set may cost at most 1.3 times the default in SCREEN 5 to 8 and 1.5
+# times in SCREEN 10 and 12.
+if ((pairs > 0)); then
+  ((runs > 0)) && echo
+  printf '%-10s %-8s %11s %9s %6s %13s %6s\n' mode picture "default ms" "best ms" ratio "pairs lo-hi" limit
+  for mode in 5 6 7 8 10 12; do
+    input=$(input_of "$mode")
+    limit=1.3
+    ((mode >= 10)) && limit=1.5
+    plain=("$cli" -q -s "$mode" -d "$work/out" "$input")
+    best=("$cli" -q -s "$mode" --best -d "$work/out" "$input")
+    if ! { "${plain[@]}" >/dev/null 2>&1 && "${best[@]}" >/dev/null 2>&1; }; then  # and warm the page cache
+      echo "whole-process.sh: pixmill-cli failed on SCREEN $mode" >&2
+      exit 1
+    fi
+    : >"$work/best.txt"
+    for ((i = 0; i < pairs; ++i)); do
+      read -r cpu0 _ < <(perf_run "${plain[@]}")
+      read -r cpu1 _ < <(perf_run "${best[@]}")
+      echo "$cpu0 $cpu1 $(echo "$cpu1 / $cpu0" | bc -l)" >>"$work/best.txt"
+    done
+    ratio=$(cut -d' ' -f3 "$work/best.txt" | median)
+    verdict=ok
+    (($(echo "$ratio > $limit" | bc -l))) && verdict=over
+    printf '%-10s %-8s %11.1f %9.1f %6.2f %6.2f-%-6.2f %6s %s\n' "SCREEN $mode" "$(size_of "$input")" \
+      "$(cut -d' ' -f1 "$work/best.txt" | median)" "$(cut -d' ' -f2 "$work/best.txt" | median)" "$ratio" \
+      "$(cut -d' ' -f3 "$work/best.txt" | sort -g | head -n 1)" "$(cut -d' ' -f3 "$work/best.txt" | sort -g | tail -n 1)" \
+      "$limit" "$verdict"
+  done
+fi
 
 # The batch: 200 different 256 x 212 photographs, shifted and mirrored
 # copies of the two samples, converted to SCREEN 5 in one run.
+if ((batch_runs == 0)); then
+  echo "after: $(uptime | sed 's/.*load/load/')"
+  exit 0
+fi
 echo
 mkdir -p "$work/batch"
 for ((i = 0; i < 200; ++i)); do

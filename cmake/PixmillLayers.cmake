@@ -31,6 +31,14 @@ target_include_directories(pixmill_core PUBLIC ${PIXMILL_ROOT})
 # JPEG and GIF itself, so only the bitmap reader is ours, and the cubics
 # come from stb_image_resize, zimg not being built for it. (The usual
 # build's lines below are left unindented in the else branch.)
+# The sources both builds share:
+set(PIXMILL_IMAGE_SOURCES
+  ${PIXMILL_ROOT}/image/BmpDecode.cpp
+  ${PIXMILL_ROOT}/image/BmpRead.cpp
+  ${PIXMILL_ROOT}/image/DecodeImage.cpp
+  ${PIXMILL_ROOT}/image/FitPicture.cpp
+  ${PIXMILL_ROOT}/image/LoadPicture.cpp
+  ${PIXMILL_ROOT}/image/MemoryBudget.cpp)
 if(PIXMILL_BROWSER)
   # The header alone is reached through a folder of its own: the host's
   # include folder would put its C library before the compiler's.
@@ -38,15 +46,9 @@ if(PIXMILL_BROWSER)
   set(PIXMILL_STB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/stb-include)
   file(MAKE_DIRECTORY ${PIXMILL_STB_INCLUDE_DIR})
   file(CREATE_LINK ${PIXMILL_STB_HOST_DIR}/stb ${PIXMILL_STB_INCLUDE_DIR}/stb SYMBOLIC)
-  add_library(pixmill_image STATIC
-    ${PIXMILL_ROOT}/image/BmpDecode.cpp
-    ${PIXMILL_ROOT}/image/BmpRead.cpp
+  add_library(pixmill_image STATIC ${PIXMILL_IMAGE_SOURCES}
     ${PIXMILL_ROOT}/image/BrowserDecoders.cpp
-    ${PIXMILL_ROOT}/image/DecodeImage.cpp
-    ${PIXMILL_ROOT}/image/FitPicture.cpp
-    ${PIXMILL_ROOT}/image/LinearResizeStb.cpp
-    ${PIXMILL_ROOT}/image/LoadPicture.cpp
-    ${PIXMILL_ROOT}/image/MemoryBudget.cpp)
+    ${PIXMILL_ROOT}/image/LinearResizeStb.cpp)
   target_link_libraries(pixmill_image PUBLIC pixmill_core)
   target_include_directories(pixmill_image SYSTEM PRIVATE ${PIXMILL_STB_INCLUDE_DIR})
 else()
@@ -77,17 +79,11 @@ if(PIXMILL_STATIC_CLI)
   unset(static)
 endif()
 find_path(PIXMILL_STB_INCLUDE_DIR stb/stb_image_resize.h REQUIRED)
-add_library(pixmill_image STATIC
-  ${PIXMILL_ROOT}/image/BmpDecode.cpp
-  ${PIXMILL_ROOT}/image/BmpRead.cpp
-  ${PIXMILL_ROOT}/image/DecodeImage.cpp
+add_library(pixmill_image STATIC ${PIXMILL_IMAGE_SOURCES}
   ${PIXMILL_ROOT}/image/ExifOrientation.cpp
-  ${PIXMILL_ROOT}/image/FitPicture.cpp
   ${PIXMILL_ROOT}/image/GifRead.cpp
   ${PIXMILL_ROOT}/image/JpegRead.cpp
   ${PIXMILL_ROOT}/image/LinearResize.cpp
-  ${PIXMILL_ROOT}/image/LoadPicture.cpp
-  ${PIXMILL_ROOT}/image/MemoryBudget.cpp
   ${PIXMILL_ROOT}/image/PngRead.cpp)
 target_link_libraries(pixmill_image PUBLIC pixmill_core PRIVATE ${PIXMILL_PNG_LIBS} ${PIXMILL_JPEG_LIBS} ${PIXMILL_GIF_LIBS}
   ${PIXMILL_ZIMG_LIBS})
@@ -145,12 +141,14 @@ set(PIXMILL_CONVERT_SOURCES
   ${PIXMILL_ROOT}/convert/yjk/ScreenYjk.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkBoxes.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkDither.cpp
+  ${PIXMILL_ROOT}/convert/yjk/YjkDitherKernelsPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkKernelsPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchFast.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkSearchPlain.cpp
   ${PIXMILL_ROOT}/convert/yjk/YjkTables.cpp)
 if(PIXMILL_X86_64)
   list(APPEND PIXMILL_CONVERT_SOURCES ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx2.cpp
+    ${PIXMILL_ROOT}/convert/yjk/YjkDitherKernelsAvx2.cpp
     ${PIXMILL_ROOT}/convert/yjk/YjkKernelsAvx512.cpp)
 endif()
 add_library(pixmill_convert STATIC ${PIXMILL_CONVERT_SOURCES})

@@ -112,6 +112,9 @@ struct ModeFacts {
     // The tables the picture fills, in address order (none in the bitmap modes).
     std::array<VramTable, 3> tables{};
     int tableCount = 0;
+    // Where files of an earlier pixmill kept a chosen palette that MSX2
+    // BASIC does not read there (0: nowhere else); the viewer still finds it.
+    int earlierPaletteAddress = 0;
 
     constexpr bool UsesMsx1Colours() const { return blockColours != 0; }
     constexpr int PixelsPerByte() const { return 8 / bitsPerPixel; }

@@ -38,12 +38,8 @@ class BlockCodec final : public LayoutCodec {
             }
         }
         vram[mode.spriteAttributes] = static_cast<uint8_t>(mode.spriteEndMark);
-        // A palette chosen for the picture follows the tables, where MSX2 BASIC keeps it.
-        if (c.msx1Palette == Msx1Palette::Picture) {
-            image.palette = PaletteTable(c.palette, mode.paletteSlots);
-            vram.resize(std::max(vram.size(), mode.paletteAddress + image.palette.size()), 0);
-            std::copy(image.palette.begin(), image.palette.end(), vram.begin() + mode.paletteAddress);
-        }
+        // A palette chosen for the picture follows the tables.
+        PutChosenPalette(mode, c, image, vram);
         image.pages.push_back(std::move(vram));
         image.pictureLines.push_back(lines);
         return image;

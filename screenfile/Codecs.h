@@ -14,6 +14,11 @@ const LayoutCodec& BlockLayoutCodec();
 // Palette slots 0..count-1 as register bytes 0RRR0BBB, 00000GGG.
 std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count);
 
+// The MSX1 pattern modes: a palette chosen for the picture goes into the
+// image and into video memory where MSX2 BASIC keeps it, the page growing to
+// hold it; with fixed MSX1 colours nothing is written.
+void PutChosenPalette(const ModeFacts& mode, const Conversion& c, ScreenImage& image, std::vector<uint8_t>& vram);
+
 // The widest line of any mode, in bytes.
 inline constexpr int kMaxLineBytes = 256;
 

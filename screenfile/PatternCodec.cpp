@@ -45,10 +45,7 @@ class PatternCodec final : public LayoutCodec {
         }
         if (c.uniqueTiles) ShareTiles(mode, vram);
         vram[mode.spriteAttributes] = static_cast<uint8_t>(mode.spriteEndMark);
-        if (c.msx1Palette == Msx1Palette::Picture) {
-            image.palette = PaletteTable(c.palette, mode.paletteSlots);
-            std::copy(image.palette.begin(), image.palette.end(), vram.begin() + mode.paletteAddress);
-        }
+        PutChosenPalette(mode, c, image, vram);
         image.pages.push_back(std::move(vram));
         image.pictureLines.push_back(lines);
         return image;

@@ -53,6 +53,13 @@ std::vector<uint8_t> PaletteTable(const PaletteLevels& palette, int count) {
     return table;
 }
 
+void PutChosenPalette(const ModeFacts& mode, const Conversion& c, ScreenImage& image, std::vector<uint8_t>& vram) {
+    if (c.msx1Palette != Msx1Palette::Picture) return;
+    image.palette = PaletteTable(c.palette, mode.paletteSlots);
+    vram.resize(std::max(vram.size(), mode.paletteAddress + image.palette.size()), 0);
+    std::copy(image.palette.begin(), image.palette.end(), vram.begin() + mode.paletteAddress);
+}
+
 const LayoutCodec& CodecOf(VramLayout layout) {
     for (const CodecEntry& entry : kCodecs) {
         if (entry.layout == layout) return entry.codec();
@@ -132,17 +139,25 @@ void DrawPreview(Conversion& c) {
     }
 }
 
-bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
-    const size_t end = static_cast<size_t>(mode.paletteAddress) + 2 * static_cast<size_t>(mode.paletteSlots);
+namespace {
+
+bool ReadPaletteTableAt(const ModeFacts& mode, int address, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
+    const size_t end = static_cast<size_t>(address) + 2 * static_cast<size_t>(mode.paletteSlots);
     if (mode.paletteSlots == 0 || vram.size() < end) return false;
     // The pattern modes' files carry a palette only where the picture chose
     // one: a table of zeros is none, and the fixed colours show.
-    if (mode.UsesMsx1Colours() &&
-        std::all_of(vram.begin() + mode.paletteAddress, vram.begin() + static_cast<std::ptrdiff_t>(end),
-                    [](uint8_t b) { return b == 0; }))
+    if (mode.UsesMsx1Colours() && std::all_of(vram.begin() + address, vram.begin() + static_cast<std::ptrdiff_t>(end),
+                                              [](uint8_t b) { return b == 0; }))
         return false;
-    LevelsFromRegisters(vram.data() + mode.paletteAddress, mode.paletteSlots, levels);
+    LevelsFromRegisters(vram.data() + address, mode.paletteSlots, levels);
     return true;
+}
+
+}  // namespace
+
+bool ReadPaletteTable(const ModeFacts& mode, const std::vector<uint8_t>& vram, PaletteLevels& levels) {
+    return ReadPaletteTableAt(mode, mode.paletteAddress, vram, levels) ||
+           (mode.earlierPaletteAddress != 0 && ReadPaletteTableAt(mode, mode.earlierPaletteAddress, vram, levels));
 }
 
 void LevelsFromRegisters(const uint8_t* registers, int count, PaletteLevels& levels) {

@@ -87,11 +87,13 @@ TEST(ChosenPalette, FileCarriesItAndShowsWhatThePreviewShows) {
         EXPECT_GE(distinct.size(), 12u) << mode.number;
 
         const std::vector<uint8_t> vram = FileOf(c);
-        // Slots at 0x1B80, two bytes each: red x 16 + blue, then green.
-        ASSERT_GE(vram.size(), 0x1BA0u) << mode.number;
-        for (int s = 0; s < 16; ++s) {
-            EXPECT_EQ(vram[0x1B80 + 2 * s], c.palette[s][0] * 16 + c.palette[s][2]) << mode.number << " slot " << s;
-            EXPECT_EQ(vram[0x1B80 + 2 * s + 1], c.palette[s][1]) << mode.number << " slot " << s;
+        // Slots where MSX2 BASIC's COLOR=RESTORE reads them (0x1B80 in SCREEN 2
+        // and 4, 0x2020 in SCREEN 3), two bytes each: red x 16 + blue, then green.
+        const size_t at = m == ScreenMode::Screen3 ? 0x2020 : 0x1B80;
+        ASSERT_GE(vram.size(), at + 32) << mode.number;
+        for (size_t s = 0; s < 16; ++s) {
+            EXPECT_EQ(vram[at + 2 * s], c.palette[s][0] * 16 + c.palette[s][2]) << mode.number << " slot " << s;
+            EXPECT_EQ(vram[at + 2 * s + 1], c.palette[s][1]) << mode.number << " slot " << s;
         }
         PaletteLevels levels = kDefaultMsx2Palette;
         ASSERT_TRUE(ReadPaletteTable(mode, vram, levels)) << mode.number;
@@ -103,6 +105,24 @@ TEST(ChosenPalette, FileCarriesItAndShowsWhatThePreviewShows) {
         // Game code gets the palette beside the tables.
         EXPECT_NE(CHeaderText(BuildScreenImage(c), 0, "pic").find("pic_palette["), std::string::npos) << mode.number;
     }
+}
+
+// SCREEN 3 files an earlier pixmill wrote kept the chosen palette at 0x1B80
+// and ended at 0x1B9F: they still show it. A table at 0x2020 wins.
+TEST(ChosenPalette, EarlierScreen3FilesStillShowTheirPalette) {
+    const ModeFacts& mode = Facts(ScreenMode::Screen3);
+    std::vector<uint8_t> vram(0x1BA0, 0);
+    vram[0x1B80 + 2 * 5] = 0x27;  // slot 5: red 2, blue 7, green 5
+    vram[0x1B80 + 2 * 5 + 1] = 0x05;
+    PaletteLevels levels = kDefaultMsx2Palette;
+    ASSERT_TRUE(ReadPaletteTable(mode, vram, levels));
+    EXPECT_EQ(levels[5], (std::array<int, 3>{2, 5, 7}));
+
+    vram.resize(0x2040, 0);
+    vram[0x2020 + 2 * 5] = 0x61;  // slot 5: red 6, blue 1, green 3
+    vram[0x2020 + 2 * 5 + 1] = 0x03;
+    ASSERT_TRUE(ReadPaletteTable(mode, vram, levels));
+    EXPECT_EQ(levels[5], (std::array<int, 3>{6, 3, 1}));
 }
 
 // A black picture chooses black for every slot: its palette table is all

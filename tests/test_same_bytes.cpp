@@ -217,9 +217,9 @@ const PatternCase kPatternCases[] = {
     {S2, Chosen, None, 0x8f268fddb5766cd5},    {S2, Chosen, Carry, 0xa11c8cf56fe10c28},
     {S2, Chosen, Floyd, 0x655c72a313cc66d1},   {S2, Chosen, Sierra, 0x2844dcef260dedd4},
     {S2, Chosen, Bayer4, 0x594d68fdd2a8c89c},  {S2, Chosen, Bayer8, 0x9609e3583ed71490},
-    {S3, Chosen, None, 0x52dd322639432e82},    {S3, Chosen, Carry, 0x5e7a35efdf2ed827},
-    {S3, Chosen, Floyd, 0x241990ce5259057a},   {S3, Chosen, Sierra, 0x0b56901004f73310},
-    {S3, Chosen, Bayer4, 0x1026e693bde159a8},  {S3, Chosen, Bayer8, 0xaa72abe45a2b5eda},
+    {S3, Chosen, None, 0xf9b20f1d41d776af},    {S3, Chosen, Carry, 0xc5b7cd40954e526a},
+    {S3, Chosen, Floyd, 0xf604baf5623b1f9b},   {S3, Chosen, Sierra, 0xf161ab3a719fc601},
+    {S3, Chosen, Bayer4, 0x1d40afef00e0bfe9},  {S3, Chosen, Bayer8, 0xc1a20c79e91e616b},
 };
 
 // The block search's vector kernels and their plain twins alike.

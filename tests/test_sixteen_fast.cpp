@@ -334,7 +334,7 @@ std::vector<TestPicture> Pictures(const std::vector<std::pair<int, int>>& sizes,
 
 // A shared sample picture, when the shared folder is there.
 void AddSample(std::vector<TestPicture>& list, const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../shared/conformance/inputs" / name;
+    const auto path = std::filesystem::path(PIXMILL_SAMPLES_DIR) / name;
     if (std::filesystem::exists(path)) list.push_back({name, testbmp::ReadFile(path)});
 }
 

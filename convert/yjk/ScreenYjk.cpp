@@ -11,7 +11,7 @@ Conversion ConvertYjkMode(const ConvertOptions& options, const Picture& picture,
     Conversion result = StartConversion(options.mode, false, picture, engine.preview);
     const Dither dither = options.DitherInUse();
     if (!IsPairwise(dither)) {
-        DitherYjkGroups({picture, facts.YjkLumaStep(), dither}, result);
+        DitherYjkGroups({picture, facts.YjkLumaStep(), dither, engine.UseAvx2()}, result);
         return result;
     }
     const YjkJob job = {facts.YjkLumaMask(), picture, dither == Dither::Carry};

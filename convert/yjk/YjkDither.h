@@ -13,6 +13,7 @@ struct YjkDitherJob {
     const Picture& picture;
     int lumaStep;   // 2 for SCREEN 10 (even luminances), 1 for SCREEN 12
     Dither dither;  // Floyd, Sierra, Bayer4 or Bayer8
+    bool avx2;      // whether the pairs' walk may run on AVX2
 };
 
 // Writes every group's four bytes into the result plane.

@@ -67,9 +67,11 @@ class ProgramStartTest : public QObject {
                                          << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << QString::fromStdString(WindowVersionText())
                                  << QString();
+        // Bad usage: the error, the usage line and where the help is, not the whole help.
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
-                                        << QString::fromStdString("pixmill: unknown option: --bogus\n\n" +
-                                                                  WindowUsageText());
+                                        << QString::fromStdString(
+                                               "pixmill: unknown option: --bogus\nUsage: pixmill [FILE or FOLDER]...\n"
+                                               "try 'pixmill --help'\n");
     }
 
     void terminalAnswers() {

@@ -348,7 +348,10 @@ class WindowChoicesTest : public QObject {
         const FileDialogHook before = SetFileDialogHook(Answer);
         CPixmillDlg dlg;
         QVERIFY(dlg.Create(IDD_PIXMILL_DIALOG));
+        // With no file shown there is nothing to save.
+        QVERIFY(!dlg.GetDlgItem(IDC_SAVE_AS)->IsWindowEnabled());
         DropPaths(dlg, {picture});
+        QVERIFY(dlg.GetDlgItem(IDC_SAVE_AS)->IsWindowEnabled());
         Click(dlg, IDC_SCREEN5);
         ChooseValue(dlg, IDC_FIT, kFitChoices, FitMode::Cover);
         ChooseValue(dlg, IDC_FILTER, kFilterChoices, ScaleFilter::Box);
@@ -366,6 +369,9 @@ class WindowChoicesTest : public QObject {
             RunCli("-s 5 --fit cover --filter box --names msx -o " + Quote(cliOut) + " " + Quote(picture), dir);
         QCOMPARE(run.status, 0);
         QVERIFY(ReadBytes(chosen) == ReadBytes(cliOut));
+
+        Click(dlg, IDC_CLEAR);
+        QVERIFY(!dlg.GetDlgItem(IDC_SAVE_AS)->IsWindowEnabled());
     }
 
     // "TV shape" widens the preview by the pixels' shape, 8:7, its height kept;
