@@ -20,6 +20,10 @@ struct DiffusionTap {
     float weight;
 };
 
+// Floyd-Steinberg's taps.
+inline constexpr DiffusionTap kFloydTaps[] = {
+    {1, 0, 7 / 16.0f}, {-1, 1, 3 / 16.0f}, {0, 1, 5 / 16.0f}, {1, 1, 1 / 16.0f}};
+
 // The taps of an error-diffusion dither (Floyd-Steinberg, or three-row Sierra).
 std::span<const DiffusionTap> DiffusionTaps(Dither dither);
 
@@ -49,6 +53,9 @@ class ErrorRows {
             for (const DiffusionTap& tap : taps) Add(tap, x, direction, error);
         }
     }
+    // Spread over Floyd-Steinberg's taps, their places and weights known
+    // when built: the same shares as Spread with those taps.
+    void SpreadFloyd(int x, int direction, const LinearRgb& error) { SpreadOver<4>(kFloydTaps, x, direction, error); }
     // Moves on to the next row.
     void NextRow();
 

@@ -254,6 +254,7 @@ template <bool kAvx2>
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
+    const bool floyd = job.dither == Dither::Floyd;
     ErrorRows errors(w);
     // All of each pixel's error is passed on: light the eye would mix from
     // the neighbours is never dropped, so every area keeps its mean light.
@@ -280,7 +281,11 @@ template <bool kAvx2>
                 slot = NearestSlotPlain(slots, roots, target, colour.lab, colour.neutrality);
 #endif
             }
-            errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
+            if (floyd) {
+                errors.SpreadFloyd(x, walk.step, Difference(target, slots.linear[slot]));
+            } else {
+                errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
+            }
             row[x] = static_cast<uint8_t>(slot);
         }
         errors.NextRow();
