@@ -56,6 +56,18 @@ class ErrorRows {
     // Spread over Floyd-Steinberg's taps, their places and weights known
     // when built: the same shares as Spread with those taps.
     void SpreadFloyd(int x, int direction, const LinearRgb& error) { SpreadOver<4>(kFloydTaps, x, direction, error); }
+    // The same, but the share for the next pixel of the row is handed back as
+    // that pixel's whole carried error rather than stored: the next pixel
+    // reads it from a register, not through memory. Its cell gets nothing
+    // else in this row, so the sum is the one At would give.
+    LinearRgb SpreadFloydAhead(int x, int direction, const LinearRgb& error) {
+        for (int k = 1; k < 4; ++k) Add(kFloydTaps[k], x, direction, error);
+        LinearRgb ahead = m_at[0][x + direction];
+        ahead.r += error.r * kFloydTaps[0].weight;
+        ahead.g += error.g * kFloydTaps[0].weight;
+        ahead.b += error.b * kFloydTaps[0].weight;
+        return ahead;
+    }
     // Moves on to the next row.
     void NextRow();
 

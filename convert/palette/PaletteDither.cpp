@@ -106,12 +106,13 @@ DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, c
     const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
     __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
     __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
-    if (neutrality != 0) {
-        const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
-        const __m256 oa = _mm256_set1_ps(own.a), ob = _mm256_set1_ps(own.b);
-        low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, oa, ob, weight));
-        high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, oa, ob, weight));
-    }
+    // Added even at a neutrality of nought, where it adds +0 and changes no
+    // cost: a branch on how grey each pixel is would be mispredicted at every
+    // change between grey and tinted areas.
+    const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
+    const __m256 oa = _mm256_set1_ps(own.a), ob = _mm256_set1_ps(own.b);
+    low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, oa, ob, weight));
+    high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, oa, ob, weight));
     // Lanes past the palette's slots lifted out of reach.
     low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
     high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
@@ -262,10 +263,11 @@ template <bool kAvx2>
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const uint8_t* tiles = job.tiles.Row(y);
         const RowWalk walk = WalkOfRow(y, w);
+        LinearRgb carried = errors.At(walk.first);
         for (int x = walk.first; x != walk.end; x += walk.step) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
-            const LinearRgb target = Carried(source, errors.At(x));
+            const LinearRgb target = Carried(source, floyd ? carried : errors.At(x));
             int slot;
             if (tiles[x] >= kTileOrder) {
                 slot = tiles[x] - kTileOrder;
@@ -282,7 +284,7 @@ template <bool kAvx2>
 #endif
             }
             if (floyd) {
-                errors.SpreadFloyd(x, walk.step, Difference(target, slots.linear[slot]));
+                carried = errors.SpreadFloydAhead(x, walk.step, Difference(target, slots.linear[slot]));
             } else {
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
             }
