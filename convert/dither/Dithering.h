@@ -99,7 +99,17 @@ inline RowWalk WalkOfRow(int y, int width) { return (y & 1) ? RowWalk{width - 1,
 // A target of linear light plus the carried error, kept within what a screen
 // can show so that error never piles up without bound.
 inline LinearRgb Carried(const LinearRgb& source, const LinearRgb& error) {
+    // v < 0 ? 0 : v > 1 ? 1 : v, without branches where the vector unit has
+    // it: min(1, v) takes 1 only where 1 < v, max(0, ...) takes 0 only where
+    // 0 > it, so NaN and -0 come out as the branches give them. A branch here
+    // is mispredicted wherever the error pushes pixels past black or white.
+#if defined(__SSE2__)
+    auto clamp01 = [](float v) {
+        return _mm_cvtss_f32(_mm_max_ss(_mm_setzero_ps(), _mm_min_ss(_mm_set_ss(1.0f), _mm_set_ss(v))));
+    };
+#else
     auto clamp01 = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
+#endif
     return {clamp01(source.r + error.r), clamp01(source.g + error.g), clamp01(source.b + error.b)};
 }
 

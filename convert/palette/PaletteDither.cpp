@@ -247,7 +247,7 @@ class MixPlans {
 // The error-diffusion walk, built once for each slot search so that the
 // search and the OKLab conversion sit inline in the loop: the walk is a chain
 // through the carried error, and a call in it is latency each pixel pays.
-template <bool kAvx2>
+template <bool kAvx2, bool kFloyd>
 [[gnu::always_inline]] inline void DiffuseWalk(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
     OwnColours own;
     const std::array<float, 256>& linear = LinearOf8BitTable();
@@ -255,7 +255,6 @@ template <bool kAvx2>
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
     const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
-    const bool floyd = job.dither == Dither::Floyd;
     ErrorRows errors(w);
     // All of each pixel's error is passed on: light the eye would mix from
     // the neighbours is never dropped, so every area keeps its mean light.
@@ -267,7 +266,7 @@ template <bool kAvx2>
         for (int x = walk.first; x != walk.end; x += walk.step) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
-            const LinearRgb target = Carried(source, floyd ? carried : errors.At(x));
+            const LinearRgb target = Carried(source, kFloyd ? carried : errors.At(x));
             int slot;
             if (tiles[x] >= kTileOrder) {
                 slot = tiles[x] - kTileOrder;
@@ -283,7 +282,7 @@ template <bool kAvx2>
                 slot = NearestSlotPlain(slots, roots, target, colour.lab, colour.neutrality);
 #endif
             }
-            if (floyd) {
+            if constexpr (kFloyd) {
                 carried = errors.SpreadFloydAhead(x, walk.step, Difference(target, slots.linear[slot]));
             } else {
                 errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
@@ -297,12 +296,14 @@ template <bool kAvx2>
 }
 
 void DiffusePlain(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
-    DiffuseWalk<false>(job, slots, result);
+    if (job.dither == Dither::Floyd) return DiffuseWalk<false, true>(job, slots, result);
+    DiffuseWalk<false, false>(job, slots, result);
 }
 
 #if defined(__x86_64__)
 DITHER_AVX2 void DiffuseAvx2(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
-    DiffuseWalk<true>(job, slots, result);
+    if (job.dither == Dither::Floyd) return DiffuseWalk<true, true>(job, slots, result);
+    DiffuseWalk<true, false>(job, slots, result);
 }
 #endif
 
