@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "convert/Weights.h"
 #include "convert/dither/Dithering.h"
@@ -94,8 +97,8 @@ constexpr int kGreyBytes[4] = {0, 2 << 5 | 2 << 2 | 1, 4 << 5 | 4 << 2 | 2, 0xFF
 // Greys are shown by the four grey bytes alone: the cube's other colours
 // near the grey axis are tinted, and any mix of them that averages to grey
 // shows its tints pixel by pixel. A pixel counts as grey when its chroma lies
-// within half the tinted bound.
-constexpr float kGreyNeutrality = 0.5f;
+// within four tenths of the tinted bound.
+constexpr float kGreyNeutrality = 0.6f;
 
 // The grey at or below a luminance (linear light) and the share of the way to the next.
 struct GreyStep {
@@ -111,28 +114,112 @@ GreyStep GreyStepOf(const float* greys, float v) {
 
 inline float Luminance(const LinearRgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-// The bytes of the new dithers: error diffusion takes, of the eight colours
-// around a target (each channel's level at or below it and the next one up),
-// the nearest in OKLab; an ordered pattern takes each channel's upper level
-// where its threshold lies below the target's share of the way up. A grey
-// pixel takes the grey nearest its luminance, or the pattern of the greys
-// either side of it, and passes on only the luminance of its error.
-void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
-    const Screen8Tables& tables = Tables();
-    ChannelLevels eight{8, {}}, four{4, {}};
-    const std::array<float, 256>& linear = LinearOf8BitTable();
-    for (int l = 0; l < 8; ++l) eight.linear[l] = linear[tables.colour[l << 2].r];
-    for (int l = 0; l < 4; ++l) four.linear[l] = linear[tables.colour[l].b];
-    LinearRgb colourLinear[256];
-    OkLab colourLab[256];
-    for (int c = 0; c < 256; ++c) {
-        colourLinear[c] = LinearOf8Bit(tables.colour[c].r, tables.colour[c].g, tables.colour[c].b);
-        colourLab[c] = OkLabOf(colourLinear[c]);
-    }
-    auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
-    float greys[4];
-    for (int i = 0; i < 4; ++i) greys[i] = colourLinear[kGreyBytes[i]].r;
+// The space error diffusion carries its error in, 0..1. Mixing two levels
+// so that their light is exact leaves the mix's code values below the
+// picture's, the more so the farther apart the levels (the four greys, the
+// four blues): a screen seen from afar mixes light, but much of the way a
+// picture is judged mixes code values. Light raised to a power below one
+// keeps the two near each other; below a dark toe it stays linear, where a
+// dot of a lit level on black adds far more light than its code value says.
+constexpr double kCarryToe = 0.02;
+constexpr double kCarryPower = 0.77;
 
+double Lifted(double light) {
+    if (light <= kCarryToe) return light;
+    return kCarryToe + (std::pow(light, kCarryPower) - std::pow(kCarryToe, kCarryPower)) /
+                           (kCarryPower * std::pow(kCarryToe, kCarryPower - 1));
+}
+float CarrySpaceOf(double light) { return static_cast<float>(Lifted(light) / Lifted(1.0)); }
+
+// A channel's levels in the carry space and the midpoints between them:
+// the nearest level of a value is the number of midpoints below it.
+struct CarryLevels {
+    int count;
+    float level[8];
+    float midpoint[7];
+
+    CarryLevels(int n, const float* light) : count(n), level{}, midpoint{} {
+        for (int l = 0; l < n; ++l) level[l] = CarrySpaceOf(light[l]);
+        for (int l = 0; l + 1 < n; ++l) midpoint[l] = (level[l] + level[l + 1]) / 2;
+    }
+    int Nearest(float v) const {
+        int l = 0;
+        while (l + 1 < count && v > midpoint[l]) ++l;
+        return l;
+    }
+};
+
+// The constants of the dithers, built on first use.
+struct DitherTables {
+    static constexpr int kGreySteps = 1024;
+    float eightLight[8], fourLight[4], greyLight[4];
+    float carry[256];  // each 8-bit value in the carry space
+    // A luminance in the carry space, by steps of 1 / kGreySteps with straight lines between.
+    float greyCarry[kGreySteps + 2];
+
+    DitherTables() {
+        const Screen8Tables& t = Tables();
+        const std::array<float, 256>& linear = LinearOf8BitTable();
+        // A channel's levels as its bytes show them: red from bytes l << 2, blue from bytes l.
+        for (int l = 0; l < 8; ++l) eightLight[l] = linear[t.colour[l << 2].r];
+        for (int l = 0; l < 4; ++l) fourLight[l] = linear[t.colour[l].b];
+        for (int i = 0; i < 4; ++i) greyLight[i] = linear[t.colour[kGreyBytes[i]].r];
+        for (int v = 0; v < 256; ++v) carry[v] = CarrySpaceOf(linear[v]);
+        for (int i = 0; i <= kGreySteps + 1; ++i)
+            greyCarry[i] = CarrySpaceOf(std::min(static_cast<double>(i) / kGreySteps, 1.0));
+    }
+    float GreyCarryOf(float luminance) const {
+        const float at = std::clamp(luminance, 0.0f, 1.0f) * kGreySteps;
+        const int i = static_cast<int>(at);
+        return greyCarry[i] + (greyCarry[i + 1] - greyCarry[i]) * (at - static_cast<float>(i));
+    }
+};
+
+const DitherTables& TablesOfDithers() {
+    static const DitherTables tables;
+    return tables;
+}
+
+// Whether a picture's colour counts as grey, remembered for the colours seen
+// last: pictures repeat their colours, and the OKLab of each is the dither's
+// dearest step. A slot holds a colour's 24 bits, a bit for "judged" and the
+// answer.
+class GreyMemo {
+   public:
+    GreyMemo() : m_slots(kSlots, 0) {}
+    bool IsGrey(const uint8_t* p, const LinearRgb& source) {
+        const uint32_t colour =
+            static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        uint32_t& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if ((slot & kKnown) != 0 && (slot & 0xFFFFFF) == colour) return (slot & kGrey) != 0;
+        const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
+        slot = colour | kKnown | (grey ? kGrey : 0);
+        return grey;
+    }
+
+   private:
+    static constexpr int kSlotBits = 12;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    static constexpr uint32_t kKnown = 1u << 24, kGrey = 1u << 25;
+    std::vector<uint32_t> m_slots;
+};
+
+// The bytes of the new dithers: error diffusion takes each channel's level
+// nearest its target in the carry space; an ordered pattern takes each
+// channel's upper level where its threshold lies below the target's share of
+// the way up in light. A grey pixel takes the grey nearest its luminance, or
+// the pattern of the greys either side of it; diffusing, it passes on only the
+// luminance of its error.
+void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
+    const DitherTables& d = TablesOfDithers();
+    const ChannelLevels eight{8,
+                              {d.eightLight[0], d.eightLight[1], d.eightLight[2], d.eightLight[3], d.eightLight[4],
+                               d.eightLight[5], d.eightLight[6], d.eightLight[7]}};
+    const ChannelLevels four{4, {d.fourLight[0], d.fourLight[1], d.fourLight[2], d.fourLight[3]}};
+    const CarryLevels eightCarry(8, d.eightLight), fourCarry(4, d.fourLight), greyCarry(4, d.greyLight);
+    auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
+
+    GreyMemo greyness;
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(dither);
@@ -144,35 +231,24 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
             int byte;
-            const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
+            const bool grey = greyness.IsGrey(p, source);
             if (diffuse && grey) {
-                const LinearRgb target = Carried(source, errors.At(x));
-                const float want = Luminance(target);
-                const GreyStep step = GreyStepOf(greys, want);
-                byte = kGreyBytes[step.lower + (step.share > 0.5f ? 1 : 0)];
-                const float e = want - colourLinear[byte].r;
+                const float want = std::clamp(d.GreyCarryOf(Luminance(source)) + Luminance(errors.At(x)), 0.0f, 1.0f);
+                const int l = greyCarry.Nearest(want);
+                byte = kGreyBytes[l];
+                const float e = want - greyCarry.level[l];
                 errors.Spread(taps, x, walk.step, {e, e, e});
             } else if (grey) {
-                const GreyStep step = GreyStepOf(greys, Luminance(source));
+                const GreyStep step = GreyStepOf(d.greyLight, Luminance(source));
                 byte = kGreyBytes[step.lower + (OrderedThreshold(dither, y, x) < step.share ? 1 : 0)];
             } else if (diffuse) {
-                const LinearRgb target = Carried(source, errors.At(x));
-                const OkLab want = OkLabOf(target);
-                const int r0 = LevelBelow(eight, target.r), g0 = LevelBelow(eight, target.g);
-                const int b0 = LevelBelow(four, target.b);
-                byte = byteOf(r0, g0, b0);
-                float best = OkDistance2(want, colourLab[byte]);
-                for (int corner = 1; corner < 8; ++corner) {
-                    const int rr = std::min(r0 + (corner & 1), 7), gg = std::min(g0 + (corner >> 1 & 1), 7);
-                    const int bb = std::min(b0 + (corner >> 2), 3);
-                    const int candidate = byteOf(rr, gg, bb);
-                    const float d = OkDistance2(want, colourLab[candidate]);
-                    if (d < best) {
-                        best = d;
-                        byte = candidate;
-                    }
-                }
-                errors.Spread(taps, x, walk.step, Difference(target, colourLinear[byte]));
+                const LinearRgb target = Carried({d.carry[p[0]], d.carry[p[1]], d.carry[p[2]]}, errors.At(x));
+                const int r = eightCarry.Nearest(target.r), g = eightCarry.Nearest(target.g);
+                const int b = fourCarry.Nearest(target.b);
+                byte = byteOf(r, g, b);
+                errors.Spread(
+                    taps, x, walk.step,
+                    {target.r - eightCarry.level[r], target.g - eightCarry.level[g], target.b - fourCarry.level[b]});
             } else {
                 const float t = OrderedThreshold(dither, y, x);
                 auto up = [t](const ChannelLevels& c, int l, float v) {

@@ -1,10 +1,12 @@
 // Palette method E and the dithers: the default bytes kept, the same bytes on
 // any thread count, the palette promises (black slot 0, forced white, colour
 // counts), planes the writers can take, a neutral SCREEN 6 palette for a
-// grey ramp, and grey pictures kept grey.
+// grey ramp, SCREEN 8's mixes between the means of light and of code values,
+// and grey pictures kept grey.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -307,6 +309,50 @@ TEST(Dither, GreyRampGetsANeutralScreen6Palette) {
                 }
             }
         }
+    }
+}
+
+// SCREEN 8's error diffusion on a flat area mixes the two levels either side
+// of each channel, in a share between the one that keeps the light exact and
+// the one that keeps the code values exact: neither a mix of light alone nor of
+// code values alone. A mid grey (between the greys 73 and 146) and a colour
+// whose blue lies between the blues 73 and 146.
+TEST(Dither, Screen8FloydMixesBetweenTheMeansOfLightAndOfCodeValues) {
+    // The channel judged (0 red, 2 blue) and the bytes of its levels either side.
+    struct Patch {
+        int r, g, b;
+        int channel;
+        int lowByte, highByte;
+    };
+    const Patch patches[] = {{100, 100, 100, 0, 2 << 5 | 2 << 2 | 1, 4 << 5 | 4 << 2 | 2}, {255, 0, 110, 2, 1, 2}};
+    const std::array<float, 256>& light = LinearOf8BitTable();
+    auto channelOf = [](int byte, int channel) {
+        int rgb[3];
+        Screen8ByteColour(byte, rgb[0], rgb[1], rgb[2]);
+        return rgb[channel];
+    };
+    for (const Patch& patch : patches) {
+        const int low = channelOf(patch.lowByte, patch.channel), highLevel = channelOf(patch.highByte, patch.channel);
+        const int n = 64;
+        Picture flat(n, n);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) flat.Set(y, x, patch.r, patch.g, patch.b);
+        }
+        const Conversion c = ConvertWith(Options(ScreenMode::Screen8, PaletteMethod::A, Dither::Floyd), flat);
+        int high = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int v = channelOf(c.PlaneAt(y, x), patch.channel);
+                ASSERT_TRUE(v == low || v == highLevel) << v;
+                high += v == highLevel;
+            }
+        }
+        const int source = patch.channel == 0 ? patch.r : patch.b;
+        const double share = static_cast<double>(high) / (n * n);
+        const double ofLight = (light[source] - light[low]) / (light[highLevel] - light[low]);
+        const double ofCode = static_cast<double>(source - low) / (highLevel - low);
+        EXPECT_GT(share, ofLight + 0.02) << patch.r << "," << patch.g << "," << patch.b;
+        EXPECT_LT(share, ofCode - 0.02) << patch.r << "," << patch.g << "," << patch.b;
     }
 }
 

@@ -83,8 +83,8 @@ const Case kCases[] = {
     {S7, A, Sierra, 0x4d234bfb7754bbf6},  {S7, A, Bayer4, 0x76481585473e5509},  {S7, A, Bayer8, 0x235ba754e402482c},
     {S7, E, None, 0x6a50cafb3f2f38dc},    {S7, E, Carry, 0x1c3a6adf282de660},   {S7, E, Floyd, 0x473692ccb58f93ab},
     {S7, E, Sierra, 0x448850c84a179a9c},  {S7, E, Bayer4, 0x1a06c0d34485a9e1},  {S7, E, Bayer8, 0x68804e51b5bdfa5f},
-    {S8, A, None, 0x5cc17c3206411367},    {S8, A, Carry, 0xb4c3f1c04561ff3a},   {S8, A, Floyd, 0x43a8103cb3bb860a},
-    {S8, A, Sierra, 0xf92532a8b4c7c9cc},  {S8, A, Bayer4, 0x71a233d48c8bd2c3},  {S8, A, Bayer8, 0x1708addc39523286},
+    {S8, A, None, 0x5cc17c3206411367},    {S8, A, Carry, 0xb4c3f1c04561ff3a},   {S8, A, Floyd, 0xc60d38d4377d563d},
+    {S8, A, Sierra, 0xbc85e675e3ba93df},  {S8, A, Bayer4, 0x033723e036d09a1b},  {S8, A, Bayer8, 0x2e90818989e2ae2e},
     {S10, A, None, 0xaa0f7a223357c6d1},   {S10, A, Carry, 0x7c1d2412aa421ddf},  {S10, A, Floyd, 0x8c2e4412be52c2d1},
     {S10, A, Sierra, 0xbe9df740583dc2ad}, {S10, A, Bayer4, 0xe97ff139491804b3}, {S10, A, Bayer8, 0x543ae4b02575fec3},
     {S12, A, None, 0xd60126b2f99d6420},   {S12, A, Carry, 0xda2ae27a0d187d99},  {S12, A, Floyd, 0x0190db1f880f631c},
@@ -134,7 +134,7 @@ const BestCase kBestCases[] = {
     {S5, false, 0x25cc8236ff610e4f, 0x5e4c37be3dea581b},  {S5, true, 0xca21fc11e2cde324, 0x5e4c37be3dea581b},
     {S6, false, 0xefc7a1d9b075e9f9, 0x9b79717e37553f91},  {S6, true, 0xefc7a1d9b075e9f9, 0x9b79717e37553f91},
     {S7, false, 0x52d35e7e13b15f0e, 0xbace6b4ba5d4f47a},  {S7, true, 0xee656529fe132321, 0xbace6b4ba5d4f47a},
-    {S8, false, 0x1bab9e8b0de5719c, 0x06dca8413f81103c},  {S10, false, 0x4b655098bfeaa987, 0xd25f1a3a80394816},
+    {S8, false, 0xe9bf25474d5f59ca, 0x65ab67088443da0c},  {S10, false, 0x4b655098bfeaa987, 0xd25f1a3a80394816},
     {S12, false, 0x14df360e6a93c0b8, 0x496b075ff763d30f},
 };
 
