@@ -91,12 +91,11 @@ DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, c
         const __m128 dr = _mm_sub_ps(r, _mm_load_ps(slots.red)), dg = _mm_sub_ps(g, _mm_load_ps(slots.green)),
                      db = _mm_sub_ps(b, _mm_load_ps(slots.blue));
         __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
-        if (neutrality != 0) {
-            const __m128 weight = _mm_set1_ps(kTintCost * neutrality);
-            const __m128 da = _mm_sub_ps(_mm_load_ps(slots.labA), _mm_set1_ps(own.a)),
-                         dt = _mm_sub_ps(_mm_load_ps(slots.labB), _mm_set1_ps(own.b));
-            d = _mm_add_ps(d, _mm_mul_ps(weight, _mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(dt, dt))));
-        }
+        // The tint cost added even at a neutrality of nought, as below.
+        const __m128 weight = _mm_set1_ps(kTintCost * neutrality);
+        const __m128 da = _mm_sub_ps(_mm_load_ps(slots.labA), _mm_set1_ps(own.a)),
+                     dt = _mm_sub_ps(_mm_load_ps(slots.labB), _mm_set1_ps(own.b));
+        d = _mm_add_ps(d, _mm_mul_ps(weight, _mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(dt, dt))));
         d = _mm_max_ps(d, _mm_load_ps(slots.unused));
         __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
         m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -106,9 +105,10 @@ DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, c
     const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
     __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
     __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
-    // Added even at a neutrality of nought, where it adds +0 and changes no
-    // cost: a branch on how grey each pixel is would be mispredicted at every
-    // change between grey and tinted areas.
+    // The tint cost added even at a neutrality of nought, where it adds +0
+    // (a finite square times +0) and changes no cost: a branch on how grey
+    // each pixel is would be mispredicted at every change between grey and
+    // tinted areas.
     const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
     const __m256 oa = _mm256_set1_ps(own.a), ob = _mm256_set1_ps(own.b);
     low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, oa, ob, weight));
