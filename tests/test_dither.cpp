@@ -105,6 +105,32 @@ TEST(Dither, ComputedCubeRootIsTheLibrarys) {
     EXPECT_EQ(differ, 0);
 }
 
+// The branch-free clamp of a carried target gives the very float of the
+// comparisons, signed zero and NaN included; the inline OKLab of the walk
+// gives OkLabOf's floats, in the table, below it and past full light.
+TEST(Dither, CarriedClampAndInlineOkLabKeepEveryBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float cases[] = {-0.0f, 0.0f, -1e-30f, -2.0f, 1e-30f, 0.5f, 1.0f, std::nextafter(1.0f, 2.0f), 7.0f, nan};
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (float v : cases) {
+        const float want = v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+        const LinearRgb got = Carried({v, 0.25f, 0.75f}, {-0.0f, 0.5f, 0.5f});  // v + -0 is v
+        EXPECT_EQ(bits(got.r), bits(want)) << v;
+        EXPECT_EQ(bits(got.g), bits(0.75f));
+        EXPECT_EQ(bits(got.b), bits(1.0f));
+    }
+    const float* roots = CubeRootTable().data();
+    for (uint32_t i = 0; i < 20000; ++i) {
+        // Every channel from below 0 to past 1, dark and saturated mixes among them.
+        const float r = static_cast<float>(i % 37) / 32.0f - 0.05f, g = static_cast<float>(i % 41) / 4096.0f,
+                    b = static_cast<float>(i % 53) / 48.0f;
+        const OkLab want = OkLabOf({r, g, b}), got = OkLabInline(roots, {r, g, b});
+        ASSERT_EQ(bits(got.l), bits(want.l)) << r << ' ' << g << ' ' << b;
+        ASSERT_EQ(bits(got.a), bits(want.a));
+        ASSERT_EQ(bits(got.b), bits(want.b));
+    }
+}
+
 // The slot search in vector lanes and its plain twin agree at every palette
 // size, the lanes past the palette never chosen; on a two-colour picture
 // many slots repeat a colour, and the first of equals wins in both.

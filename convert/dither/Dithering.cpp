@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr DiffusionTap kFloyd[] = {{1, 0, 7 / 16.0f}, {-1, 1, 3 / 16.0f}, {0, 1, 5 / 16.0f}, {1, 1, 1 / 16.0f}};
-
 constexpr DiffusionTap kSierra[] = {{1, 0, 5 / 32.0f}, {2, 0, 3 / 32.0f}, {-2, 1, 2 / 32.0f}, {-1, 1, 4 / 32.0f},
                                     {0, 1, 5 / 32.0f}, {1, 1, 4 / 32.0f}, {2, 1, 2 / 32.0f},  {-1, 2, 2 / 32.0f},
                                     {0, 2, 3 / 32.0f}, {1, 2, 2 / 32.0f}};
@@ -24,7 +22,7 @@ int Bayer8Rank(int y, int x) {
 
 std::span<const DiffusionTap> DiffusionTaps(Dither dither) {
     if (dither == Dither::Sierra) return kSierra;
-    return kFloyd;
+    return kFloydTaps;
 }
 
 float OrderedThreshold(Dither dither, int y, int x) {

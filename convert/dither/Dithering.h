@@ -20,6 +20,10 @@ struct DiffusionTap {
     float weight;
 };
 
+// Floyd-Steinberg's taps.
+inline constexpr DiffusionTap kFloydTaps[] = {
+    {1, 0, 7 / 16.0f}, {-1, 1, 3 / 16.0f}, {0, 1, 5 / 16.0f}, {1, 1, 1 / 16.0f}};
+
 // The taps of an error-diffusion dither (Floyd-Steinberg, or three-row Sierra).
 std::span<const DiffusionTap> DiffusionTaps(Dither dither);
 
@@ -48,6 +52,21 @@ class ErrorRows {
         } else {
             for (const DiffusionTap& tap : taps) Add(tap, x, direction, error);
         }
+    }
+    // Spread over Floyd-Steinberg's taps, their places and weights known
+    // when built: the same shares as Spread with those taps.
+    void SpreadFloyd(int x, int direction, const LinearRgb& error) { SpreadOver<4>(kFloydTaps, x, direction, error); }
+    // The same, but the share for the next pixel of the row is handed back as
+    // that pixel's whole carried error rather than stored: the next pixel
+    // reads it from a register, not through memory. Its cell gets nothing
+    // else in this row, so the sum is the one At would give.
+    LinearRgb SpreadFloydAhead(int x, int direction, const LinearRgb& error) {
+        for (int k = 1; k < 4; ++k) Add(kFloydTaps[k], x, direction, error);
+        LinearRgb ahead = m_at[0][x + direction];
+        ahead.r += error.r * kFloydTaps[0].weight;
+        ahead.g += error.g * kFloydTaps[0].weight;
+        ahead.b += error.b * kFloydTaps[0].weight;
+        return ahead;
     }
     // Moves on to the next row.
     void NextRow();
@@ -80,7 +99,17 @@ inline RowWalk WalkOfRow(int y, int width) { return (y & 1) ? RowWalk{width - 1,
 // A target of linear light plus the carried error, kept within what a screen
 // can show so that error never piles up without bound.
 inline LinearRgb Carried(const LinearRgb& source, const LinearRgb& error) {
+    // v < 0 ? 0 : v > 1 ? 1 : v, without branches where the vector unit has
+    // it: min(1, v) takes 1 only where 1 < v, max(0, ...) takes 0 only where
+    // 0 > it, so NaN and -0 come out as the branches give them. A branch here
+    // is mispredicted wherever the error pushes pixels past black or white.
+#if defined(__SSE2__)
+    auto clamp01 = [](float v) {
+        return _mm_cvtss_f32(_mm_max_ss(_mm_setzero_ps(), _mm_min_ss(_mm_set_ss(1.0f), _mm_set_ss(v))));
+    };
+#else
     auto clamp01 = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
+#endif
     return {clamp01(source.r + error.r), clamp01(source.g + error.g), clamp01(source.b + error.b)};
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "convert/dither/Dithering.h"
@@ -34,7 +33,8 @@ struct Slots {
 // Nearest as the eye tells colours apart (OKLab), or, with four slots or
 // fewer, nearest in light: so few slots lie far apart, and the slot of least
 // light error leaves the neighbours the least to make good.
-int NearestSlotPlain(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
+inline int NearestSlotPlain(const Slots& slots, const float* roots, const LinearRgb& target, const OkLab& own,
+                            float neutrality) {
     alignas(32) float d[16];
     if (slots.n <= 4) {
         for (int s = 0; s < 16; ++s) {
@@ -42,7 +42,7 @@ int NearestSlotPlain(const Slots& slots, const LinearRgb& target, const OkLab& o
             d[s] = dr * dr + dg * dg + db * db;
         }
     } else {
-        const OkLab t = OkLabOf(target);
+        const OkLab t = OkLabInline(roots, target);
         for (int s = 0; s < 16; ++s) {
             const float dl = t.l - slots.labL[s], da = t.a - slots.labA[s], db = t.b - slots.labB[s];
             d[s] = dl * dl + da * da + db * db;
@@ -83,24 +83,36 @@ DITHER_AVX2 inline __m256 Tint8(const float* sa, const float* sb, __m256 a, __m2
 
 // The same costs as the plain kernel in two halves of eight slots, lane by
 // lane the same operations; the first slot of least cost wins as there.
-DITHER_AVX2 int NearestSlotAvx2(const Slots& slots, const LinearRgb& target, const OkLab& own, float neutrality) {
-    __m256 low, high;
+DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, const LinearRgb& target,
+                                       const OkLab& own, float neutrality) {
     if (slots.n <= 4) {
-        const __m256 r = _mm256_set1_ps(target.r), g = _mm256_set1_ps(target.g), b = _mm256_set1_ps(target.b);
-        low = Distance8(slots.red, slots.green, slots.blue, r, g, b);
-        high = low;
-    } else {
-        const OkLab t = OkLabOf(target);
-        const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
-        low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
-        high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+        // Four slots at most: one quarter of the lanes, the rest lie past them.
+        const __m128 r = _mm_set1_ps(target.r), g = _mm_set1_ps(target.g), b = _mm_set1_ps(target.b);
+        const __m128 dr = _mm_sub_ps(r, _mm_load_ps(slots.red)), dg = _mm_sub_ps(g, _mm_load_ps(slots.green)),
+                     db = _mm_sub_ps(b, _mm_load_ps(slots.blue));
+        __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+        // The tint cost added even at a neutrality of nought, as below.
+        const __m128 weight = _mm_set1_ps(kTintCost * neutrality);
+        const __m128 da = _mm_sub_ps(_mm_load_ps(slots.labA), _mm_set1_ps(own.a)),
+                     dt = _mm_sub_ps(_mm_load_ps(slots.labB), _mm_set1_ps(own.b));
+        d = _mm_add_ps(d, _mm_mul_ps(weight, _mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(dt, dt))));
+        d = _mm_max_ps(d, _mm_load_ps(slots.unused));
+        __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
+        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<int>(_tzcnt_u32(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d, m)))));
     }
-    if (neutrality != 0) {
-        const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
-        const __m256 a = _mm256_set1_ps(own.a), b = _mm256_set1_ps(own.b);
-        low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, a, b, weight));
-        high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, a, b, weight));
-    }
+    const OkLab t = OkLabInline(roots, target);
+    const __m256 l = _mm256_set1_ps(t.l), a = _mm256_set1_ps(t.a), b = _mm256_set1_ps(t.b);
+    __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
+    __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+    // The tint cost added even at a neutrality of nought, where it adds +0
+    // (a finite square times +0) and changes no cost: a branch on how grey
+    // each pixel is would be mispredicted at every change between grey and
+    // tinted areas.
+    const __m256 weight = _mm256_set1_ps(kTintCost * neutrality);
+    const __m256 oa = _mm256_set1_ps(own.a), ob = _mm256_set1_ps(own.b);
+    low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, oa, ob, weight));
+    high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, oa, ob, weight));
     // Lanes past the palette's slots lifted out of reach.
     low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
     high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
@@ -232,6 +244,69 @@ class MixPlans {
     std::vector<uint8_t> m_known;
 };
 
+// The error-diffusion walk, built once for each slot search so that the
+// search and the OKLab conversion sit inline in the loop: the walk is a chain
+// through the carried error, and a call in it is latency each pixel pays.
+template <bool kAvx2, bool kFloyd>
+[[gnu::always_inline]] inline void DiffuseWalk(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
+    OwnColours own;
+    const std::array<float, 256>& linear = LinearOf8BitTable();
+    const float* roots = CubeRootTable().data();
+    const Picture& picture = job.picture;
+    const int w = picture.Width(), h = picture.Height();
+    const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
+    ErrorRows errors(w);
+    // All of each pixel's error is passed on: light the eye would mix from
+    // the neighbours is never dropped, so every area keeps its mean light.
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
+        const uint8_t* tiles = job.tiles.Row(y);
+        const RowWalk walk = WalkOfRow(y, w);
+        LinearRgb carried = errors.At(walk.first);
+        for (int x = walk.first; x != walk.end; x += walk.step) {
+            const uint8_t* p = picture.At(y, x);
+            const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
+            const LinearRgb target = Carried(source, kFloyd ? carried : errors.At(x));
+            int slot;
+            if (tiles[x] >= kTileOrder) {
+                slot = tiles[x] - kTileOrder;
+            } else {
+                const OwnColours::Entry& colour = own.Of(p, source);
+#if defined(__x86_64__)
+                if constexpr (kAvx2) {
+                    slot = NearestSlotAvx2(slots, roots, target, colour.lab, colour.neutrality);
+                } else {
+                    slot = NearestSlotPlain(slots, roots, target, colour.lab, colour.neutrality);
+                }
+#else
+                slot = NearestSlotPlain(slots, roots, target, colour.lab, colour.neutrality);
+#endif
+            }
+            if constexpr (kFloyd) {
+                carried = errors.SpreadFloydAhead(x, walk.step, Difference(target, slots.linear[slot]));
+            } else {
+                errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
+            }
+            row[x] = static_cast<uint8_t>(slot);
+        }
+        errors.NextRow();
+        // Without interlace each line fills two plane rows.
+        if (!job.interlace) std::memcpy(row + result.planeStride, row, static_cast<size_t>(w));
+    }
+}
+
+void DiffusePlain(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
+    if (job.dither == Dither::Floyd) return DiffuseWalk<false, true>(job, slots, result);
+    DiffuseWalk<false, false>(job, slots, result);
+}
+
+#if defined(__x86_64__)
+DITHER_AVX2 void DiffuseAvx2(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
+    if (job.dither == Dither::Floyd) return DiffuseWalk<true, true>(job, slots, result);
+    DiffuseWalk<true, false>(job, slots, result);
+}
+#endif
+
 }  // namespace
 
 void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
@@ -251,46 +326,24 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
         slots.blue[s] = used ? slots.linear[s].b : 0;
         slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
     }
-    int (*nearestSlot)(const Slots&, const LinearRgb&, const OkLab&, float) = NearestSlotPlain;
+    if (IsErrorDiffusion(job.dither)) {
 #if defined(__x86_64__)
-    if (job.avx2) nearestSlot = NearestSlotAvx2;
+        if (job.avx2) return DiffuseAvx2(job, slots, result);
 #endif
-    OwnColours own;
-    const std::array<float, 256>& linear = LinearOf8BitTable();
+        return DiffusePlain(job, slots, result);
+    }
     const Picture& picture = job.picture;
     const int w = picture.Width(), h = picture.Height();
-    const bool diffuse = IsErrorDiffusion(job.dither);
-    const std::span<const DiffusionTap> taps = DiffusionTaps(job.dither);
-    ErrorRows errors(diffuse ? w : 0);
-    // All of each pixel's error is passed on: light the eye would mix from
-    // the neighbours is never dropped, so every area keeps its mean light.
-    std::optional<MixPlans> plans;
-    if (!diffuse) plans.emplace(slots, job.dither == Dither::Bayer8 ? 64 : 16);
+    MixPlans plans(slots, job.dither == Dither::Bayer8 ? 64 : 16);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const uint8_t* tiles = job.tiles.Row(y);
-        const RowWalk walk = diffuse ? WalkOfRow(y, w) : RowWalk{0, 1, w};
-        for (int x = walk.first; x != walk.end; x += walk.step) {
-            const uint8_t* p = picture.At(y, x);
-            int slot;
-            if (diffuse) {
-                const LinearRgb source{linear[p[0]], linear[p[1]], linear[p[2]]};
-                const LinearRgb target = Carried(source, errors.At(x));
-                if (tiles[x] >= kTileOrder) {
-                    slot = tiles[x] - kTileOrder;
-                } else {
-                    const OwnColours::Entry& colour = own.Of(p, source);
-                    slot = nearestSlot(slots, target, colour.lab, colour.neutrality);
-                }
-                errors.Spread(taps, x, walk.step, Difference(target, slots.linear[slot]));
-            } else {
-                const MixPlan& plan = plans->Of(p);
-                slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;
-                if (tiles[x] >= kTileOrder) slot = tiles[x] - kTileOrder;
-            }
+        for (int x = 0; x < w; ++x) {
+            const MixPlan& plan = plans.Of(picture.At(y, x));
+            int slot = OrderedThreshold(job.dither, y, x) < plan.share ? plan.second : plan.first;
+            if (tiles[x] >= kTileOrder) slot = tiles[x] - kTileOrder;
             row[x] = static_cast<uint8_t>(slot);
         }
-        if (diffuse) errors.NextRow();
         // Without interlace each line fills two plane rows.
         if (!job.interlace) std::memcpy(row + result.planeStride, row, static_cast<size_t>(w));
     }
