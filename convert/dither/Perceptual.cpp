@@ -2,9 +2,9 @@
 #include "convert/dither/Perceptual.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -32,6 +32,22 @@ const std::array<float, kCubeRootSteps + 2>& CubeRootTable() {
     return table;
 }
 
+namespace {
+
+// A float's bits and back (the page's C++ library has no std::bit_cast).
+uint32_t BitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+float FloatOf(uint32_t bits) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+}  // namespace
+
 float ExactCubeRoot(float v) {
     // The mantissa's root from a quadratic start and one rational step in
     // double, the exponent's remainder of a third by a factor of 2^(1/3) or
@@ -43,18 +59,18 @@ float ExactCubeRoot(float v) {
     // (LGPL-2.1-or-later), which the static command line links anyway.
     static constexpr double kThirds[5] = {0.62996052494743658238361, 0.79370052598409973737585, 1.0,
                                           1.2599210498948731647672, 1.5874010519681994747517};
-    uint32_t bits = std::bit_cast<uint32_t>(v);
+    uint32_t bits = BitsOf(v);
     int shift = 0;
     if (bits < 0x00800000u) {  // subnormal: scaled up exactly first
-        bits = std::bit_cast<uint32_t>(v * 33554432.0f);
+        bits = BitsOf(v * 33554432.0f);
         shift = 25;
     }
     const int e = static_cast<int>(bits >> 23) - 126 - shift;
-    const float xm = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f000000u);  // in [0.5, 1)
+    const float xm = FloatOf((bits & 0x007fffffu) | 0x3f000000u);  // in [0.5, 1)
     const float u = static_cast<float>(0.492659620528969547 + (0.697570460207922770 - 0.191502161678719066 * xm) * xm);
     const float t2 = u * u * u;
     const float ym = static_cast<float>(u * (t2 + 2.0 * xm) / (2.0 * t2 + xm) * kThirds[2 + e % 3]);
-    return ym * std::bit_cast<float>(static_cast<uint32_t>(127 + e / 3) << 23);
+    return ym * FloatOf(static_cast<uint32_t>(127 + e / 3) << 23);
 }
 
 namespace {
