@@ -95,40 +95,12 @@ float CubeRoot(const float* table, float v) {
 // The three cone responses in three lanes at once: lane by lane the same
 // products and sums, in the same order, as the plain code below.
 OkLab OkLabOf(const LinearRgb& c) {
-    const __m128 r = _mm_set1_ps(std::max(c.r, 0.0f)), g = _mm_set1_ps(std::max(c.g, 0.0f)),
-                 b = _mm_set1_ps(std::max(c.b, 0.0f));
-    const __m128 lms =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.4122214708f, 0.2119034982f, 0.0883024619f, 0), r),
-                              _mm_mul_ps(_mm_setr_ps(0.5363325363f, 0.6806995451f, 0.2817188376f, 0), g)),
-                   _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
+    const __m128 lms = oklab_lanes::ConeResponses(c);
     const float* t = CubeRootTable().data();
-    __m128 root;
-    const __m128 inTable = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
-    if ((_mm_movemask_ps(inTable) & 7) == 7) {
-        const __m128 at = _mm_mul_ps(lms, _mm_set1_ps(static_cast<float>(kCubeRootSteps)));
-        const __m128i i = _mm_cvttps_epi32(at);
-        const __m128 f = _mm_sub_ps(at, _mm_cvtepi32_ps(i));
-        alignas(16) int32_t k[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
-        const __m128 lo = _mm_setr_ps(t[k[0]], t[k[1]], t[k[2]], 0);
-        const __m128 hi = _mm_setr_ps(t[k[0] + 1], t[k[1] + 1], t[k[2] + 1], 0);
-        root = _mm_add_ps(lo, _mm_mul_ps(_mm_sub_ps(hi, lo), f));
-    } else {
-        alignas(16) float v[4];
-        _mm_store_ps(v, lms);
-        root = _mm_setr_ps(CubeRoot(t, v[0]), CubeRoot(t, v[1]), CubeRoot(t, v[2]), 0);
-    }
-    // A difference taken as the sum of the negated product: the same float.
-    const __m128 l = _mm_shuffle_ps(root, root, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 m = _mm_shuffle_ps(root, root, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 s = _mm_shuffle_ps(root, root, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 lab =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.2104542553f, 1.9779984951f, 0.0259040371f, 0), l),
-                              _mm_mul_ps(_mm_setr_ps(0.7936177850f, -2.4285922050f, 0.7827717662f, 0), m)),
-                   _mm_mul_ps(_mm_setr_ps(-0.0040720468f, 0.4505937099f, -0.8086757660f, 0), s));
-    alignas(16) float out[4];
-    _mm_store_ps(out, lab);
-    return {out[0], out[1], out[2]};
+    if (oklab_lanes::InCubeRootTable(lms)) return oklab_lanes::LabOfRoots(oklab_lanes::TableRoots(t, lms));
+    alignas(16) float v[4];
+    _mm_store_ps(v, lms);
+    return oklab_lanes::LabOfRoots(_mm_setr_ps(CubeRoot(t, v[0]), CubeRoot(t, v[1]), CubeRoot(t, v[2]), 0));
 }
 
 #else

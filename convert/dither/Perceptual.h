@@ -39,20 +39,29 @@ float ExactCubeRoot(float v);
 // Linear light to OKLab; channels below 0 count as 0.
 OkLab OkLabOf(const LinearRgb& c);
 
-// OkLabOf for a walk that converts a colour per pixel: the common case of
-// all three cone responses inside the cube-root table, inline, with the
-// table given; the rest goes to OkLabOf. The very same operations, so the
-// very same floats.
-inline OkLab OkLabInline(const float* table, const LinearRgb& c) {
 #if defined(__SSE2__)
+// OKLab's steps in the lanes of one vector, lane by lane the same products
+// and sums, in the same order, as one channel at a time: OkLabOf and
+// OkLabInline share them.
+namespace oklab_lanes {
+
+// The three cone responses of a colour, its channels below 0 taken as 0.
+inline __m128 ConeResponses(const LinearRgb& c) {
     const __m128 r = _mm_set1_ps(c.r < 0.0f ? 0.0f : c.r), g = _mm_set1_ps(c.g < 0.0f ? 0.0f : c.g),
                  b = _mm_set1_ps(c.b < 0.0f ? 0.0f : c.b);
-    const __m128 lms =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.4122214708f, 0.2119034982f, 0.0883024619f, 0), r),
-                              _mm_mul_ps(_mm_setr_ps(0.5363325363f, 0.6806995451f, 0.2817188376f, 0), g)),
-                   _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
-    const __m128 inTable = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
-    if ((_mm_movemask_ps(inTable) & 7) != 7) return OkLabOf(c);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.4122214708f, 0.2119034982f, 0.0883024619f, 0), r),
+                                 _mm_mul_ps(_mm_setr_ps(0.5363325363f, 0.6806995451f, 0.2817188376f, 0), g)),
+                      _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
+}
+
+// Whether all three responses lie where the cube-root table gives the root.
+inline bool InCubeRootTable(__m128 lms) {
+    const __m128 in = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
+    return (_mm_movemask_ps(in) & 7) == 7;
+}
+
+// The three roots interpolated in the table.
+inline __m128 TableRoots(const float* table, __m128 lms) {
     const __m128 at = _mm_mul_ps(lms, _mm_set1_ps(static_cast<float>(kCubeRootSteps)));
     const __m128i i = _mm_cvttps_epi32(at);
     const __m128 f = _mm_sub_ps(at, _mm_cvtepi32_ps(i));
@@ -60,7 +69,12 @@ inline OkLab OkLabInline(const float* table, const LinearRgb& c) {
               k2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 0xaa));
     const __m128 lo = _mm_setr_ps(table[k0], table[k1], table[k2], 0);
     const __m128 hi = _mm_setr_ps(table[k0 + 1], table[k1 + 1], table[k2 + 1], 0);
-    const __m128 root = _mm_add_ps(lo, _mm_mul_ps(_mm_sub_ps(hi, lo), f));
+    return _mm_add_ps(lo, _mm_mul_ps(_mm_sub_ps(hi, lo), f));
+}
+
+// OKLab of the three roots; a difference taken as the sum of the negated
+// product, which is the same float.
+inline OkLab LabOfRoots(__m128 root) {
     const __m128 l = _mm_shuffle_ps(root, root, _MM_SHUFFLE(0, 0, 0, 0));
     const __m128 m = _mm_shuffle_ps(root, root, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 s = _mm_shuffle_ps(root, root, _MM_SHUFFLE(2, 2, 2, 2));
@@ -71,6 +85,20 @@ inline OkLab OkLabInline(const float* table, const LinearRgb& c) {
     alignas(16) float out[4];
     _mm_store_ps(out, lab);
     return {out[0], out[1], out[2]};
+}
+
+}  // namespace oklab_lanes
+#endif
+
+// OkLabOf for a walk that converts a colour per pixel: the common case of
+// all three cone responses inside the cube-root table, inline, with the
+// table given; the rest goes to OkLabOf. The very same operations, so the
+// very same floats.
+inline OkLab OkLabInline(const float* table, const LinearRgb& c) {
+#if defined(__SSE2__)
+    const __m128 lms = oklab_lanes::ConeResponses(c);
+    if (!oklab_lanes::InCubeRootTable(lms)) return OkLabOf(c);
+    return oklab_lanes::LabOfRoots(oklab_lanes::TableRoots(table, lms));
 #else
     (void)table;
     return OkLabOf(c);
