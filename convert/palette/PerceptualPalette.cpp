@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "convert/dither/Perceptual.h"
 #include "convert/palette/CodeTables.h"
 #include "convert/palette/PerceptualKernels.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -28,17 +34,14 @@ struct Bin {
 // where each one's sums are, so a photograph touches few pages of memory.
 class BinSums {
    public:
-    explicit BinSums(int bits) : m_bits(bits), m_shift(8 - bits), m_place(size_t{1} << (3 * bits), kNowhere) {}
+    explicit BinSums(int bits)
+        : m_bits(bits),
+          m_shift(8 - bits),
+          m_place(size_t{1} << (3 * bits), kNowhere),
+          m_shown((m_place.size() + 63) / 64, 0) {}
 
     struct Sum {
         float weight = 0, r = 0, g = 0, b = 0;
-
-        void Add(const LinearRgb& c) {
-            weight += 1;
-            r += c.r;
-            g += c.g;
-            b += c.b;
-        }
     };
 
     // The sums of the pixel's bin, made where the bin is new; good until
@@ -50,6 +53,7 @@ class BinSums {
         if (place == kNowhere) {
             place = static_cast<uint16_t>(m_sums.size());
             m_sums.emplace_back();
+            m_shown[key / 64] |= uint64_t{1} << (key % 64);
         }
         return m_sums[place];
     }
@@ -58,11 +62,13 @@ class BinSums {
     std::vector<Bin> Bins() const {
         std::vector<Bin> bins;
         bins.reserve(m_sums.size());
-        for (const uint16_t place : m_place) {
-            if (place == kNowhere) continue;
-            const Sum& sum = m_sums[place];
-            const float w = sum.weight;
-            bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
+        for (size_t word = 0; word < m_shown.size(); ++word) {
+            for (uint64_t left = m_shown[word]; left != 0; left &= left - 1) {
+                const size_t key = 64 * word + static_cast<size_t>(std::countr_zero(left));
+                const Sum& sum = m_sums[m_place[key]];
+                const float w = sum.weight;
+                bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
+            }
         }
         return bins;
     }
@@ -71,31 +77,74 @@ class BinSums {
     static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
     int m_bits, m_shift;
     std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
+    std::vector<uint64_t> m_shown;  // a bit for each key with sums
     std::vector<Sum> m_sums;
 };
+
+// Adds count pixels of one colour to a bin's sums, one pixel after another:
+// the sums round as they would pixel by pixel. The running sums stay in
+// registers for the whole run.
+inline void AddRun(BinSums::Sum& fine, BinSums::Sum& coarse, const LinearRgb& c, size_t count) {
+    BinSums::Sum f = fine, k = coarse;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < count; ++i) {
+        f.weight += 1;
+        f.r += c.r;
+        f.g += c.g;
+        f.b += c.b;
+        k.weight += 1;
+        k.r += c.r;
+        k.g += c.g;
+        k.b += c.b;
+    }
+    fine = f;
+    coarse = k;
+}
+
+// The pixels' colours as words, the fourth byte (alpha) masked off.
+constexpr uint8_t kColourBytes[4] = {0xFF, 0xFF, 0xFF, 0};
+inline uint32_t ColourMask() {
+    uint32_t mask;
+    std::memcpy(&mask, kColourBytes, 4);
+    return mask;
+}
+inline uint32_t ColourAt(const uint8_t* pixels, size_t i) {
+    uint32_t word;
+    std::memcpy(&word, pixels + 4 * i, 4);
+    return word & ColourMask();
+}
+
+// The first pixel from first on (up to total) of another colour than colour.
+inline size_t RunEnd(const uint8_t* pixels, size_t first, size_t total, uint32_t colour) {
+    size_t end = first;
+#if defined(__SSE2__)
+    // Four pixels a compare.
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(ColourMask()));
+    const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
+    for (; end + 4 <= total; end += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * end));
+        const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(four, mask), same)));
+        if (equal != 0xF) return end + static_cast<size_t>(std::countr_one(static_cast<unsigned>(equal)));
+    }
+#endif
+    while (end < total && ColourAt(pixels, end) == colour) ++end;
+    return end;
+}
 
 // The bins of the k-means (fine) and of the grid refinement (coarse), in
 // one pass over the pixels.
 std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture, int fine, int coarse) {
     BinSums fineSums(fine), coarseSums(coarse);
-    // A run of one colour finds its bins and its linear light once.
-    uint32_t last = 0xFFFFFFFF;  // no colour
-    LinearRgb c;
-    BinSums::Sum* fineSum = nullptr;
-    BinSums::Sum* coarseSum = nullptr;
-    for (int y = 0; y < picture.Height(); ++y) {
-        const uint8_t* p = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-            if (colour != last) {
-                last = colour;
-                c = LinearOf8Bit(p[0], p[1], p[2]);
-                fineSum = &fineSums.Of(p);
-                coarseSum = &coarseSums.Of(p);
-            }
-            fineSum->Add(c);
-            coarseSum->Add(c);
-        }
+    // The rows lie one after another: a run of one colour may go on into
+    // the next row, and finds its bins and its linear light once.
+    const size_t total = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+    if (total == 0) return {};
+    const uint8_t* pixels = picture.Row(0);
+    for (size_t first = 0; first < total;) {
+        const uint8_t* p = pixels + 4 * first;
+        const size_t end = RunEnd(pixels, first + 1, total, ColourAt(pixels, first));
+        AddRun(fineSums.Of(p), coarseSums.Of(p), LinearOf8Bit(p[0], p[1], p[2]), end - first);
+        first = end;
     }
     return {fineSums.Bins(), coarseSums.Bins()};
 }
