@@ -52,9 +52,15 @@ inline bool MixClear(const BinLanes& bins, const MixPartner& p, size_t first, fl
 
 }  // namespace
 
+// A mix's distance to a bin is never below the bin's distance to the line
+// through the mix's two colours: where even that, less a margin, exceeds
+// the bin's present best, the mix cannot lower it. The bound's square is
+// |q|^2 - (q.e)^2 / span for q the bin less the candidate; its margins
+// (kLineSlack of |q|^2 and of span, and of 1 / span) are far above what
+// rounding moves either side, even where the two terms nearly cancel.
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     const BinLanes& bins = job.bins;
-    float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock];
+    float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock], near[kBlock];
     for (size_t j = 0; j < kBlock; ++j) {
         const size_t i = first + j;
         pl[j] = bins.l[i] - job.l;
@@ -63,6 +69,7 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
         chroma[j] = pa[j] * pa[j] + pb[j] * pb[j];
         const float alone = pl[j] * pl[j] + bins.plusTint[i] * chroma[j];
         best[j] = alone < bins.without[i] ? alone : bins.without[i];
+        near[j] = (pl[j] * pl[j] + chroma[j]) * (1 - kLineSlack);
     }
     const float* tint = bins.tint.data() + first;
     float worst = best[0];
@@ -71,7 +78,9 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
         const MixPartner& p = job.partners[k];
         if (MixClear(bins, p, first, worst)) continue;
         for (size_t j = 0; j < kBlock; ++j) {
-            const float along = (pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb) / p.span;
+            const float dot = pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb;
+            if (near[j] - p.spanSlack - dot * dot * p.lineScale > best[j]) continue;
+            const float along = dot / p.span;
             const float above = 0.0f > along ? 0.0f : along;
             const float t = 1.0f < above ? 1.0f : above;
             const float dl = pl[j] - t * p.el, da = pa[j] - t * p.ea, db = pb[j] - t * p.eb;
@@ -136,7 +145,9 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
     const BinLanes& bins = job.bins;
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
     const __m256 contrast = _mm256_set1_ps(job.mixContrast);
+    const __m256 keep = _mm256_set1_ps(1 - kLineSlack);
     __m256 pl[kVectors], pa[kVectors], pb[kVectors], chroma[kVectors], tint[kVectors], best[kVectors];
+    __m256 near[kVectors];
     for (size_t v = 0; v < kVectors; ++v) {
         const size_t i = first + 8 * v;
         tint[v] = _mm256_loadu_ps(bins.tint.data() + i);
@@ -147,6 +158,7 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         const __m256 alone = _mm256_add_ps(_mm256_mul_ps(pl[v], pl[v]),
                                            _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + i), chroma[v]));
         best[v] = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + i));
+        near[v] = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], pl[v]), chroma[v]), keep);
     }
     static_assert(kVectors == 4);
     const __m256 most = _mm256_max_ps(_mm256_max_ps(best[0], best[1]), _mm256_max_ps(best[2], best[3]));
@@ -165,9 +177,14 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         if (_mm_comigt_ss(_mm_mul_ss(_mm_dp_ps(gap, gap, 0x71), shrink), worst)) continue;
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
+        const __m256 lineScale = _mm256_set1_ps(p.lineScale), spanSlack = _mm256_set1_ps(p.spanSlack);
         for (size_t v = 0; v < kVectors; ++v) {
             const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
                                              _mm256_mul_ps(pb[v], eb));
+            // Eight bins at a time past the mixes that cannot lower them.
+            const __m256 line =
+                _mm256_sub_ps(_mm256_sub_ps(near[v], spanSlack), _mm256_mul_ps(_mm256_mul_ps(dot, dot), lineScale));
+            if (_mm256_movemask_ps(_mm256_cmp_ps(line, best[v], _CMP_GT_OQ)) == 0xFF) continue;
             const __m256 along = _mm256_div_ps(dot, span);
             const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
             const __m256 u = _mm256_sub_ps(one, t);

@@ -31,6 +31,9 @@ void BoundBlocks(BinLanes& bins, size_t count);
 // candidate's and the square of that span (never zero).
 struct MixPartner {
     float el, ea, eb, span;
+    // For a bound on each bin's distance to the line through the two
+    // colours: 1 / span a little enlarged, and a little of span.
+    float lineScale, spanSlack;
     // The box of the colours the mix shows (l, a, b, 0), widened by a slack
     // far above what rounding takes off a computed distance.
     alignas(16) float low[4];
@@ -38,6 +41,10 @@ struct MixPartner {
 };
 
 // The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
+// The room a bin's bound on its distance to a mix's line leaves: some ten
+// thousand times what rounding takes off the bound and the distance.
+inline constexpr float kLineSlack = 1e-5f;
+
 inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
     // The kernels' rounding puts a distance a few millionths off at most.
     constexpr float kSlack = 1e-4f;
@@ -46,6 +53,8 @@ inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float
     p.ea = oa - a;
     p.eb = ob - b;
     p.span = p.el * p.el + p.ea * p.ea + p.eb * p.eb;
+    p.lineScale = (1 + kLineSlack) / p.span;
+    p.spanSlack = kLineSlack * p.span;
     const float ends[3][2] = {{l, ol}, {a, oa}, {b, ob}};
     for (size_t c = 0; c < 3; ++c) {
         const float u = ends[c][0], v = ends[c][1];

@@ -34,11 +34,15 @@ struct Bin {
 // where each one's sums are, so a photograph touches few pages of memory.
 class BinSums {
    public:
-    explicit BinSums(int bits)
-        : m_bits(bits),
-          m_shift(8 - bits),
-          m_place(size_t{1} << (3 * bits), kNowhere),
-          m_shown((m_place.size() + 63) / 64, 0) {}
+    explicit BinSums(int bits) : m_place(size_t{1} << (3 * bits), kNowhere), m_shown((m_place.size() + 63) / 64, 0) {
+        // Each channel's part of the key, looked up rather than shifted into place.
+        for (int v = 0; v < 256; ++v) {
+            const int top = v >> (8 - bits);
+            m_part[0][v] = static_cast<uint16_t>(top << (2 * bits));
+            m_part[1][v] = static_cast<uint16_t>(top << bits);
+            m_part[2][v] = static_cast<uint16_t>(top);
+        }
+    }
 
     struct Sum {
         float weight = 0, r = 0, g = 0, b = 0;
@@ -47,8 +51,7 @@ class BinSums {
     // The sums of the pixel's bin, made where the bin is new; good until
     // the next call.
     Sum& Of(const uint8_t* p) {
-        const size_t key =
-            static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
+        const size_t key = m_part[0][p[0]] | m_part[1][p[1]] | m_part[2][p[2]];
         uint16_t& place = m_place[key];
         if (place == kNowhere) {
             place = static_cast<uint16_t>(m_sums.size());
@@ -75,7 +78,7 @@ class BinSums {
 
    private:
     static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
-    int m_bits, m_shift;
+    uint16_t m_part[3][256];
     std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
     std::vector<uint64_t> m_shown;  // a bit for each key with sums
     std::vector<Sum> m_sums;
@@ -86,7 +89,6 @@ class BinSums {
 // registers for the whole run.
 inline void AddRun(BinSums::Sum& fine, BinSums::Sum& coarse, const LinearRgb& c, size_t count) {
     BinSums::Sum f = fine, k = coarse;
-#pragma GCC unroll 4
     for (size_t i = 0; i < count; ++i) {
         f.weight += 1;
         f.r += c.r;
@@ -142,7 +144,10 @@ std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture,
     const uint8_t* pixels = picture.Row(0);
     for (size_t first = 0; first < total;) {
         const uint8_t* p = pixels + 4 * first;
-        const size_t end = RunEnd(pixels, first + 1, total, ColourAt(pixels, first));
+        const uint32_t colour = ColourAt(pixels, first);
+        // Most pixels of a photograph differ from the next one.
+        size_t end = first + 1;
+        if (end < total && ColourAt(pixels, end) == colour) end = RunEnd(pixels, end + 1, total, colour);
         AddRun(fineSums.Of(p), coarseSums.Of(p), LinearOf8Bit(p[0], p[1], p[2]), end - first);
         first = end;
     }
@@ -335,6 +340,43 @@ class Reach {
     std::vector<float> m_distance;  // source by source, each bin in turn
 };
 
+// The bins' places in an order that keeps near colours together, eight at a
+// time and then in blocks: split at the middle of the widest channel until
+// eight are left. A block's box is then small, so the mixes far from it are
+// passed over.
+std::vector<uint32_t> CompactOrder(const std::vector<Bin>& bins) {
+    std::vector<uint32_t> order(bins.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    auto split = [&](auto& self, size_t first, size_t end) -> void {
+        const size_t count = end - first;
+        if (count <= perceptual::kLanes) return;
+        float low[3], high[3];
+        for (size_t c = 0; c < 3; ++c) low[c] = high[c] = (&bins[order[first]].lab.l)[c];
+        for (size_t i = first + 1; i < end; ++i) {
+            for (size_t c = 0; c < 3; ++c) {
+                const float v = (&bins[order[i]].lab.l)[c];
+                low[c] = std::min(low[c], v);
+                high[c] = std::max(high[c], v);
+            }
+        }
+        size_t widest = 0;
+        for (size_t c = 1; c < 3; ++c) {
+            if (high[c] - low[c] > high[widest] - low[widest]) widest = c;
+        }
+        // The first half a whole number of vectors, so that the vectors and blocks keep to one side.
+        const size_t half = (count / 2 + perceptual::kLanes - 1) / perceptual::kLanes * perceptual::kLanes;
+        const auto at = [&](uint32_t i) { return (&bins[i].lab.l)[widest]; };
+        std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(first),
+                         order.begin() + static_cast<std::ptrdiff_t>(first + half),
+                         order.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](uint32_t x, uint32_t y) { return at(x) < at(y) || (at(x) == at(y) && x < y); });
+        self(self, first, first + half);
+        self(self, first + half, end);
+    };
+    split(split, 0, order.size());
+    return order;
+}
+
 // Coordinate search on the code grid: each free slot in turn moves to the
 // neighbouring code (one level up or down in any channels) that lowers the
 // weighted distance of the bins to what the palette reaches, until no move helps.
@@ -344,21 +386,30 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
-    Reach reach(bins, codes, mixContrast, avx2);
-    // The bins channel by channel, so that each step below runs over a block of them at once.
+    // Each bin's reach is its own, so the bins are judged in the compact
+    // order; only the sum of a palette's cost keeps the bins' own order.
     const size_t count = bins.size();
+    const std::vector<uint32_t> order = CompactOrder(bins);
+    std::vector<Bin> compact(count);
+    std::vector<uint32_t> place(count);  // of each bin in the compact order
+    for (size_t j = 0; j < count; ++j) {
+        compact[j] = bins[order[j]];
+        place[order[j]] = static_cast<uint32_t>(j);
+    }
+    Reach reach(compact, codes, mixContrast, avx2);
+    // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t padded = (count + kBlock - 1) / kBlock * kBlock;
     perceptual::BinLanes lanes;
     for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
         v->assign(padded, 0.0f);
     std::vector<float> reached(padded), weight(padded, 0.0f);
-    for (size_t i = 0; i < count; ++i) weight[i] = bins[i].weight;
-    for (size_t i = 0; i < count; ++i) {
-        lanes.l[i] = bins[i].lab.l;
-        lanes.a[i] = bins[i].lab.a;
-        lanes.b[i] = bins[i].lab.b;
-        lanes.tint[i] = kTintCost * Neutrality(bins[i].lab);
-        lanes.plusTint[i] = 1 + lanes.tint[i];
+    for (size_t j = 0; j < count; ++j) {
+        weight[j] = compact[j].weight;
+        lanes.l[j] = compact[j].lab.l;
+        lanes.a[j] = compact[j].lab.a;
+        lanes.b[j] = compact[j].lab.b;
+        lanes.tint[j] = kTintCost * Neutrality(compact[j].lab);
+        lanes.plusTint[j] = 1 + lanes.tint[j];
     }
     perceptual::BoundBlocks(lanes, count);
 #if defined(__x86_64__)
@@ -370,8 +421,11 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
     // the palette then reaches, weighted, summed in bin order. No term is
-    // negative, so once the sum reaches bestCost the code cannot win, and the
-    // bins left are not judged.
+    // negative, so once the blocks judged so far add up to bestCost the code
+    // cannot win, and the blocks left are not judged. Their sum here comes in
+    // another order than the cost's and may round differently, but a sum of
+    // at most a few thousand terms rounds by far less than the margin kept.
+    constexpr double kSureMargin = 1 - 1e-9;
     auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
         partners.clear();
@@ -384,18 +438,21 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             partners.push_back(partner);
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
-        double cost = 0;
+        constexpr size_t kSums = 4;  // the judged sum in independent parts
+        double judged[kSums] = {};
         for (size_t first = 0; first < count; first += kBlock) {
             reachBlock(job, first, reached.data());
-            const size_t end = std::min(first + kBlock, count);
-            // The products are exact in double and come first, in lanes;
-            // only the sum keeps bin order.
-            double term[kBlock];
-            for (size_t j = 0; j < kBlock; ++j)
-                term[j] = static_cast<double>(reached[first + j]) * static_cast<double>(weight[first + j]);
-            for (size_t j = 0; j < end - first; ++j) cost += term[j];
-            if (cost >= bestCost) break;
+            // The products are exact in double.
+            for (size_t j = first; j < first + kBlock; j += kSums) {
+                for (size_t s = 0; s < kSums; ++s)
+                    judged[s] += static_cast<double>(reached[j + s]) * static_cast<double>(weight[j + s]);
+            }
+            if (((judged[0] + judged[1]) + (judged[2] + judged[3])) * kSureMargin >= bestCost)
+                return std::numeric_limits<double>::infinity();
         }
+        double cost = 0;
+        for (size_t i = 0; i < count; ++i)
+            cost += static_cast<double>(reached[place[i]]) * static_cast<double>(bins[i].weight);
         return cost;
     };
     constexpr int kPasses = 4;
