@@ -44,9 +44,9 @@ class BinSums {
         }
     }
 
-    struct Sum {
-        float weight = 0, r = 0, g = 0, b = 0;
-    };
+    // The pixel count, red, green and blue, added in lanes: each lane
+    // rounds as a float of its own.
+    typedef float Sum __attribute__((vector_size(16)));
 
     // The sums of the pixel's bin, made where the bin is new; good until
     // the next call.
@@ -55,7 +55,7 @@ class BinSums {
         uint16_t& place = m_place[key];
         if (place == kNowhere) {
             place = static_cast<uint16_t>(m_sums.size());
-            m_sums.emplace_back();
+            m_sums.push_back(Sum{0, 0, 0, 0});
             m_shown[key / 64] |= uint64_t{1} << (key % 64);
         }
         return m_sums[place];
@@ -69,8 +69,8 @@ class BinSums {
             for (uint64_t left = m_shown[word]; left != 0; left &= left - 1) {
                 const size_t key = 64 * word + static_cast<size_t>(std::countr_zero(left));
                 const Sum& sum = m_sums[m_place[key]];
-                const float w = sum.weight;
-                bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
+                const float w = sum[0];
+                bins.push_back({OkLabOf({sum[1] / w, sum[2] / w, sum[3] / w}), w});
             }
         }
         return bins;
@@ -88,16 +88,11 @@ class BinSums {
 // the sums round as they would pixel by pixel. The running sums stay in
 // registers for the whole run.
 inline void AddRun(BinSums::Sum& fine, BinSums::Sum& coarse, const LinearRgb& c, size_t count) {
+    const BinSums::Sum pixel{1, c.r, c.g, c.b};
     BinSums::Sum f = fine, k = coarse;
     for (size_t i = 0; i < count; ++i) {
-        f.weight += 1;
-        f.r += c.r;
-        f.g += c.g;
-        f.b += c.b;
-        k.weight += 1;
-        k.r += c.r;
-        k.g += c.g;
-        k.b += c.b;
+        f += pixel;
+        k += pixel;
     }
     fine = f;
     coarse = k;
@@ -142,13 +137,14 @@ std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture,
     const size_t total = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
     if (total == 0) return {};
     const uint8_t* pixels = picture.Row(0);
+    const std::array<float, 256>& linear = LinearOf8BitTable();
     for (size_t first = 0; first < total;) {
         const uint8_t* p = pixels + 4 * first;
         const uint32_t colour = ColourAt(pixels, first);
         // Most pixels of a photograph differ from the next one.
         size_t end = first + 1;
         if (end < total && ColourAt(pixels, end) == colour) end = RunEnd(pixels, end + 1, total, colour);
-        AddRun(fineSums.Of(p), coarseSums.Of(p), LinearOf8Bit(p[0], p[1], p[2]), end - first);
+        AddRun(fineSums.Of(p), coarseSums.Of(p), {linear[p[0]], linear[p[1]], linear[p[2]]}, end - first);
         first = end;
     }
     return {fineSums.Bins(), coarseSums.Bins()};
