@@ -23,6 +23,9 @@
 
 namespace {
 
+// Four floats added lane by lane: each lane rounds as a float of its own.
+typedef float Lanes4 __attribute__((vector_size(16)));
+
 // The picture's colours gathered into bins of the top bits of each channel.
 struct Bin {
     OkLab lab;
@@ -44,9 +47,8 @@ class BinSums {
         }
     }
 
-    // The pixel count, red, green and blue, added in lanes: each lane
-    // rounds as a float of its own.
-    typedef float Sum __attribute__((vector_size(16)));
+    // The pixel count, red, green and blue.
+    using Sum = Lanes4;
 
     // The sums of the pixel's bin, made where the bin is new; good until
     // the next call.
@@ -228,9 +230,16 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
     const auto nearestCentres = perceptual::NearestCentresPlain;
 #endif
     constexpr int kRounds = 12;
-    std::vector<int> owner(padded, 0);
+    // Each bin's colour times its weight, and its weight, as the sums take them.
+    std::vector<Lanes4> weighted(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float w = bins[i].weight;
+        weighted[i] = Lanes4{bins[i].lab.l * w, bins[i].lab.a * w, bins[i].lab.b * w, w};
+    }
+    std::vector<int> owner(padded, 0), before(padded, 0);
     std::vector<float> centreL(static_cast<size_t>(k)), centreA(static_cast<size_t>(k)),
         centreB(static_cast<size_t>(k));
+    std::vector<Lanes4> sum(static_cast<size_t>(k));
     for (int round = 0; round < kRounds; ++round) {
         for (size_t c = 0; c < centres.size(); ++c) {
             centreL[c] = centres[c].l;
@@ -239,20 +248,19 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
         }
         nearestCentres({binL.data(), binA.data(), binB.data()}, padded,
                        {centreL.data(), centreA.data(), centreB.data()}, k, owner.data());
+        // Every bin with the centre it had: the sums and the centres come out
+        // as they are, and so do all the rounds left.
+        if (round > 0 && std::equal(owner.begin(), owner.begin() + static_cast<std::ptrdiff_t>(count), before.begin()))
+            break;
         // The sums in bin order.
-        std::vector<OkLab> sum(static_cast<size_t>(k));
-        std::vector<float> weight(static_cast<size_t>(k), 0.0f);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t best = static_cast<size_t>(owner[i]);
-            sum[best].l += bins[i].lab.l * bins[i].weight;
-            sum[best].a += bins[i].lab.a * bins[i].weight;
-            sum[best].b += bins[i].lab.b * bins[i].weight;
-            weight[best] += bins[i].weight;
-        }
+        std::fill(sum.begin(), sum.end(), Lanes4{0, 0, 0, 0});
+        for (size_t i = 0; i < count; ++i) sum[static_cast<size_t>(owner[i])] += weighted[i];
         for (int c = fixed; c < k; ++c) {
-            const float w = weight[static_cast<size_t>(c)];
-            if (w > 0) centres[static_cast<size_t>(c)] = {sum[c].l / w, sum[c].a / w, sum[c].b / w};
+            const Lanes4& s = sum[static_cast<size_t>(c)];
+            const float w = s[3];
+            if (w > 0) centres[static_cast<size_t>(c)] = {s[0] / w, s[1] / w, s[2] / w};
         }
+        std::swap(owner, before);
     }
 }
 
