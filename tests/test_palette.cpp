@@ -247,6 +247,36 @@ TEST(PerceptualPalette, VectorAndPlainJudgingChooseTheSameCodes) {
     }
 }
 
+// Method E gathers a picture's colours run by run: a pixel that differs
+// from its run in one channel only, anywhere in a group of pixels compared
+// at once or last in the picture, still counts as its own colour, while
+// the alpha byte counts for nothing.
+TEST(PerceptualPalette, GatheringKeepsEveryColourOfARun) {
+    constexpr int kWidth = 32, kHeight = 4;
+    const auto grey = [] {
+        Picture picture(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) picture.Set(y, x, 40, 40, 40);
+        }
+        return picture;
+    };
+    const PaletteLevels plain = CreatePerceptualPalette({grey(), 2, false, false, false});
+    for (int channel = 0; channel < 3; ++channel) {
+        for (const int at : {1, 2, 3, 4, 5, 7, 37, kWidth * kHeight - 1}) {
+            Picture picture = grey();
+            picture.At(at / kWidth, at % kWidth)[channel] = 250;
+            const PaletteLevels palette = CreatePerceptualPalette({picture, 2, false, false, false});
+            EXPECT_TRUE(palette[0][channel] >= 6 || palette[1][channel] >= 6)
+                << "channel " << channel << ", pixel " << at;
+        }
+    }
+    Picture seeThrough = grey();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) seeThrough.At(y, x)[3] = static_cast<uint8_t>(x * 37 + y);
+    }
+    EXPECT_EQ(CreatePerceptualPalette({seeThrough, 2, false, false, false}), plain);
+}
+
 // Method E's kernels: the judging skips a mix for a block of bins only when it
 // lowers none of them, and the reach kernels agree with their plain twins, a
 // mix of one colour with itself included. Two tight clusters far apart in

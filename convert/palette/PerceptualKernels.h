@@ -40,11 +40,11 @@ struct MixPartner {
     alignas(16) float high[4];
 };
 
-// The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
 // The room a bin's bound on its distance to a mix's line leaves: some ten
 // thousand times what rounding takes off the bound and the distance.
 inline constexpr float kLineSlack = 1e-5f;
 
+// The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
 inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
     // The kernels' rounding puts a distance a few millionths off at most.
     constexpr float kSlack = 1e-4f;
