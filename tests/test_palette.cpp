@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -355,5 +356,35 @@ TEST(PerceptualPalette, KernelsSkipOnlyMixesThatCannotHelp) {
 #endif
     if (avx2) {
         EXPECT_EQ(vector, plain);
+    }
+}
+
+// The nearest of what the other slots reach, bin by bin: the least of each
+// column of the rows, with a tail shorter than a vector, and the largest
+// float where no slot reaches anything.
+TEST(PerceptualPalette, NearestOfRowsTakesEachColumnsLeast) {
+    using namespace perceptual;
+    constexpr size_t kBins = 19;
+    std::vector<std::vector<float>> rows(3, std::vector<float>(kBins));
+    for (size_t i = 0; i < kBins; ++i) {
+        rows[0][i] = static_cast<float>((i * 7) % 5);
+        rows[1][i] = static_cast<float>((i * 3) % 4) + 0.5f;
+        rows[2][i] = i == kBins - 1 ? 0.25f : 9.0f;
+    }
+    const float* pointers[] = {rows[0].data(), rows[1].data(), rows[2].data()};
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{3}}) {
+        std::vector<float> want(kBins, std::numeric_limits<float>::max());
+        for (size_t r = 0; r < count; ++r) {
+            for (size_t i = 0; i < kBins; ++i) want[i] = std::min(want[i], rows[r][i]);
+        }
+        std::vector<float> plain(kBins), vector(kBins);
+        NearestOfRowsPlain(pointers, count, kBins, plain.data());
+        EXPECT_EQ(plain, want) << count << " rows";
+#if defined(__x86_64__)
+        if (Engine().UseAvx2()) {
+            NearestOfRowsAvx2(pointers, count, kBins, vector.data());
+            EXPECT_EQ(vector, want) << count << " rows";
+        }
+#endif
     }
 }

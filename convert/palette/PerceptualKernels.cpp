@@ -118,6 +118,14 @@ void ReachMixPlain(const ReachBins& bins, Colour c, Colour d, float mixContrast,
     }
 }
 
+void NearestOfRowsPlain(const float* const* rows, size_t count, size_t n, float* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = std::numeric_limits<float>::max();
+    for (size_t r = 0; r < count; ++r) {
+        const float* row = rows[r];
+        for (size_t i = 0; i < n; ++i) out[i] = row[i] < out[i] ? row[i] : out[i];
+    }
+}
+
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
     for (size_t i = 0; i < padded; ++i) {
         int best = 0;
@@ -255,6 +263,20 @@ PERCEPTUAL_AVX2 void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, flo
         const __m256 fromD =
             _mm256_mul_ps(t, _mm256_mul_ps(tint, _mm256_add_ps(_mm256_mul_ps(ya, ya), _mm256_mul_ps(yb, yb))));
         _mm256_storeu_ps(out + i, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(apart, grain), fromC), fromD));
+    }
+}
+
+PERCEPTUAL_AVX2 void NearestOfRowsAvx2(const float* const* rows, size_t count, size_t n, float* out) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 nearest = _mm256_set1_ps(std::numeric_limits<float>::max());
+        for (size_t r = 0; r < count; ++r) nearest = _mm256_min_ps(_mm256_loadu_ps(rows[r] + i), nearest);
+        _mm256_storeu_ps(out + i, nearest);
+    }
+    for (; i < n; ++i) {
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t r = 0; r < count; ++r) nearest = rows[r][i] < nearest ? rows[r][i] : nearest;
+        out[i] = nearest;
     }
 }
 

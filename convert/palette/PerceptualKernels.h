@@ -103,6 +103,14 @@ void ReachAloneAvx2(const ReachBins& bins, Colour c, float* out);
 void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out);
 #endif
 
+// out[i] for i < n: the least of rows[0][i] .. rows[count - 1][i], or the
+// largest float when there are no rows. No value is NaN, so the order of
+// the rows does not matter.
+void NearestOfRowsPlain(const float* const* rows, size_t count, size_t n, float* out);
+#if defined(__x86_64__)
+void NearestOfRowsAvx2(const float* const* rows, size_t count, size_t n, float* out);
+#endif
+
 // Colours channel by channel: the bins of the k-means, the centres.
 struct Channels {
     const float* l;

@@ -277,10 +277,12 @@ class Reach {
 #if defined(__x86_64__)
         m_alone = avx2 ? perceptual::ReachAloneAvx2 : perceptual::ReachAlonePlain;
         m_mix = avx2 ? perceptual::ReachMixAvx2 : perceptual::ReachMixPlain;
+        m_nearest = avx2 ? perceptual::NearestOfRowsAvx2 : perceptual::NearestOfRowsPlain;
 #else
         (void)avx2;
         m_alone = perceptual::ReachAlonePlain;
         m_mix = perceptual::ReachMixPlain;
+        m_nearest = perceptual::NearestOfRowsPlain;
 #endif
         // The bins channel by channel, padded with zeros to whole lanes.
         for (std::vector<float>* v : {&m_l, &m_a, &m_b, &m_neutrality}) v->assign(m_stride, 0.0f);
@@ -308,13 +310,13 @@ class Reach {
     // Each bin's distance to the nearest of what the slots other than m
     // reach, into out[0 .. bins). The distances are never negative nor NaN,
     // so the nearest does not depend on the order the sources come in.
-    void Without(int m, std::vector<float>& out) const {
-        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m_count), std::numeric_limits<float>::max());
+    void Without(int m, std::vector<float>& out) {
+        m_rows.clear();
         for (size_t s = 0; s < m_sources.size(); ++s) {
             if (m_sources[s].first == m || m_sources[s].second == m) continue;
-            const float* d = m_distance.data() + s * m_stride;
-            for (size_t i = 0; i < m_count; ++i) out[i] = std::min(out[i], d[i]);
+            m_rows.push_back(m_distance.data() + s * m_stride);
         }
+        m_nearest(m_rows.data(), m_rows.size(), m_count, out.data());
     }
 
    private:
@@ -338,6 +340,8 @@ class Reach {
     float m_mixContrast;
     void (*m_alone)(const perceptual::ReachBins&, perceptual::Colour, float*);
     void (*m_mix)(const perceptual::ReachBins&, perceptual::Colour, perceptual::Colour, float, float*);
+    void (*m_nearest)(const float* const*, size_t, size_t, float*);
+    std::vector<const float*> m_rows;  // the sources Without takes
     std::vector<float> m_l, m_a, m_b;  // the bins' colours
     std::vector<float> m_neutrality;   // of each bin
     std::vector<std::pair<int, int>> m_sources;
