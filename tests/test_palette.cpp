@@ -388,3 +388,43 @@ TEST(PerceptualPalette, NearestOfRowsTakesEachColumnsLeast) {
 #endif
     }
 }
+
+// The k-means seeds' step: each bin's nearest distance drops to the new
+// centre's where that is nearer, and the farthest bin, weighted, is the
+// first of equally far ones, wherever it falls in a vector.
+TEST(PerceptualPalette, SeedsTakeTheFirstFarthestBin) {
+    using namespace perceptual;
+    constexpr size_t kPadded = 24;
+    std::vector<float> l(kPadded, 0.0f), a(kPadded, 0.0f), b(kPadded, 0.0f), root(kPadded, 0.0f);
+    for (size_t i = 0; i < 21; ++i) {
+        l[i] = static_cast<float>(i % 4) * 0.25f;
+        a[i] = static_cast<float>(i % 3) * 0.1f - 0.1f;
+        root[i] = 1.0f;
+    }
+    const float centre[3] = {0.25f, 0.0f, 0.0f};
+    for (const float before : {std::numeric_limits<float>::max(), 0.3f}) {
+        std::vector<float> want(kPadded, before);
+        size_t wantPick = 0;
+        float top = -1;
+        for (size_t i = 0; i < kPadded; ++i) {
+            const float dl = l[i] - centre[0], da = a[i] - centre[1], db = b[i] - centre[2];
+            want[i] = std::min(want[i], dl * dl + da * da + db * db);
+            if (want[i] * root[i] > top) {
+                top = want[i] * root[i];
+                wantPick = i;
+            }
+        }
+        std::vector<float> plain(kPadded, before), vector(kPadded, before);
+        EXPECT_EQ(NearerAndFarthestPlain({l.data(), a.data(), b.data()}, kPadded, centre, plain.data(), root.data()),
+                  wantPick);
+        EXPECT_EQ(plain, want);
+#if defined(__x86_64__)
+        if (Engine().UseAvx2()) {
+            EXPECT_EQ(
+                NearerAndFarthestAvx2({l.data(), a.data(), b.data()}, kPadded, centre, vector.data(), root.data()),
+                wantPick);
+            EXPECT_EQ(vector, want);
+        }
+#endif
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "convert/dither/Perceptual.h"
 
+#include <cstdint>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -124,6 +125,22 @@ void NearestOfRowsPlain(const float* const* rows, size_t count, size_t n, float*
         const float* row = rows[r];
         for (size_t i = 0; i < n; ++i) out[i] = row[i] < out[i] ? row[i] : out[i];
     }
+}
+
+size_t NearerAndFarthestPlain(Channels bins, size_t padded, const float* centre, float* nearest, const float* root) {
+    size_t pick = 0;
+    float bestScore = -1;
+    for (size_t i = 0; i < padded; ++i) {
+        const float dl = bins.l[i] - centre[0], da = bins.a[i] - centre[1], db = bins.b[i] - centre[2];
+        const float d = dl * dl + da * da + db * db;
+        nearest[i] = d < nearest[i] ? d : nearest[i];
+        const float score = nearest[i] * root[i];
+        if (score > bestScore) {
+            bestScore = score;
+            pick = i;
+        }
+    }
+    return pick;
 }
 
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
@@ -278,6 +295,44 @@ PERCEPTUAL_AVX2 void NearestOfRowsAvx2(const float* const* rows, size_t count, s
         for (size_t r = 0; r < count; ++r) nearest = rows[r][i] < nearest ? rows[r][i] : nearest;
         out[i] = nearest;
     }
+}
+
+// Each lane keeps the first bin of its largest score; the first of the
+// lanes' largest is then the first bin of the largest score.
+PERCEPTUAL_AVX2 size_t NearerAndFarthestAvx2(Channels bins, size_t padded, const float* centre, float* nearest,
+                                             const float* root) {
+    const __m256 cl = _mm256_set1_ps(centre[0]), ca = _mm256_set1_ps(centre[1]), cb = _mm256_set1_ps(centre[2]);
+    __m256 bestScore = _mm256_set1_ps(-1.0f);
+    __m256i best = _mm256_setzero_si256(), at = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i step = _mm256_set1_epi32(8);
+    for (size_t i = 0; i < padded; i += 8) {
+        const __m256 dl = _mm256_sub_ps(_mm256_loadu_ps(bins.l + i), cl);
+        const __m256 da = _mm256_sub_ps(_mm256_loadu_ps(bins.a + i), ca);
+        const __m256 db = _mm256_sub_ps(_mm256_loadu_ps(bins.b + i), cb);
+        const __m256 d =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+        const __m256 near = _mm256_min_ps(d, _mm256_loadu_ps(nearest + i));
+        _mm256_storeu_ps(nearest + i, near);
+        const __m256 score = _mm256_mul_ps(near, _mm256_loadu_ps(root + i));
+        const __m256 higher = _mm256_cmp_ps(score, bestScore, _CMP_GT_OQ);
+        bestScore = _mm256_blendv_ps(bestScore, score, higher);
+        best = _mm256_blendv_epi8(best, at, _mm256_castps_si256(higher));
+        at = _mm256_add_epi32(at, step);
+    }
+    alignas(32) float scores[8];
+    alignas(32) int32_t bins8[8];
+    _mm256_store_ps(scores, bestScore);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bins8), best);
+    size_t pick = 0;
+    float top = -1;
+    for (size_t lane = 0; lane < 8; ++lane) {
+        const size_t bin = static_cast<size_t>(bins8[lane]);
+        if (scores[lane] > top || (scores[lane] == top && bin < pick)) {
+            top = scores[lane];
+            pick = bin;
+        }
+    }
+    return pick;
 }
 
 PERCEPTUAL_AVX2 void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner) {

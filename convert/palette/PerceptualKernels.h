@@ -118,6 +118,15 @@ struct Channels {
     const float* b;
 };
 
+// The k-means seeds' step: nearest[i] becomes the less of itself and bin i's
+// distance to centre, for the bins 0 .. padded (a whole number of lanes);
+// returns the first bin of the largest nearest[i] * root[i] (root is zero
+// for the padding).
+size_t NearerAndFarthestPlain(Channels bins, size_t padded, const float* centre, float* nearest, const float* root);
+#if defined(__x86_64__)
+size_t NearerAndFarthestAvx2(Channels bins, size_t padded, const float* centre, float* nearest, const float* root);
+#endif
+
 // owner[i] for the bins 0 .. padded (a whole number of lanes): the nearest of
 // the k centres, the first of equally near ones.
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner);

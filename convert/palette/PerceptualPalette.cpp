@@ -193,35 +193,39 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
     const size_t count = bins.size();
     // The bins channel by channel for the nearest-centre search, padded with zeros.
     const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
-    std::vector<float> binL(padded), binA(padded), binB(padded), root(count);
+    std::vector<float> binL(padded), binA(padded), binB(padded), root(padded, 0.0f);
     for (size_t i = 0; i < count; ++i) {
         binL[i] = bins[i].lab.l;
         binA[i] = bins[i].lab.a;
         binB[i] = bins[i].lab.b;
         root[i] = std::sqrt(bins[i].weight);
     }
+#if defined(__x86_64__)
+    const auto nearerAndFarthest = avx2 ? perceptual::NearerAndFarthestAvx2 : perceptual::NearerAndFarthestPlain;
+#else
+    const auto nearerAndFarthest = perceptual::NearerAndFarthestPlain;
+#endif
     // Seeds: the heaviest bin, then each time the bin farthest from every
     // centre so far, its distance weighted by the square root of its weight.
-    std::vector<float> nearest(count, std::numeric_limits<float>::max());
-    auto updateNearest = [&](const OkLab& c) {
-        for (size_t i = 0; i < count; ++i) {
-            const float dl = binL[i] - c.l, da = binA[i] - c.a, db = binB[i] - c.b;
-            nearest[i] = std::min(nearest[i], dl * dl + da * da + db * db);
-        }
+    std::vector<float> nearest(padded, std::numeric_limits<float>::max());
+    size_t pick = 0;
+    auto nearer = [&](const OkLab& centre) {
+        const float at[3] = {centre.l, centre.a, centre.b};
+        return nearerAndFarthest({binL.data(), binA.data(), binB.data()}, padded, at, nearest.data(), root.data());
     };
-    for (int c = 0; c < fixed; ++c) updateNearest(centres[static_cast<size_t>(c)]);
-    for (int c = fixed; c < k; ++c) {
-        size_t pick = 0;
-        float bestScore = -1;
+    for (int c = 0; c < fixed; ++c) pick = nearer(centres[static_cast<size_t>(c)]);
+    if (fixed == 0) {
+        float heaviest = -1;
         for (size_t i = 0; i < count; ++i) {
-            const float score = c == 0 ? bins[i].weight : nearest[i] * root[i];
-            if (score > bestScore) {
-                bestScore = score;
+            if (bins[i].weight > heaviest) {
+                heaviest = bins[i].weight;
                 pick = i;
             }
         }
+    }
+    for (int c = fixed; c < k; ++c) {
         centres[static_cast<size_t>(c)] = bins[pick].lab;
-        updateNearest(bins[pick].lab);
+        if (c + 1 < k) pick = nearer(bins[pick].lab);
     }
 #if defined(__x86_64__)
     const auto nearestCentres = avx2 ? perceptual::NearestCentresAvx2 : perceptual::NearestCentresPlain;
@@ -352,6 +356,8 @@ class Reach {
 // time and then in blocks: split at the middle of the widest channel until
 // eight are left. A block's box is then small, so the mixes far from it are
 // passed over.
+float Channel(const OkLab& lab, size_t c) { return c == 0 ? lab.l : c == 1 ? lab.a : lab.b; }
+
 std::vector<uint32_t> CompactOrder(const std::vector<Bin>& bins) {
     std::vector<uint32_t> order(bins.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
@@ -359,10 +365,10 @@ std::vector<uint32_t> CompactOrder(const std::vector<Bin>& bins) {
         const size_t count = end - first;
         if (count <= perceptual::kLanes) return;
         float low[3], high[3];
-        for (size_t c = 0; c < 3; ++c) low[c] = high[c] = (&bins[order[first]].lab.l)[c];
+        for (size_t c = 0; c < 3; ++c) low[c] = high[c] = Channel(bins[order[first]].lab, c);
         for (size_t i = first + 1; i < end; ++i) {
             for (size_t c = 0; c < 3; ++c) {
-                const float v = (&bins[order[i]].lab.l)[c];
+                const float v = Channel(bins[order[i]].lab, c);
                 low[c] = std::min(low[c], v);
                 high[c] = std::max(high[c], v);
             }
@@ -373,7 +379,7 @@ std::vector<uint32_t> CompactOrder(const std::vector<Bin>& bins) {
         }
         // The first half a whole number of vectors, so that the vectors and blocks keep to one side.
         const size_t half = (count / 2 + perceptual::kLanes - 1) / perceptual::kLanes * perceptual::kLanes;
-        const auto at = [&](uint32_t i) { return (&bins[i].lab.l)[widest]; };
+        const auto at = [&](uint32_t i) { return Channel(bins[i].lab, widest); };
         std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(first),
                          order.begin() + static_cast<std::ptrdiff_t>(first + half),
                          order.begin() + static_cast<std::ptrdiff_t>(end),
