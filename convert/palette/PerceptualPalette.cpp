@@ -92,7 +92,18 @@ class BinSums {
 inline void AddRun(BinSums::Sum& fine, BinSums::Sum& coarse, const LinearRgb& c, size_t count) {
     const BinSums::Sum pixel{1, c.r, c.g, c.b};
     BinSums::Sum f = fine, k = coarse;
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+    }
+    for (; i < count; ++i) {
         f += pixel;
         k += pixel;
     }
