@@ -120,6 +120,9 @@ TEST(Dither, CarriedClampAndInlineOkLabKeepEveryBit) {
         EXPECT_EQ(bits(got.b), bits(1.0f));
     }
     const float* roots = CubeRootTable().data();
+    // Full light's step of the table is the computed root of 1, so full
+    // light may take either.
+    EXPECT_EQ(bits(roots[kCubeRootSteps]), bits(ExactCubeRoot(1.0f)));
     for (uint32_t i = 0; i < 20000; ++i) {
         // Every channel from below 0 to past 1, dark and saturated mixes among them.
         const float r = static_cast<float>(i % 37) / 32.0f - 0.05f, g = static_cast<float>(i % 41) / 4096.0f,

@@ -66,8 +66,10 @@ inline __m128 ConeResponsesOfClamped(__m128 rgb) {
 }
 
 // Whether all three responses lie where the cube-root table gives the root.
+// Full light is in: its step of the table gives exactly 1, the root of 1,
+// and white, the commonest colour past the table's steps, stays inline.
 inline bool InCubeRootTable(__m128 lms) {
-    const __m128 in = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
+    const __m128 in = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmple_ps(lms, _mm_set1_ps(1.0f)));
     return (_mm_movemask_ps(in) & 7) == 7;
 }
 
