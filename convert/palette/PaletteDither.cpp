@@ -350,22 +350,24 @@ class OwnLanes {
     }
 };
 
-// The slot nearest a target held in lanes r, g, b, 0, with the own colour's
-// tint costs looked up: the same costs, lane by lane, as NearestSlotAvx2.
+// Each slot's cost for a target held in lanes r, g, b, 0, with the own
+// colour's tint costs looked up: the same costs, lane by lane, as
+// NearestSlotAvx2. Slots past the palette cost infinity: their channels lie
+// at infinity. Sixteen slots in two halves of eight, or four in one quarter.
+struct SlotCosts {
+    __m256 low, high;
+};
+
 template <bool kLab>
-DITHER_AVX2 inline int NearestSlotLanes(const Slots& slots, const float* roots, __m128 target, const float* tint) {
+DITHER_AVX2 inline SlotCosts CostsOfSlots(const Slots& slots, const float* roots, __m128 target, const float* tint) {
     if constexpr (!kLab) {
         const __m128 r = _mm_shuffle_ps(target, target, _MM_SHUFFLE(0, 0, 0, 0)),
                      g = _mm_shuffle_ps(target, target, _MM_SHUFFLE(1, 1, 1, 1)),
                      b = _mm_shuffle_ps(target, target, _MM_SHUFFLE(2, 2, 2, 2));
         const __m128 dr = _mm_sub_ps(r, _mm_load_ps(slots.red)), dg = _mm_sub_ps(g, _mm_load_ps(slots.green)),
                      db = _mm_sub_ps(b, _mm_load_ps(slots.blue));
-        __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
-        d = _mm_add_ps(d, _mm_load_ps(tint));
-        d = _mm_max_ps(d, _mm_load_ps(slots.unused));
-        __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
-        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
-        return static_cast<int>(_tzcnt_u32(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d, m)))));
+        const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+        return {_mm256_castps128_ps256(_mm_add_ps(d, _mm_load_ps(tint))), _mm256_setzero_ps()};
     } else {
         const __m128 lms = oklab_lanes::ConeResponsesOfClamped(target);
         __m128 lab;
@@ -380,18 +382,27 @@ DITHER_AVX2 inline int NearestSlotLanes(const Slots& slots, const float* roots, 
         const __m256 l = _mm256_broadcastss_ps(lab),
                      a = _mm256_broadcastss_ps(_mm_shuffle_ps(lab, lab, _MM_SHUFFLE(1, 1, 1, 1))),
                      b = _mm256_broadcastss_ps(_mm_shuffle_ps(lab, lab, _MM_SHUFFLE(2, 2, 2, 2)));
-        __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
-        __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
-        low = _mm256_add_ps(low, _mm256_load_ps(tint));
-        high = _mm256_add_ps(high, _mm256_load_ps(tint + 8));
-        low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
-        high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
-        __m256 m = _mm256_min_ps(low, high);
+        const __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
+        const __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+        return {_mm256_add_ps(low, _mm256_load_ps(tint)), _mm256_add_ps(high, _mm256_load_ps(tint + 8))};
+    }
+}
+
+// The first slot of least cost.
+template <bool kLab>
+DITHER_AVX2 inline int FirstLeast(const SlotCosts& costs) {
+    if constexpr (!kLab) {
+        const __m128 d = _mm256_castps256_ps128(costs.low);
+        __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
+        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<int>(_tzcnt_u32(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d, m)))));
+    } else {
+        __m256 m = _mm256_min_ps(costs.low, costs.high);
         m = _mm256_min_ps(m, _mm256_permute2f128_ps(m, m, 1));
         m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
         m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
-        const unsigned at = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(low, m, _CMP_EQ_OQ))) |
-                            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(high, m, _CMP_EQ_OQ))) << 8;
+        const unsigned at = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(costs.low, m, _CMP_EQ_OQ))) |
+                            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(costs.high, m, _CMP_EQ_OQ))) << 8;
         return static_cast<int>(_tzcnt_u32(at));
     }
 }
@@ -443,7 +454,7 @@ template <bool kLab, bool kTiles>
             const uint32_t cell = mine.cell << 4 | static_cast<uint32_t>(before);
             int guess = walkers.guesses[cell];
             const __m128 guessed = _mm_sub_ps(target, walkers.colour[guess]);
-            slot = NearestSlotLanes<kLab>(walkers.slots, walkers.roots, target, mine.tint);
+            slot = FirstLeast<kLab>(CostsOfSlots<kLab>(walkers.slots, walkers.roots, target, mine.tint));
             if (slot == guess) [[likely]] {
                 // The guess, not the slot found, goes on: the same number,
                 // but one the next pixels need not wait for.
@@ -528,10 +539,11 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     }
     for (int s = 0; s < 16; ++s) {
         const bool used = s < job.n;
-        slots.labL[s] = used ? slots.lab[s].l : 0;
+        // Unused slots lie at infinity, and cost infinity wherever judged.
+        slots.labL[s] = used ? slots.lab[s].l : std::numeric_limits<float>::infinity();
         slots.labA[s] = used ? slots.lab[s].a : 0;
         slots.labB[s] = used ? slots.lab[s].b : 0;
-        slots.red[s] = used ? slots.linear[s].r : 0;
+        slots.red[s] = used ? slots.linear[s].r : std::numeric_limits<float>::infinity();
         slots.green[s] = used ? slots.linear[s].g : 0;
         slots.blue[s] = used ? slots.linear[s].b : 0;
         slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
