@@ -136,7 +136,9 @@ TEST(Dither, CarriedClampAndInlineOkLabKeepEveryBit) {
 
 // The slot search in vector lanes and its plain twin agree at every palette
 // size, the lanes past the palette never chosen; on a two-colour picture
-// many slots repeat a colour, and the first of equals wins in both.
+// many slots repeat a colour, and the first of equals wins in both. The
+// vector walk guesses each slot ahead of its search and keeps the row below
+// in registers: the narrowest picture meets both ends of its rows at once.
 TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
     Picture twoColours(48, 16);
     for (int y = 0; y < 16; ++y) {
@@ -145,7 +147,7 @@ TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
     Engine plain, avx2;
     plain.vectors = VectorLevel::Plain;
     avx2.vectors = VectorLevel::Avx2;
-    for (const Picture& picture : {TestPicture(64, 40), twoColours}) {
+    for (const Picture& picture : {TestPicture(64, 40), twoColours, TestPicture(8, 9)}) {
         for (int colors : {2, 3, 4, 5, 8, 9, 15, 16}) {
             for (Dither dither : {Dither::Floyd, Dither::Sierra}) {
                 ConvertOptions options = Options(ScreenMode::Screen5, PaletteMethod::E, dither);
