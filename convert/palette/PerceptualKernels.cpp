@@ -55,7 +55,9 @@ inline bool MixClear(const BinLanes& bins, const MixPartner& p, size_t first, fl
 
 // A mix's distance to a bin is never below the bin's distance to the line
 // through the mix's two colours: where even that, less a margin, exceeds
-// the bin's present best, the mix cannot lower it. The bound's square is
+// the present best of every bin of the block, the mix lowers none of them.
+// (One test a block: a test for each few bins costs more in branches
+// guessed wrong than it saves.) The bound's square is
 // |q|^2 - (q.e)^2 / span for q the bin less the candidate; its margins
 // (kLineSlack of |q|^2 and of span, and of 1 / span) are far above what
 // rounding moves either side, even where the two terms nearly cancel.
@@ -78,9 +80,15 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
         if (MixClear(bins, p, first, worst)) continue;
+        float dots[kBlock];
+        bool clear = true;
         for (size_t j = 0; j < kBlock; ++j) {
-            const float dot = pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb;
-            if (near[j] - p.spanSlack - dot * dot * p.lineScale > best[j]) continue;
+            dots[j] = pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb;
+            clear &= near[j] - p.spanSlack - dots[j] * dots[j] * p.lineScale > best[j];
+        }
+        if (clear) continue;
+        for (size_t j = 0; j < kBlock; ++j) {
+            const float dot = dots[j];
             const float along = dot / p.span;
             const float above = 0.0f > along ? 0.0f : along;
             const float t = 1.0f < above ? 1.0f : above;
@@ -203,13 +211,19 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
         const __m256 lineScale = _mm256_set1_ps(p.lineScale), spanSlack = _mm256_set1_ps(p.spanSlack);
+        __m256 dots[kVectors];
+        __m256 clear = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
         for (size_t v = 0; v < kVectors; ++v) {
-            const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
-                                             _mm256_mul_ps(pb[v], eb));
-            // Eight bins at a time past the mixes that cannot lower them.
-            const __m256 line =
-                _mm256_sub_ps(_mm256_sub_ps(near[v], spanSlack), _mm256_mul_ps(_mm256_mul_ps(dot, dot), lineScale));
-            if (_mm256_movemask_ps(_mm256_cmp_ps(line, best[v], _CMP_GT_OQ)) == 0xFF) continue;
+            dots[v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
+                                    _mm256_mul_ps(pb[v], eb));
+            const __m256 line = _mm256_sub_ps(_mm256_sub_ps(near[v], spanSlack),
+                                              _mm256_mul_ps(_mm256_mul_ps(dots[v], dots[v]), lineScale));
+            clear = _mm256_and_ps(clear, _mm256_cmp_ps(line, best[v], _CMP_GT_OQ));
+        }
+        // The block's bins all past the mix's line: the mix lowers none of them.
+        if (_mm256_movemask_ps(clear) == 0xFF) continue;
+        for (size_t v = 0; v < kVectors; ++v) {
+            const __m256 dot = dots[v];
             const __m256 along = _mm256_div_ps(dot, span);
             const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
             const __m256 u = _mm256_sub_ps(one, t);
