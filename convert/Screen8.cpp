@@ -268,7 +268,10 @@ struct FloydSteps {
             midpoint[i] = _mm_setr_ps(eightMid[i], eightMid[i], i < 3 ? fourMid[i] : never, never);
             above[i] = _mm_setr_ps(eightLevel[i + 1], eightLevel[i + 1], i < 3 ? fourLevel[i + 1] : 0.0f, 0.0f);
         }
-        lowest = _mm_setr_ps(eightLevel[0], eightLevel[0], fourLevel[0], 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            greyMidpoint[i] = _mm_setr_ps(greyMid[i], greyMid[i], greyMid[i], never);
+            greyAbove[i] = _mm_setr_ps(greys.level[i + 1], greys.level[i + 1], greys.level[i + 1], 0.0f);
+        }
 #endif
     }
 
@@ -282,11 +285,12 @@ struct FloydSteps {
             over[i] = _mm_cmpgt_ps(want, midpoint[i]);
             reached[i] = _mm_and_ps(over[i], above[i]);
         }
-        // The levels rise from 0 and the midpoints passed are the first ones:
-        // the highest level reached is the nearest, the very float of the table.
+        // The levels rise from black's 0 and the midpoints passed are the
+        // first ones: the highest level reached, or 0 where none is, is the
+        // nearest, the very float of the table.
         const __m128 level =
             _mm_max_ps(_mm_max_ps(_mm_max_ps(reached[0], reached[1]), _mm_max_ps(reached[2], reached[3])),
-                       _mm_max_ps(_mm_max_ps(reached[4], reached[5]), _mm_max_ps(reached[6], lowest)));
+                       _mm_max_ps(_mm_max_ps(reached[4], reached[5]), reached[6]));
         // Green << 5 | red << 2 | blue: the counts times their places, the lanes summed.
         auto count = [&over](int i) { return _mm_castps_si128(over[i]); };
         const __m128i minus =
@@ -302,11 +306,20 @@ struct FloydSteps {
         const __m128 m = _mm_mul_ps(error.v, _mm_setr_ps(0.2126f, 0.7152f, 0.0722f, 0));
         const __m128 luminance = _mm_add_ss(_mm_add_ss(m, _mm_shuffle_ps(m, m, 1)), _mm_movehl_ps(m, m));
         const __m128 want = _mm_add_ss(base.v, luminance);
-        const float v = _mm_cvtss_f32(want);
-        const int l = (v > greyMid[0]) + (v > greyMid[1]) + (v > greyMid[2]);
-        byte = kGreyBytes[l];
+        // The grey reached, as for the colours: each midpoint compared in
+        // the three lanes at once, so the level comes out in all three.
+        const __m128 broad = _mm_shuffle_ps(want, want, 0);
+        __m128 over[3], reached[3];
+        for (int i = 0; i < 3; ++i) {
+            over[i] = _mm_cmpgt_ps(broad, greyMidpoint[i]);
+            reached[i] = _mm_and_ps(over[i], greyAbove[i]);
+        }
+        const __m128 level = _mm_max_ps(_mm_max_ps(reached[0], reached[1]), reached[2]);
+        byte = kGreyBytes[_mm_cvtsi128_si32(_mm_sub_epi32(
+            _mm_setzero_si128(), _mm_add_epi32(_mm_add_epi32(_mm_castps_si128(over[0]), _mm_castps_si128(over[1])),
+                                               _mm_castps_si128(over[2]))))];
         const __m128 clamped = _mm_max_ss(_mm_setzero_ps(), _mm_min_ss(_mm_set_ss(1.0f), want));
-        return {_mm_sub_ps(_mm_shuffle_ps(clamped, clamped, _MM_SHUFFLE(1, 0, 0, 0)), greyLevel[l].v)};
+        return {_mm_sub_ps(_mm_shuffle_ps(clamped, clamped, _MM_SHUFFLE(1, 0, 0, 0)), level)};
     }
 #else
     static float Clamped(float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
@@ -334,7 +347,7 @@ struct FloydSteps {
     float eightLevel[8], fourLevel[4];
     Lanes greyLevel[4];
 #if defined(__SSE2__)
-    __m128 midpoint[7], above[7], lowest;
+    __m128 midpoint[7], above[7], greyMidpoint[3], greyAbove[3];
 #endif
 };
 
