@@ -203,6 +203,13 @@ class GreyMemo {
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
     }
     Verdict Judge(const uint8_t* p) { return Judge(p, ColourOf(p)); }
+    // The verdict remembered for a colour, if one is: no judging, no call.
+    bool Recall(uint32_t colour, Verdict& verdict) const {
+        const Slot& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if ((slot.key & ~kGrey) != (colour | kKnown)) return false;
+        verdict = {(slot.key & kGrey) != 0, slot.carry};
+        return true;
+    }
     Verdict Judge(const uint8_t* p, uint32_t colour) {
         Slot& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
         if ((slot.key & ~kGrey) == (colour | kKnown)) return {(slot.key & kGrey) != 0, slot.carry};
@@ -351,12 +358,71 @@ struct FloydSteps {
 #endif
 };
 
-// Floyd-Steinberg's walk. A row's colours are judged first, so that the walk
-// itself calls nothing and keeps its shares in registers: the share for the
-// next pixel of the row is that pixel's carried error at once, and the three
-// cells below are summed in registers and stored once, when the last share
-// has reached them. Each cell still receives its shares one by one, in the
-// order of the walk, from 0.
+// A row's pixels as the walk wants them: each one's colour in the carry
+// space, or a grey's luminance, and whether it is grey. Most are settled in
+// passing, from the pixel before or from the memo; the colours never seen
+// before wait for a second pass that judges them.
+class JudgedRow {
+   public:
+    enum : uint8_t { kColour, kGrey, kWaiting };
+
+    JudgedRow(int width, const DitherTables& d)
+        : m_tables(d), m_base(static_cast<size_t>(width)), m_kind(static_cast<size_t>(width)) {}
+    void Start(const uint8_t* line) {
+        m_line = line;
+        m_last = GreyMemo::kNoColour;
+        m_waiting = false;
+    }
+    // Settles pixel x where that calls nothing: the walk of the row above runs it alongside.
+    void Glance(int x, const GreyMemo& greyness) {
+        const uint8_t* p = m_line + 4 * x;
+        // Runs of one colour are common: a pixel like its left neighbour is judged alike.
+        const uint32_t colour = GreyMemo::ColourOf(p);
+        if (colour == m_last) {
+            m_kind[x] = m_kind[x - 1];
+            m_base[x] = m_base[x - 1];
+            return;
+        }
+        m_last = colour;
+        GreyMemo::Verdict verdict;
+        if (greyness.Recall(colour, verdict)) {
+            Take(x, p, verdict);
+        } else {
+            m_kind[x] = kWaiting;
+            m_waiting = true;
+        }
+    }
+    // Judges the pixels still waiting, left to right.
+    void Settle(GreyMemo& greyness) {
+        if (!m_waiting) return;
+        for (size_t x = 0; x < m_kind.size(); ++x) {
+            if (m_kind[x] == kWaiting) Take(static_cast<int>(x), m_line + 4 * x, greyness.Judge(m_line + 4 * x));
+        }
+    }
+    bool Grey(int x) const { return m_kind[x] == kGrey; }
+    Lanes Base(int x) const { return m_base[x]; }
+
+   private:
+    void Take(int x, const uint8_t* p, const GreyMemo::Verdict& verdict) {
+        m_kind[x] = verdict.grey ? kGrey : kColour;
+        m_base[x] = verdict.grey ? LanesOf(verdict.carry, 0, 0)
+                                 : LanesOf(m_tables.carry[p[0]], m_tables.carry[p[1]], m_tables.carry[p[2]]);
+    }
+    const DitherTables& m_tables;
+    const uint8_t* m_line = nullptr;
+    uint32_t m_last = GreyMemo::kNoColour;
+    bool m_waiting = false;
+    std::vector<Lanes> m_base;
+    std::vector<uint8_t> m_kind;
+};
+
+// Floyd-Steinberg's walk. It calls nothing and keeps its shares in
+// registers: the share for the next pixel of the row is that pixel's carried
+// error at once, and the three cells below are summed in registers and
+// stored once, when the last share has reached them. Each cell still
+// receives its shares one by one, in the order of the walk, from 0. The
+// walk waits on each pixel's error before the next, so the next row's
+// pixels are judged in the same loop, in the time the walk leaves free.
 void FloydScreen8(const Picture& picture, Conversion& result) {
     const DitherTables& d = TablesOfDithers();
     static const FloydSteps steps(d);
@@ -365,31 +431,19 @@ void FloydScreen8(const Picture& picture, Conversion& result) {
     const Lanes ahead7 = Broadcast(kFloydTaps[0].weight), back3 = Broadcast(kFloydTaps[1].weight),
                 below5 = Broadcast(kFloydTaps[2].weight), beyond1 = Broadcast(kFloydTaps[3].weight);
     const Lanes zero = LanesOf(0, 0, 0);
-    // Each pixel's colour in the carry space, or a grey's luminance, and whether it is grey.
-    std::vector<Lanes> base(static_cast<size_t>(w));
-    std::vector<uint8_t> grey(static_cast<size_t>(w));
+    JudgedRow judged[2] = {JudgedRow(w, d), JudgedRow(w, d)};
+    judged[0].Start(picture.Row(0));
+    for (int x = 0; x < w; ++x) judged[0].Glance(x, greyness);
+    judged[0].Settle(greyness);
     // The error carried to the current row and the one being gathered for
     // the next, a spare cell either side.
     std::vector<Lanes> rows[2] = {std::vector<Lanes>(static_cast<size_t>(w) + 2, zero),
                                   std::vector<Lanes>(static_cast<size_t>(w) + 2, zero)};
     for (int y = 0; y < h; ++y) {
-        const uint8_t* line = picture.Row(y);
-        uint32_t last = GreyMemo::kNoColour;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = line + 4 * x;
-            // Runs of one colour are common: a pixel like its left neighbour is judged alike.
-            const uint32_t colour = GreyMemo::ColourOf(p);
-            if (colour == last) {
-                grey[x] = grey[x - 1];
-                base[x] = base[x - 1];
-                continue;
-            }
-            last = colour;
-            const GreyMemo::Verdict verdict = greyness.Judge(p, colour);
-            grey[x] = verdict.grey;
-            base[x] =
-                verdict.grey ? LanesOf(verdict.carry, 0, 0) : LanesOf(d.carry[p[0]], d.carry[p[1]], d.carry[p[2]]);
-        }
+        const JudgedRow& pixels = judged[y & 1];
+        // The last row judges itself again, unused: one loop for all rows.
+        JudgedRow& below = judged[(y + 1) & 1];
+        below.Start(picture.Row(std::min(y + 1, h - 1)));
         const Lanes* carried = rows[y & 1].data() + 1;
         Lanes* next = rows[(y + 1) & 1].data() + 1;
         uint8_t* row = result.PlaneRow(y);
@@ -398,9 +452,11 @@ void FloydScreen8(const Picture& picture, Conversion& result) {
         Lanes error = carried[walk.first];
         // The next row's cells behind this pixel and under it, shares still to come.
         Lanes behind = zero, under = zero;
-        for (int x = walk.first; x != walk.end; x += step) {
+        for (int x = walk.first, i = 0; x != walk.end; x += step, ++i) {
+            below.Glance(i, greyness);
             int byte;
-            const Lanes passed = grey[x] ? steps.Grey(base[x], error, byte) : steps.Colour(base[x], error, byte);
+            const Lanes passed =
+                pixels.Grey(x) ? steps.Grey(pixels.Base(x), error, byte) : steps.Colour(pixels.Base(x), error, byte);
             row[x] = static_cast<uint8_t>(byte);
             error = Plus(carried[x + step], Times(passed, ahead7));
             next[x - step] = Plus(behind, Times(passed, back3));  // the spare cell at the row's start
@@ -408,6 +464,7 @@ void FloydScreen8(const Picture& picture, Conversion& result) {
             under = Plus(zero, Times(passed, beyond1));
         }
         next[walk.end - step] = behind;
+        below.Settle(greyness);
     }
 }
 
