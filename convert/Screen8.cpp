@@ -256,8 +256,8 @@ inline Lanes Times(Lanes p, Lanes q) { return {{p.v[0] * q.v[0], p.v[1] * q.v[1]
 inline Lanes Broadcast(float w) { return LanesOf(w, w, w); }
 
 // One Floyd-Steinberg step of a pixel: its byte, and the error it passes
-// on, from its colour in the carry space ("base": a grey's luminance in the
-// first lane) and the error carried to it. The nearest level of a channel is
+// on, from its colour in the carry space ("base": a grey's luminance in each
+// lane) and the error carried to it. The nearest level of a channel is
 // the count of the midpoints between levels below its target; the midpoints
 // lie strictly between 0 and 1, so the target need not be clamped to be
 // counted, only to be passed on.
@@ -310,23 +310,26 @@ struct FloydSteps {
     }
     // A grey passes on the luminance of its error alone.
     Lanes Grey(Lanes base, Lanes error, int& byte) const {
+        // The luminance in three lanes at once, each by the same steps: red's
+        // share plus green's, then blue's; the spare lane stays 0.
         const __m128 m = _mm_mul_ps(error.v, _mm_setr_ps(0.2126f, 0.7152f, 0.0722f, 0));
-        const __m128 luminance = _mm_add_ss(_mm_add_ss(m, _mm_shuffle_ps(m, m, 1)), _mm_movehl_ps(m, m));
-        const __m128 want = _mm_add_ss(base.v, luminance);
+        const __m128 red = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 0, 0, 0)),
+                     green = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 1, 1, 1)),
+                     blue = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 2, 2, 2));
+        const __m128 want = _mm_add_ps(base.v, _mm_add_ps(_mm_add_ps(red, green), blue));
         // The grey reached, as for the colours: each midpoint compared in
         // the three lanes at once, so the level comes out in all three.
-        const __m128 broad = _mm_shuffle_ps(want, want, 0);
         __m128 over[3], reached[3];
         for (int i = 0; i < 3; ++i) {
-            over[i] = _mm_cmpgt_ps(broad, greyMidpoint[i]);
+            over[i] = _mm_cmpgt_ps(want, greyMidpoint[i]);
             reached[i] = _mm_and_ps(over[i], greyAbove[i]);
         }
         const __m128 level = _mm_max_ps(_mm_max_ps(reached[0], reached[1]), reached[2]);
         byte = kGreyBytes[_mm_cvtsi128_si32(_mm_sub_epi32(
             _mm_setzero_si128(), _mm_add_epi32(_mm_add_epi32(_mm_castps_si128(over[0]), _mm_castps_si128(over[1])),
                                                _mm_castps_si128(over[2]))))];
-        const __m128 clamped = _mm_max_ss(_mm_setzero_ps(), _mm_min_ss(_mm_set_ss(1.0f), want));
-        return {_mm_sub_ps(_mm_shuffle_ps(clamped, clamped, _MM_SHUFFLE(1, 0, 0, 0)), level)};
+        const __m128 clamped = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), want));
+        return {_mm_sub_ps(clamped, level)};
     }
 #else
     static float Clamped(float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
@@ -405,7 +408,7 @@ class JudgedRow {
    private:
     void Take(int x, const uint8_t* p, const GreyMemo::Verdict& verdict) {
         m_kind[x] = verdict.grey ? kGrey : kColour;
-        m_base[x] = verdict.grey ? LanesOf(verdict.carry, 0, 0)
+        m_base[x] = verdict.grey ? Broadcast(verdict.carry)
                                  : LanesOf(m_tables.carry[p[0]], m_tables.carry[p[1]], m_tables.carry[p[2]]);
     }
     const DitherTables& m_tables;
