@@ -205,18 +205,18 @@ class GreyMemo {
     Verdict Judge(const uint8_t* p) { return Judge(p, ColourOf(p)); }
     // The verdict remembered for a colour, if one is: no judging, no call.
     bool Recall(uint32_t colour, Verdict& verdict) const {
-        const Slot& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
+        const Slot& slot = m_slots[SlotOf(colour)];
         if ((slot.key & ~kGrey) != (colour | kKnown)) return false;
         verdict = {(slot.key & kGrey) != 0, slot.carry};
         return true;
     }
     Verdict Judge(const uint8_t* p, uint32_t colour) {
-        Slot& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
-        if ((slot.key & ~kGrey) == (colour | kKnown)) return {(slot.key & kGrey) != 0, slot.carry};
+        Verdict verdict;
+        if (Recall(colour, verdict)) return verdict;
         const LinearRgb source{m_linear[p[0]], m_linear[p[1]], m_linear[p[2]]};
         const bool grey = Neutrality(OkLabInline(m_roots, source)) >= kGreyNeutrality;
         const float carry = grey ? m_tables.GreyCarryOf(Luminance(source)) : 0.0f;
-        slot = {colour | kKnown | (grey ? kGrey : 0), carry};
+        m_slots[SlotOf(colour)] = {colour | kKnown | (grey ? kGrey : 0), carry};
         return {grey, carry};
     }
 
@@ -228,6 +228,7 @@ class GreyMemo {
     static constexpr int kSlotBits = 12;
     static constexpr size_t kSlots = size_t{1} << kSlotBits;
     static constexpr uint32_t kKnown = 1u << 24, kGrey = 1u << 25;
+    static size_t SlotOf(uint32_t colour) { return (colour * 0x9E3779B1u) >> (32 - kSlotBits); }
     const DitherTables& m_tables;
     const float* m_linear;
     const float* m_roots;
@@ -402,8 +403,8 @@ class JudgedRow {
             if (m_kind[x] == kWaiting) Take(static_cast<int>(x), m_line + 4 * x, greyness.Judge(m_line + 4 * x));
         }
     }
-    bool Grey(int x) const { return m_kind[x] == kGrey; }
-    Lanes Base(int x) const { return m_base[x]; }
+    const uint8_t* Kinds() const { return m_kind.data(); }
+    const Lanes* Bases() const { return m_base.data(); }
 
    private:
     void Take(int x, const uint8_t* p, const GreyMemo::Verdict& verdict) {
@@ -443,7 +444,9 @@ void FloydScreen8(const Picture& picture, Conversion& result) {
     std::vector<Lanes> rows[2] = {std::vector<Lanes>(static_cast<size_t>(w) + 2, zero),
                                   std::vector<Lanes>(static_cast<size_t>(w) + 2, zero)};
     for (int y = 0; y < h; ++y) {
-        const JudgedRow& pixels = judged[y & 1];
+        // As locals, not read through the row again after every byte stored.
+        const uint8_t* kinds = judged[y & 1].Kinds();
+        const Lanes* bases = judged[y & 1].Bases();
         // The last row judges itself again, unused: one loop for all rows.
         JudgedRow& below = judged[(y + 1) & 1];
         below.Start(picture.Row(std::min(y + 1, h - 1)));
@@ -459,7 +462,7 @@ void FloydScreen8(const Picture& picture, Conversion& result) {
             below.Glance(i, greyness);
             int byte;
             const Lanes passed =
-                pixels.Grey(x) ? steps.Grey(pixels.Base(x), error, byte) : steps.Colour(pixels.Base(x), error, byte);
+                kinds[x] == JudgedRow::kGrey ? steps.Grey(bases[x], error, byte) : steps.Colour(bases[x], error, byte);
             row[x] = static_cast<uint8_t>(byte);
             error = Plus(carried[x + step], Times(passed, ahead7));
             next[x - step] = Plus(behind, Times(passed, back3));  // the spare cell at the row's start
