@@ -120,6 +120,9 @@ TEST(Dither, CarriedClampAndInlineOkLabKeepEveryBit) {
         EXPECT_EQ(bits(got.b), bits(1.0f));
     }
     const float* roots = CubeRootTable().data();
+    // Full light's step of the table is the computed root of 1, so full
+    // light may take either.
+    EXPECT_EQ(bits(roots[kCubeRootSteps]), bits(ExactCubeRoot(1.0f)));
     for (uint32_t i = 0; i < 20000; ++i) {
         // Every channel from below 0 to past 1, dark and saturated mixes among them.
         const float r = static_cast<float>(i % 37) / 32.0f - 0.05f, g = static_cast<float>(i % 41) / 4096.0f,
@@ -133,7 +136,9 @@ TEST(Dither, CarriedClampAndInlineOkLabKeepEveryBit) {
 
 // The slot search in vector lanes and its plain twin agree at every palette
 // size, the lanes past the palette never chosen; on a two-colour picture
-// many slots repeat a colour, and the first of equals wins in both.
+// many slots repeat a colour, and the first of equals wins in both. The
+// vector walk guesses each slot ahead of its search and keeps the row below
+// in registers: the narrowest picture meets both ends of its rows at once.
 TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
     Picture twoColours(48, 16);
     for (int y = 0; y < 16; ++y) {
@@ -142,7 +147,7 @@ TEST(Dither, VectorSlotSearchMatchesPlainAtEveryPaletteSize) {
     Engine plain, avx2;
     plain.vectors = VectorLevel::Plain;
     avx2.vectors = VectorLevel::Avx2;
-    for (const Picture& picture : {TestPicture(64, 40), twoColours}) {
+    for (const Picture& picture : {TestPicture(64, 40), twoColours, TestPicture(8, 9)}) {
         for (int colors : {2, 3, 4, 5, 8, 9, 15, 16}) {
             for (Dither dither : {Dither::Floyd, Dither::Sierra}) {
                 ConvertOptions options = Options(ScreenMode::Screen5, PaletteMethod::E, dither);

@@ -76,9 +76,10 @@ float ExactCubeRoot(float v) {
 namespace {
 
 float CubeRoot(const float* table, float v) {
-    // Most roots come from the table; the steepest part near 0 is computed,
-    // the table's steps being too coarse there, as is full light and beyond.
-    if (v >= 1.0f / 256 && v < 1) {
+    // Most roots come from the table, full light included (its step gives
+    // exactly 1); the steepest part near 0 is computed, the table's steps
+    // being too coarse there, as is anything past full light.
+    if (v >= 1.0f / 256 && v <= 1) {
         const float at = v * kCubeRootSteps;
         const int i = static_cast<int>(at);
         const float f = at - static_cast<float>(i);

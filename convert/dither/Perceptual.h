@@ -54,9 +54,22 @@ inline __m128 ConeResponses(const LinearRgb& c) {
                       _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
 }
 
+// The same for a colour in lanes r, g, b, 0 already kept to 0..1, whose
+// lanes taking 0 for below 0 would leave as they are.
+inline __m128 ConeResponsesOfClamped(__m128 rgb) {
+    const __m128 r = _mm_shuffle_ps(rgb, rgb, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 g = _mm_shuffle_ps(rgb, rgb, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 b = _mm_shuffle_ps(rgb, rgb, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.4122214708f, 0.2119034982f, 0.0883024619f, 0), r),
+                                 _mm_mul_ps(_mm_setr_ps(0.5363325363f, 0.6806995451f, 0.2817188376f, 0), g)),
+                      _mm_mul_ps(_mm_setr_ps(0.0514459929f, 0.1073969566f, 0.6299787005f, 0), b));
+}
+
 // Whether all three responses lie where the cube-root table gives the root.
+// Full light is in: its step of the table gives exactly 1, the root of 1,
+// and white, the commonest colour past the table's steps, stays inline.
 inline bool InCubeRootTable(__m128 lms) {
-    const __m128 in = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmplt_ps(lms, _mm_set1_ps(1.0f)));
+    const __m128 in = _mm_and_ps(_mm_cmpge_ps(lms, _mm_set1_ps(1.0f / 256)), _mm_cmple_ps(lms, _mm_set1_ps(1.0f)));
     return (_mm_movemask_ps(in) & 7) == 7;
 }
 
@@ -72,18 +85,20 @@ inline __m128 TableRoots(const float* table, __m128 lms) {
     return _mm_add_ps(lo, _mm_mul_ps(_mm_sub_ps(hi, lo), f));
 }
 
-// OKLab of the three roots; a difference taken as the sum of the negated
-// product, which is the same float.
-inline OkLab LabOfRoots(__m128 root) {
+// OKLab of the three roots in lanes L, a, b (the fourth is nought); a
+// difference taken as the sum of the negated product, which is the same float.
+inline __m128 LabLanesOfRoots(__m128 root) {
     const __m128 l = _mm_shuffle_ps(root, root, _MM_SHUFFLE(0, 0, 0, 0));
     const __m128 m = _mm_shuffle_ps(root, root, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 s = _mm_shuffle_ps(root, root, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 lab =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.2104542553f, 1.9779984951f, 0.0259040371f, 0), l),
-                              _mm_mul_ps(_mm_setr_ps(0.7936177850f, -2.4285922050f, 0.7827717662f, 0), m)),
-                   _mm_mul_ps(_mm_setr_ps(-0.0040720468f, 0.4505937099f, -0.8086757660f, 0), s));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_setr_ps(0.2104542553f, 1.9779984951f, 0.0259040371f, 0), l),
+                                 _mm_mul_ps(_mm_setr_ps(0.7936177850f, -2.4285922050f, 0.7827717662f, 0), m)),
+                      _mm_mul_ps(_mm_setr_ps(-0.0040720468f, 0.4505937099f, -0.8086757660f, 0), s));
+}
+
+inline OkLab LabOfRoots(__m128 root) {
     alignas(16) float out[4];
-    _mm_store_ps(out, lab);
+    _mm_store_ps(out, LabLanesOfRoots(root));
     return {out[0], out[1], out[2]};
 }
 

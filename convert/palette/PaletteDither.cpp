@@ -1,9 +1,14 @@
 // Error diffusion and ordered patterns over up to 16 palette slots.
 #include "convert/palette/PaletteDither.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <limits>
 #include <vector>
 
@@ -295,6 +300,221 @@ template <bool kAvx2, bool kFloyd>
     }
 }
 
+#if defined(__x86_64__)
+
+// What each pixel's own colour brings to the slot search, remembered by
+// colour: its linear light in lanes r, g, b, 0, and each slot's tint cost
+// against it (nought for a tinted colour), the very floats the search would
+// work out for it. Neighbours mostly share their colours, so the walk pays
+// a lookup for most pixels instead of OKLab and the tints.
+template <int kSlots>
+class OwnLanes {
+   public:
+    struct alignas(32) Entry {
+        float tint[kSlots];
+        __m128 source;
+        uint32_t key = ~0u;
+        uint32_t cell;  // the colour's place on a grid of 32 levels a channel
+    };
+
+    explicit OwnLanes(const Slots& slots) : m_slots(slots), m_entries(size_t{1} << kBits) {}
+
+    DITHER_AVX2 const Entry& Of(const uint8_t* rgba, const float* linear) {
+        uint32_t key;
+        std::memcpy(&key, rgba, sizeof key);
+        key &= 0xffffffu;
+        Entry& e = m_entries[(key * 2654435761u) >> (32 - kBits)];
+        if (e.key != key) [[unlikely]]
+            Fill(e, key, rgba, linear);
+        return e;
+    }
+
+   private:
+    static constexpr int kBits = 11;
+    const Slots& m_slots;
+    std::vector<Entry> m_entries;
+
+    DITHER_AVX2 void Fill(Entry& e, uint32_t key, const uint8_t* rgba, const float* linear) {
+        const LinearRgb source{linear[rgba[0]], linear[rgba[1]], linear[rgba[2]]};
+        const OkLab own = OkLabOf(source);
+        const float neutrality = Neutrality(own);
+        e.key = key;
+        e.cell = static_cast<uint32_t>(rgba[0] >> 3) << 10 | static_cast<uint32_t>(rgba[1] >> 3) << 5 | rgba[2] >> 3;
+        e.source = _mm_setr_ps(source.r, source.g, source.b, 0);
+        // Tint8 in lanes: the weight taken once, then each slot's squares.
+        const float weight = kTintCost * neutrality;
+        for (int s = 0; s < kSlots; ++s) {
+            const float da = m_slots.labA[s] - own.a, db = m_slots.labB[s] - own.b;
+            e.tint[s] = weight * (da * da + db * db);
+        }
+    }
+};
+
+// Each slot's cost for a target held in lanes r, g, b, 0, with the own
+// colour's tint costs looked up: the same costs, lane by lane, as
+// NearestSlotAvx2. Slots past the palette cost infinity: their channels lie
+// at infinity. Sixteen slots in two halves of eight, or four in one quarter.
+struct SlotCosts {
+    __m256 low, high;
+};
+
+template <bool kLab>
+DITHER_AVX2 inline SlotCosts CostsOfSlots(const Slots& slots, const float* roots, __m128 target, const float* tint) {
+    if constexpr (!kLab) {
+        const __m128 r = _mm_shuffle_ps(target, target, _MM_SHUFFLE(0, 0, 0, 0)),
+                     g = _mm_shuffle_ps(target, target, _MM_SHUFFLE(1, 1, 1, 1)),
+                     b = _mm_shuffle_ps(target, target, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 dr = _mm_sub_ps(r, _mm_load_ps(slots.red)), dg = _mm_sub_ps(g, _mm_load_ps(slots.green)),
+                     db = _mm_sub_ps(b, _mm_load_ps(slots.blue));
+        const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+        return {_mm256_castps128_ps256(_mm_add_ps(d, _mm_load_ps(tint))), _mm256_setzero_ps()};
+    } else {
+        const __m128 lms = oklab_lanes::ConeResponsesOfClamped(target);
+        __m128 lab;
+        if (oklab_lanes::InCubeRootTable(lms)) [[likely]] {
+            lab = oklab_lanes::LabLanesOfRoots(oklab_lanes::TableRoots(roots, lms));
+        } else {
+            alignas(16) float c[4];
+            _mm_store_ps(c, target);
+            const OkLab t = OkLabOf({c[0], c[1], c[2]});
+            lab = _mm_setr_ps(t.l, t.a, t.b, 0);
+        }
+        const __m256 l = _mm256_broadcastss_ps(lab),
+                     a = _mm256_broadcastss_ps(_mm_shuffle_ps(lab, lab, _MM_SHUFFLE(1, 1, 1, 1))),
+                     b = _mm256_broadcastss_ps(_mm_shuffle_ps(lab, lab, _MM_SHUFFLE(2, 2, 2, 2)));
+        const __m256 low = Distance8(slots.labL, slots.labA, slots.labB, l, a, b);
+        const __m256 high = Distance8(slots.labL + 8, slots.labA + 8, slots.labB + 8, l, a, b);
+        return {_mm256_add_ps(low, _mm256_load_ps(tint)), _mm256_add_ps(high, _mm256_load_ps(tint + 8))};
+    }
+}
+
+// The first slot of least cost.
+template <bool kLab>
+DITHER_AVX2 inline int FirstLeast(const SlotCosts& costs) {
+    if constexpr (!kLab) {
+        const __m128 d = _mm256_castps256_ps128(costs.low);
+        __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
+        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<int>(_tzcnt_u32(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d, m)))));
+    } else {
+        __m256 m = _mm256_min_ps(costs.low, costs.high);
+        m = _mm256_min_ps(m, _mm256_permute2f128_ps(m, m, 1));
+        m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+        m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+        const unsigned at = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(costs.low, m, _CMP_EQ_OQ))) |
+                            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(costs.high, m, _CMP_EQ_OQ))) << 8;
+        return static_cast<int>(_tzcnt_u32(at));
+    }
+}
+
+// What a row of the lanes walk reads besides the picture.
+struct LanesWalk {
+    const Slots& slots;
+    const float* linear;  // 8-bit code to linear light
+    const float* roots;   // the cube-root table
+    const __m128* colour; // each slot's linear light in lanes r, g, b, 0
+    uint8_t* guesses;     // the slot last found for each colour cell and slot before it
+};
+
+// One row of Floyd-Steinberg's walk with the colours in vector lanes. The
+// walk is one chain through the carried error: each pixel's slot search
+// waits for the error its neighbour passes on. So the slot is guessed
+// first, from what is known before the error arrives: the slot last found
+// for a pixel of about the same colour (32 levels a channel) that followed
+// the same slot as this one follows. The error to carry on is worked out
+// from the guess, the search then checks it, and only a wrong guess takes
+// the error from the slot found. The processor runs on into the next pixels
+// on the guessed error while the searches are still under way: most guesses
+// hold (nine in ten in a photograph), and a right guess gives the very same
+// error, so no byte can change.
+// The row below gathers its three shares in registers as the walk passes:
+// each of its cells is stored once, complete, in the same order of sums.
+template <bool kLab, bool kTiles>
+[[gnu::always_inline]] DITHER_AVX2 inline void FloydLanesRow(const LanesWalk& walkers, OwnLanes<kLab ? 16 : 4>& own,
+                                                             const uint8_t* pixels, const uint8_t* tiles,
+                                                             const RowWalk walk, const __m128* current,
+                                                             __m128* below, uint8_t* row) {
+    const int d = walk.step;
+    __m128 carried = current[walk.first];
+    int before = 0;  // the slot of the pixel before, or of the guess that held for it
+    // The cells below the previous pixel and below this one, each with the
+    // shares they have so far.
+    __m128 belowBehind = _mm_setzero_ps(), belowHere = _mm_setzero_ps();
+    for (int x = walk.first; x != walk.end; x += d) {
+        const auto& mine = own.Of(pixels + 4 * static_cast<ptrdiff_t>(x), walkers.linear);
+        const __m128 target =
+            _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), _mm_add_ps(mine.source, carried)));
+        __m128 error;
+        int slot;
+        if (kTiles && tiles[x] >= kTileOrder) {
+            slot = tiles[x] - kTileOrder;
+            before = slot;
+            error = _mm_sub_ps(target, walkers.colour[slot]);
+        } else {
+            const uint32_t cell = mine.cell << 4 | static_cast<uint32_t>(before);
+            int guess = walkers.guesses[cell];
+            const __m128 guessed = _mm_sub_ps(target, walkers.colour[guess]);
+            slot = FirstLeast<kLab>(CostsOfSlots<kLab>(walkers.slots, walkers.roots, target, mine.tint));
+            if (slot == guess) [[likely]] {
+                // The guess, not the slot found, goes on: the same number,
+                // but one the next pixels need not wait for.
+                asm("" : "+r"(guess));
+                before = guess;
+                error = guessed;
+            } else {
+                walkers.guesses[cell] = static_cast<uint8_t>(slot);
+                before = slot;
+                error = _mm_sub_ps(target, walkers.colour[slot]);
+            }
+        }
+        carried = _mm_add_ps(current[x + d], _mm_mul_ps(error, _mm_set1_ps(kFloydTaps[0].weight)));
+        below[x - d] = _mm_add_ps(belowBehind, _mm_mul_ps(error, _mm_set1_ps(kFloydTaps[1].weight)));
+        belowBehind = _mm_add_ps(belowHere, _mm_mul_ps(error, _mm_set1_ps(kFloydTaps[2].weight)));
+        belowHere = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(error, _mm_set1_ps(kFloydTaps[3].weight)));
+        row[x] = static_cast<uint8_t>(slot);
+    }
+    below[walk.end - d] = belowBehind;
+}
+
+template <bool kLab>
+DITHER_AVX2 void FloydLanes(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
+    OwnLanes<kLab ? 16 : 4> own(slots);
+    const Picture& picture = job.picture;
+    const int w = picture.Width(), h = picture.Height();
+    alignas(16) float colour[16][4];
+    for (int s = 0; s < 16; ++s) {
+        colour[s][0] = slots.linear[s].r;
+        colour[s][1] = slots.linear[s].g;
+        colour[s][2] = slots.linear[s].b;
+        colour[s][3] = 0;
+    }
+    // Zeroed pages straight from the system: a picture touches few of them.
+    const std::unique_ptr<uint8_t, decltype(&std::free)> guesses(
+        static_cast<uint8_t*>(std::calloc(size_t{1} << 19, 1)), &std::free);
+    if (!guesses) throw std::bad_alloc();
+    const LanesWalk walkers{slots, LinearOf8BitTable().data(), CubeRootTable().data(),
+                            reinterpret_cast<const __m128*>(colour), guesses.get()};
+    // Rows of error, four floats a cell, with a cell of margin each side.
+    std::vector<float> rowA(4 * (static_cast<size_t>(w) + 2), 0.0f), rowB(rowA);
+    __m128* current = reinterpret_cast<__m128*>(rowA.data()) + 1;
+    __m128* below = reinterpret_cast<__m128*>(rowB.data()) + 1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
+        const uint8_t* tiles = job.tiles.Row(y);
+        const bool tiled = std::any_of(tiles, tiles + w, [](uint8_t t) { return t >= kTileOrder; });
+        if (tiled) {
+            FloydLanesRow<kLab, true>(walkers, own, picture.At(y, 0), tiles, WalkOfRow(y, w), current, below, row);
+        } else {
+            FloydLanesRow<kLab, false>(walkers, own, picture.At(y, 0), tiles, WalkOfRow(y, w), current, below, row);
+        }
+        std::swap(current, below);
+        // Without interlace each line fills two plane rows.
+        if (!job.interlace) std::memcpy(row + result.planeStride, row, static_cast<size_t>(w));
+    }
+}
+
+#endif
+
 void DiffusePlain(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
     if (job.dither == Dither::Floyd) return DiffuseWalk<false, true>(job, slots, result);
     DiffuseWalk<false, false>(job, slots, result);
@@ -302,7 +522,8 @@ void DiffusePlain(const PaletteDitherJob& job, const Slots& slots, Conversion& r
 
 #if defined(__x86_64__)
 DITHER_AVX2 void DiffuseAvx2(const PaletteDitherJob& job, const Slots& slots, Conversion& result) {
-    if (job.dither == Dither::Floyd) return DiffuseWalk<true, true>(job, slots, result);
+    if (job.dither == Dither::Floyd) return slots.n <= 4 ? FloydLanes<false>(job, slots, result)
+                                                         : FloydLanes<true>(job, slots, result);
     DiffuseWalk<true, false>(job, slots, result);
 }
 #endif
@@ -318,10 +539,11 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     }
     for (int s = 0; s < 16; ++s) {
         const bool used = s < job.n;
-        slots.labL[s] = used ? slots.lab[s].l : 0;
+        // Unused slots lie at infinity, and cost infinity wherever judged.
+        slots.labL[s] = used ? slots.lab[s].l : std::numeric_limits<float>::infinity();
         slots.labA[s] = used ? slots.lab[s].a : 0;
         slots.labB[s] = used ? slots.lab[s].b : 0;
-        slots.red[s] = used ? slots.linear[s].r : 0;
+        slots.red[s] = used ? slots.linear[s].r : std::numeric_limits<float>::infinity();
         slots.green[s] = used ? slots.linear[s].g : 0;
         slots.blue[s] = used ? slots.linear[s].b : 0;
         slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
