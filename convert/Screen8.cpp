@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "convert/Weights.h"
@@ -156,8 +157,9 @@ struct DitherTables {
     float carry[256];  // each 8-bit value in the carry space
     // A luminance in the carry space, by steps of 1 / kGreySteps with straight lines between.
     float greyCarry[kGreySteps + 2];
+    CarryLevels eightCarry, fourCarry, greysCarry;
 
-    DitherTables() {
+    DitherTables() : eightCarry(0, nullptr), fourCarry(0, nullptr), greysCarry(0, nullptr) {
         const Screen8Tables& t = Tables();
         const std::array<float, 256>& linear = LinearOf8BitTable();
         // A channel's levels as its bytes show them: red from bytes l << 2, blue from bytes l.
@@ -167,6 +169,9 @@ struct DitherTables {
         for (int v = 0; v < 256; ++v) carry[v] = CarrySpaceOf(linear[v]);
         for (int i = 0; i <= kGreySteps + 1; ++i)
             greyCarry[i] = CarrySpaceOf(std::min(static_cast<double>(i) / kGreySteps, 1.0));
+        eightCarry = CarryLevels(8, eightLight);
+        fourCarry = CarryLevels(4, fourLight);
+        greysCarry = CarryLevels(4, greyLight);
     }
     float GreyCarryOf(float luminance) const {
         const float at = std::clamp(luminance, 0.0f, 1.0f) * kGreySteps;
@@ -183,26 +188,291 @@ const DitherTables& TablesOfDithers() {
 // Whether a picture's colour counts as grey, remembered for the colours seen
 // last: pictures repeat their colours, and the OKLab of each is the dither's
 // dearest step. A slot holds a colour's 24 bits, a bit for "judged" and the
-// answer.
+// answer, and for a grey its luminance in the carry space: all that error
+// diffusion needs of a grey pixel's own colour.
 class GreyMemo {
    public:
-    GreyMemo() : m_slots(kSlots, 0) {}
-    bool IsGrey(const uint8_t* p, const LinearRgb& source) {
-        const uint32_t colour =
-            static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-        uint32_t& slot = m_slots[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
-        if ((slot & kKnown) != 0 && (slot & 0xFFFFFF) == colour) return (slot & kGrey) != 0;
-        const bool grey = Neutrality(OkLabOf(source)) >= kGreyNeutrality;
-        slot = colour | kKnown | (grey ? kGrey : 0);
-        return grey;
+    struct Verdict {
+        bool grey;
+        float carry;
+    };
+    explicit GreyMemo(const DitherTables& d)
+        : m_tables(d), m_linear(LinearOf8BitTable().data()), m_roots(CubeRootTable().data()), m_slots(kSlots) {}
+    static constexpr uint32_t kNoColour = ~0u;
+    static uint32_t ColourOf(const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+    }
+    Verdict Judge(const uint8_t* p) { return Judge(p, ColourOf(p)); }
+    // The verdict remembered for a colour, if one is: no judging, no call.
+    bool Recall(uint32_t colour, Verdict& verdict) const {
+        const Slot& slot = m_slots[SlotOf(colour)];
+        if ((slot.key & ~kGrey) != (colour | kKnown)) return false;
+        verdict = {(slot.key & kGrey) != 0, slot.carry};
+        return true;
+    }
+    Verdict Judge(const uint8_t* p, uint32_t colour) {
+        Verdict verdict;
+        if (Recall(colour, verdict)) return verdict;
+        const LinearRgb source{m_linear[p[0]], m_linear[p[1]], m_linear[p[2]]};
+        const bool grey = Neutrality(OkLabInline(m_roots, source)) >= kGreyNeutrality;
+        const float carry = grey ? m_tables.GreyCarryOf(Luminance(source)) : 0.0f;
+        m_slots[SlotOf(colour)] = {colour | kKnown | (grey ? kGrey : 0), carry};
+        return {grey, carry};
     }
 
    private:
+    struct Slot {
+        uint32_t key = 0;
+        float carry = 0;
+    };
     static constexpr int kSlotBits = 12;
     static constexpr size_t kSlots = size_t{1} << kSlotBits;
     static constexpr uint32_t kKnown = 1u << 24, kGrey = 1u << 25;
-    std::vector<uint32_t> m_slots;
+    static size_t SlotOf(uint32_t colour) { return (colour * 0x9E3779B1u) >> (32 - kSlotBits); }
+    const DitherTables& m_tables;
+    const float* m_linear;
+    const float* m_roots;
+    std::vector<Slot> m_slots;
 };
+
+// A pixel's carried error, or a share of it, in the lanes of one vector:
+// red, green, blue and a spare lane that stays 0. Lane by lane the very
+// operations of one channel at a time, so the very same floats.
+#if defined(__SSE2__)
+struct Lanes {
+    __m128 v;
+};
+inline Lanes LanesOf(float r, float g, float b) { return {_mm_setr_ps(r, g, b, 0)}; }
+inline Lanes Plus(Lanes p, Lanes q) { return {_mm_add_ps(p.v, q.v)}; }
+inline Lanes Times(Lanes p, Lanes q) { return {_mm_mul_ps(p.v, q.v)}; }
+#else
+struct Lanes {
+    float v[4];
+};
+inline Lanes LanesOf(float r, float g, float b) { return {{r, g, b, 0}}; }
+inline Lanes Plus(Lanes p, Lanes q) { return {{p.v[0] + q.v[0], p.v[1] + q.v[1], p.v[2] + q.v[2], p.v[3] + q.v[3]}}; }
+inline Lanes Times(Lanes p, Lanes q) { return {{p.v[0] * q.v[0], p.v[1] * q.v[1], p.v[2] * q.v[2], p.v[3] * q.v[3]}}; }
+#endif
+
+inline Lanes Broadcast(float w) { return LanesOf(w, w, w); }
+
+// One Floyd-Steinberg step of a pixel: its byte, and the error it passes
+// on, from its colour in the carry space ("base": a grey's luminance in each
+// lane) and the error carried to it. The nearest level of a channel is
+// the count of the midpoints between levels below its target; the midpoints
+// lie strictly between 0 and 1, so the target need not be clamped to be
+// counted, only to be passed on.
+struct FloydSteps {
+    explicit FloydSteps(const DitherTables& d) {
+        const CarryLevels &eight = d.eightCarry, &four = d.fourCarry, &greys = d.greysCarry;
+        for (int i = 0; i < 7; ++i) eightMid[i] = eight.midpoint[i];
+        for (int i = 0; i < 8; ++i) eightLevel[i] = eight.level[i];
+        for (int i = 0; i < 3; ++i) fourMid[i] = four.midpoint[i], greyMid[i] = greys.midpoint[i];
+        for (int i = 0; i < 4; ++i) fourLevel[i] = four.level[i], greyLevel[i] = Broadcast(greys.level[i]);
+#if defined(__SSE2__)
+        // Blue has three midpoints; past them, one no target is above.
+        const float never = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < 7; ++i) {
+            midpoint[i] = _mm_setr_ps(eightMid[i], eightMid[i], i < 3 ? fourMid[i] : never, never);
+            above[i] = _mm_setr_ps(eightLevel[i + 1], eightLevel[i + 1], i < 3 ? fourLevel[i + 1] : 0.0f, 0.0f);
+        }
+        for (int i = 0; i < 3; ++i) {
+            greyMidpoint[i] = _mm_setr_ps(greyMid[i], greyMid[i], greyMid[i], never);
+            greyAbove[i] = _mm_setr_ps(greys.level[i + 1], greys.level[i + 1], greys.level[i + 1], 0.0f);
+        }
+#endif
+    }
+
+#if defined(__SSE2__)
+    Lanes Colour(Lanes base, Lanes error, int& byte) const {
+        const __m128 want = _mm_add_ps(base.v, error.v);
+        // v < 0 ? 0 : v > 1 ? 1 : v, lane by lane, NaN and -0 as the branches keep them.
+        const __m128 target = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), want));
+        __m128 over[7], reached[7];
+        for (int i = 0; i < 7; ++i) {
+            over[i] = _mm_cmpgt_ps(want, midpoint[i]);
+            reached[i] = _mm_and_ps(over[i], above[i]);
+        }
+        // The levels rise from black's 0 and the midpoints passed are the
+        // first ones: the highest level reached, or 0 where none is, is the
+        // nearest, the very float of the table.
+        const __m128 level =
+            _mm_max_ps(_mm_max_ps(_mm_max_ps(reached[0], reached[1]), _mm_max_ps(reached[2], reached[3])),
+                       _mm_max_ps(_mm_max_ps(reached[4], reached[5]), reached[6]));
+        // Green << 5 | red << 2 | blue: the counts times their places, the lanes summed.
+        auto count = [&over](int i) { return _mm_castps_si128(over[i]); };
+        const __m128i minus =
+            _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(count(0), count(1)), _mm_add_epi32(count(2), count(3))),
+                          _mm_add_epi32(_mm_add_epi32(count(4), count(5)), count(6)));
+        const __m128i placed = _mm_madd_epi16(_mm_sub_epi32(_mm_setzero_si128(), minus), _mm_setr_epi32(4, 32, 1, 0));
+        const __m128i pairs = _mm_add_epi32(placed, _mm_shuffle_epi32(placed, 0x4E));
+        byte = _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1)));
+        return {_mm_sub_ps(target, level)};
+    }
+    // A grey passes on the luminance of its error alone.
+    Lanes Grey(Lanes base, Lanes error, int& byte) const {
+        // The luminance in three lanes at once, each by the same steps: red's
+        // share plus green's, then blue's; the spare lane stays 0.
+        const __m128 m = _mm_mul_ps(error.v, _mm_setr_ps(0.2126f, 0.7152f, 0.0722f, 0));
+        const __m128 red = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 0, 0, 0)),
+                     green = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 1, 1, 1)),
+                     blue = _mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 2, 2, 2));
+        const __m128 want = _mm_add_ps(base.v, _mm_add_ps(_mm_add_ps(red, green), blue));
+        // The grey reached, as for the colours: each midpoint compared in
+        // the three lanes at once, so the level comes out in all three.
+        __m128 over[3], reached[3];
+        for (int i = 0; i < 3; ++i) {
+            over[i] = _mm_cmpgt_ps(want, greyMidpoint[i]);
+            reached[i] = _mm_and_ps(over[i], greyAbove[i]);
+        }
+        const __m128 level = _mm_max_ps(_mm_max_ps(reached[0], reached[1]), reached[2]);
+        byte = kGreyBytes[_mm_cvtsi128_si32(_mm_sub_epi32(
+            _mm_setzero_si128(), _mm_add_epi32(_mm_add_epi32(_mm_castps_si128(over[0]), _mm_castps_si128(over[1])),
+                                               _mm_castps_si128(over[2]))))];
+        const __m128 clamped = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), want));
+        return {_mm_sub_ps(clamped, level)};
+    }
+#else
+    static float Clamped(float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
+    Lanes Colour(Lanes base, Lanes error, int& byte) const {
+        float target[3];
+        int level[3] = {};
+        for (int c = 0; c < 3; ++c) {
+            target[c] = Clamped(base.v[c] + error.v[c]);
+            const float* mid = c < 2 ? eightMid : fourMid;
+            for (int i = 0; i < (c < 2 ? 7 : 3); ++i) level[c] += target[c] > mid[i];
+        }
+        byte = level[1] << 5 | level[0] << 2 | level[2];
+        return LanesOf(target[0] - eightLevel[level[0]], target[1] - eightLevel[level[1]],
+                       target[2] - fourLevel[level[2]]);
+    }
+    Lanes Grey(Lanes base, Lanes error, int& byte) const {
+        const float want = Clamped(base.v[0] + Luminance({error.v[0], error.v[1], error.v[2]}));
+        const int l = (want > greyMid[0]) + (want > greyMid[1]) + (want > greyMid[2]);
+        byte = kGreyBytes[l];
+        return Broadcast(want - greyLevel[l].v[0]);
+    }
+#endif
+
+    float eightMid[7], fourMid[3], greyMid[3];
+    float eightLevel[8], fourLevel[4];
+    Lanes greyLevel[4];
+#if defined(__SSE2__)
+    __m128 midpoint[7], above[7], greyMidpoint[3], greyAbove[3];
+#endif
+};
+
+// A row's pixels as the walk wants them: each one's colour in the carry
+// space, or a grey's luminance, and whether it is grey. Most are settled in
+// passing, from the pixel before or from the memo; the colours never seen
+// before wait for a second pass that judges them.
+class JudgedRow {
+   public:
+    enum : uint8_t { kColour, kGrey, kWaiting };
+
+    JudgedRow(int width, const DitherTables& d)
+        : m_tables(d), m_base(static_cast<size_t>(width)), m_kind(static_cast<size_t>(width)) {}
+    void Start(const uint8_t* line) {
+        m_line = line;
+        m_last = GreyMemo::kNoColour;
+        m_waiting = false;
+    }
+    // Settles pixel x where that calls nothing: the walk of the row above runs it alongside.
+    void Glance(int x, const GreyMemo& greyness) {
+        const uint8_t* p = m_line + 4 * x;
+        // Runs of one colour are common: a pixel like its left neighbour is judged alike.
+        const uint32_t colour = GreyMemo::ColourOf(p);
+        if (colour == m_last) {
+            m_kind[x] = m_kind[x - 1];
+            m_base[x] = m_base[x - 1];
+            return;
+        }
+        m_last = colour;
+        GreyMemo::Verdict verdict;
+        if (greyness.Recall(colour, verdict)) {
+            Take(x, p, verdict);
+        } else {
+            m_kind[x] = kWaiting;
+            m_waiting = true;
+        }
+    }
+    // Judges the pixels still waiting, left to right.
+    void Settle(GreyMemo& greyness) {
+        if (!m_waiting) return;
+        for (size_t x = 0; x < m_kind.size(); ++x) {
+            if (m_kind[x] == kWaiting) Take(static_cast<int>(x), m_line + 4 * x, greyness.Judge(m_line + 4 * x));
+        }
+    }
+    const uint8_t* Kinds() const { return m_kind.data(); }
+    const Lanes* Bases() const { return m_base.data(); }
+
+   private:
+    void Take(int x, const uint8_t* p, const GreyMemo::Verdict& verdict) {
+        m_kind[x] = verdict.grey ? kGrey : kColour;
+        m_base[x] = verdict.grey ? Broadcast(verdict.carry)
+                                 : LanesOf(m_tables.carry[p[0]], m_tables.carry[p[1]], m_tables.carry[p[2]]);
+    }
+    const DitherTables& m_tables;
+    const uint8_t* m_line = nullptr;
+    uint32_t m_last = GreyMemo::kNoColour;
+    bool m_waiting = false;
+    std::vector<Lanes> m_base;
+    std::vector<uint8_t> m_kind;
+};
+
+// Floyd-Steinberg's walk. It calls nothing and keeps its shares in
+// registers: the share for the next pixel of the row is that pixel's carried
+// error at once, and the three cells below are summed in registers and
+// stored once, when the last share has reached them. Each cell still
+// receives its shares one by one, in the order of the walk, from 0. The
+// walk waits on each pixel's error before the next, so the next row's
+// pixels are judged in the same loop, in the time the walk leaves free.
+void FloydScreen8(const Picture& picture, Conversion& result) {
+    const DitherTables& d = TablesOfDithers();
+    static const FloydSteps steps(d);
+    GreyMemo greyness(d);
+    const int w = picture.Width(), h = picture.Height();
+    const Lanes ahead7 = Broadcast(kFloydTaps[0].weight), back3 = Broadcast(kFloydTaps[1].weight),
+                below5 = Broadcast(kFloydTaps[2].weight), beyond1 = Broadcast(kFloydTaps[3].weight);
+    const Lanes zero = LanesOf(0, 0, 0);
+    JudgedRow judged[2] = {JudgedRow(w, d), JudgedRow(w, d)};
+    judged[0].Start(picture.Row(0));
+    for (int x = 0; x < w; ++x) judged[0].Glance(x, greyness);
+    judged[0].Settle(greyness);
+    // The error carried to the current row and the one being gathered for
+    // the next, a spare cell either side.
+    std::vector<Lanes> rows[2] = {std::vector<Lanes>(static_cast<size_t>(w) + 2, zero),
+                                  std::vector<Lanes>(static_cast<size_t>(w) + 2, zero)};
+    for (int y = 0; y < h; ++y) {
+        // As locals, not read through the row again after every byte stored.
+        const uint8_t* kinds = judged[y & 1].Kinds();
+        const Lanes* bases = judged[y & 1].Bases();
+        // The last row judges itself again, unused: one loop for all rows.
+        JudgedRow& below = judged[(y + 1) & 1];
+        below.Start(picture.Row(std::min(y + 1, h - 1)));
+        const Lanes* carried = rows[y & 1].data() + 1;
+        Lanes* next = rows[(y + 1) & 1].data() + 1;
+        uint8_t* row = result.PlaneRow(y);
+        const RowWalk walk = WalkOfRow(y, w);
+        const int step = walk.step;
+        Lanes error = carried[walk.first];
+        // The next row's cells behind this pixel and under it, shares still to come.
+        Lanes behind = zero, under = zero;
+        for (int x = walk.first, i = 0; x != walk.end; x += step, ++i) {
+            below.Glance(i, greyness);
+            int byte;
+            const Lanes passed =
+                kinds[x] == JudgedRow::kGrey ? steps.Grey(bases[x], error, byte) : steps.Colour(bases[x], error, byte);
+            row[x] = static_cast<uint8_t>(byte);
+            error = Plus(carried[x + step], Times(passed, ahead7));
+            next[x - step] = Plus(behind, Times(passed, back3));  // the spare cell at the row's start
+            behind = Plus(under, Times(passed, below5));
+            under = Plus(zero, Times(passed, beyond1));
+        }
+        next[walk.end - step] = behind;
+        below.Settle(greyness);
+    }
+}
 
 // The bytes of the new dithers: error diffusion takes each channel's level
 // nearest its target in the carry space; an ordered pattern takes each
@@ -216,10 +486,10 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
                               {d.eightLight[0], d.eightLight[1], d.eightLight[2], d.eightLight[3], d.eightLight[4],
                                d.eightLight[5], d.eightLight[6], d.eightLight[7]}};
     const ChannelLevels four{4, {d.fourLight[0], d.fourLight[1], d.fourLight[2], d.fourLight[3]}};
-    const CarryLevels eightCarry(8, d.eightLight), fourCarry(4, d.fourLight), greyCarry(4, d.greyLight);
+    const CarryLevels &eightCarry = d.eightCarry, &fourCarry = d.fourCarry, &greyCarry = d.greysCarry;
     auto byteOf = [](int r, int g, int b) { return g << 5 | r << 2 | b; };
 
-    GreyMemo greyness;
+    GreyMemo greyness(d);
     const int w = picture.Width(), h = picture.Height();
     const bool diffuse = IsErrorDiffusion(dither);
     const std::span<const DiffusionTap> taps = DiffusionTaps(dither);
@@ -231,9 +501,10 @@ void DitherScreen8(const Picture& picture, Dither dither, Conversion& result) {
             const uint8_t* p = picture.At(y, x);
             const LinearRgb source = LinearOf8Bit(p[0], p[1], p[2]);
             int byte;
-            const bool grey = greyness.IsGrey(p, source);
+            const GreyMemo::Verdict verdict = greyness.Judge(p);
+            const bool grey = verdict.grey;
             if (diffuse && grey) {
-                const float want = std::clamp(d.GreyCarryOf(Luminance(source)) + Luminance(errors.At(x)), 0.0f, 1.0f);
+                const float want = std::clamp(verdict.carry + Luminance(errors.At(x)), 0.0f, 1.0f);
                 const int l = greyCarry.Nearest(want);
                 byte = kGreyBytes[l];
                 const float e = want - greyCarry.level[l];
@@ -278,7 +549,11 @@ Conversion ConvertScreen8(const ConvertOptions& options, const Picture& picture,
     const std::vector<int> carryWeights =
         dither == Dither::Carry ? BuildCarryWeights(picture, true, engine.UseAvx2()) : std::vector<int>();
 
-    if (!pixelPairs) DitherScreen8(picture, dither, result);
+    if (dither == Dither::Floyd) {
+        FloydScreen8(picture, result);
+    } else if (!pixelPairs) {
+        DitherScreen8(picture, dither, result);
+    }
     for (int y = 0; y < h && pixelPairs; ++y) {
         const int parity = y & 1;
         uint8_t* row = result.PlaneRow(y);

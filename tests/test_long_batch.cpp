@@ -131,8 +131,11 @@ TEST(LongBatch, CommandLineMemoryStaysFlat) {
         files.push_back((dir / NumberedName("p", i, ".bmp")).string());
         WriteFile(files.back(), picture);
     }
-    const long few = PeakMemoryOfCommandLine(std::vector<std::string>(files.begin(), files.begin() + 20));
-    const long many = PeakMemoryOfCommandLine(files);
+    // Each the lower of two runs: how far threads' buffers overlap moves a
+    // run's peak by a megabyte either way, a copy kept per picture never.
+    const std::vector<std::string> first(files.begin(), files.begin() + 20);
+    const long few = std::min(PeakMemoryOfCommandLine(first), PeakMemoryOfCommandLine(first));
+    const long many = std::min(PeakMemoryOfCommandLine(files), PeakMemoryOfCommandLine(files));
     ASSERT_GT(few, 0);
     ASSERT_GT(many, 0);
     EXPECT_TRUE(fs::exists(dir / NumberedName("p", kLongRun - 1, ".S08")));

@@ -1,6 +1,10 @@
 // SCREEN 8: nearest fixed colour, carried error within pairs, preview, refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "convert/Convert.h"
 #include "convert/Weights.h"
 #include "core/Messages.h"
 #include "image/BmpDecode.h"
@@ -131,5 +135,43 @@ TEST_F(Screen8, EqualsThePlainScanOfAllColoursOnRandomPictures) {
         });
         ASSERT_EQ(Convert(bmp), "");
         ASSERT_EQ(m_result->plane, PlainScreen8(bmp, m_options.midColor)) << w << "x" << h;
+    }
+}
+
+// Floyd-Steinberg's walk at the edges of the smallest pictures and at full
+// width, over blocks where greys, near-greys, runs of one colour, noise and
+// the extremes (where the carried error pushes targets past black and white)
+// meet. The digests were taken from the plain walk over shared error rows.
+TEST(Screen8Floyd, SmallAndNarrowPicturesKeepTheirBytes) {
+    const struct {
+        int w, h;
+        uint64_t digest;
+    } shapes[] = {
+        {8, 8, 0x77e4b2ad9cf9971d},   {8, 11, 0x88ec43598a31481e},   {12, 9, 0x5cd2f33b50e8f289},
+        {36, 23, 0x1aa68c991583cd3a}, {256, 10, 0x110e78392c2d186d},
+    };
+    for (const auto& shape : shapes) {
+        Picture picture(shape.w, shape.h);
+        unsigned seed = 7;
+        for (int y = 0; y < shape.h; ++y) {
+            for (int x = 0; x < shape.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int v = (x / 2 * 37 + y * 53) % 256;
+                switch ((x / 2 + y) % 4) {
+                    case 0: picture.Set(y, x, v, v, v); break;
+                    case 1: picture.Set(y, x, v, std::min(255, v + 6), v); break;
+                    case 2: picture.Set(y, x, seed >> 8 & 255, seed >> 16 & 255, seed >> 24); break;
+                    default: picture.Set(y, x, 255, (x + y) % 3 == 0 ? 255 : 0, (x + y) % 2 == 0 ? 255 : 0);
+                }
+            }
+        }
+        ConvertOptions options;
+        options.mode = ScreenMode::Screen8;
+        options.dither = Dither::Floyd;
+        const Conversion c = ::Convert(options, picture, Engine());
+        uint64_t hash = 14695981039346656037ull;
+        for (int y = 0; y < shape.h; ++y)
+            for (int x = 0; x < shape.w; ++x) hash = (hash ^ c.PlaneAt(y, x)) * 1099511628211ull;
+        EXPECT_EQ(hash, shape.digest) << shape.w << " x " << shape.h;
     }
 }

@@ -5,10 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <limits>
 #include <vector>
 
@@ -314,7 +311,7 @@ class OwnLanes {
         float tint[kSlots];
         __m128 source;
         uint32_t key = ~0u;
-        uint32_t cell;  // the colour's place on a grid of 32 levels a channel
+        uint32_t cell;  // the colour's place on a grid of 16 levels a channel
     };
 
     explicit OwnLanes(const Slots& slots) : m_slots(slots), m_entries(size_t{1} << kBits) {}
@@ -330,7 +327,7 @@ class OwnLanes {
     }
 
    private:
-    static constexpr int kBits = 11;
+    static constexpr int kBits = 10;
     const Slots& m_slots;
     std::vector<Entry> m_entries;
 
@@ -339,7 +336,7 @@ class OwnLanes {
         const OkLab own = OkLabOf(source);
         const float neutrality = Neutrality(own);
         e.key = key;
-        e.cell = static_cast<uint32_t>(rgba[0] >> 3) << 10 | static_cast<uint32_t>(rgba[1] >> 3) << 5 | rgba[2] >> 3;
+        e.cell = static_cast<uint32_t>(rgba[0] >> 4) << 8 | static_cast<uint32_t>(rgba[1] >> 4) << 4 | rgba[2] >> 4;
         e.source = _mm_setr_ps(source.r, source.g, source.b, 0);
         // Tint8 in lanes: the weight taken once, then each slot's squares.
         const float weight = kTintCost * neutrality;
@@ -420,7 +417,7 @@ struct LanesWalk {
 // walk is one chain through the carried error: each pixel's slot search
 // waits for the error its neighbour passes on. So the slot is guessed
 // first, from what is known before the error arrives: the slot last found
-// for a pixel of about the same colour (32 levels a channel) that followed
+// for a pixel of about the same colour (16 levels a channel) that followed
 // the same slot as this one follows. The error to carry on is worked out
 // from the guess, the search then checks it, and only a wrong guess takes
 // the error from the slot found. The processor runs on into the next pixels
@@ -488,12 +485,9 @@ DITHER_AVX2 void FloydLanes(const PaletteDitherJob& job, const Slots& slots, Con
         colour[s][2] = slots.linear[s].b;
         colour[s][3] = 0;
     }
-    // Zeroed pages straight from the system: a picture touches few of them.
-    const std::unique_ptr<uint8_t, decltype(&std::free)> guesses(
-        static_cast<uint8_t*>(std::calloc(size_t{1} << 19, 1)), &std::free);
-    if (!guesses) throw std::bad_alloc();
+    std::vector<uint8_t> guesses(size_t{1} << 16, 0);
     const LanesWalk walkers{slots, LinearOf8BitTable().data(), CubeRootTable().data(),
-                            reinterpret_cast<const __m128*>(colour), guesses.get()};
+                            reinterpret_cast<const __m128*>(colour), guesses.data()};
     // Rows of error, four floats a cell, with a cell of margin each side.
     std::vector<float> rowA(4 * (static_cast<size_t>(w) + 2), 0.0f), rowB(rowA);
     __m128* current = reinterpret_cast<__m128*>(rowA.data()) + 1;
