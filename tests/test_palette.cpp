@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,36 @@ TEST(PerceptualPalette, VectorAndPlainJudgingChooseTheSameCodes) {
     }
 }
 
+// Method E gathers a picture's colours run by run: a pixel that differs
+// from its run in one channel only, anywhere in a group of pixels compared
+// at once or last in the picture, still counts as its own colour, while
+// the alpha byte counts for nothing.
+TEST(PerceptualPalette, GatheringKeepsEveryColourOfARun) {
+    constexpr int kWidth = 32, kHeight = 4;
+    const auto grey = [] {
+        Picture picture(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) picture.Set(y, x, 40, 40, 40);
+        }
+        return picture;
+    };
+    const PaletteLevels plain = CreatePerceptualPalette({grey(), 2, false, false, false});
+    for (int channel = 0; channel < 3; ++channel) {
+        for (const int at : {1, 2, 3, 4, 5, 7, 37, kWidth * kHeight - 1}) {
+            Picture picture = grey();
+            picture.At(at / kWidth, at % kWidth)[channel] = 250;
+            const PaletteLevels palette = CreatePerceptualPalette({picture, 2, false, false, false});
+            EXPECT_TRUE(palette[0][channel] >= 6 || palette[1][channel] >= 6)
+                << "channel " << channel << ", pixel " << at;
+        }
+    }
+    Picture seeThrough = grey();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) seeThrough.At(y, x)[3] = static_cast<uint8_t>(x * 37 + y);
+    }
+    EXPECT_EQ(CreatePerceptualPalette({seeThrough, 2, false, false, false}), plain);
+}
+
 // Method E's kernels: the judging skips a mix for a block of bins only when it
 // lowers none of them, and the reach kernels agree with their plain twins, a
 // mix of one colour with itself included. Two tight clusters far apart in
@@ -325,5 +356,75 @@ TEST(PerceptualPalette, KernelsSkipOnlyMixesThatCannotHelp) {
 #endif
     if (avx2) {
         EXPECT_EQ(vector, plain);
+    }
+}
+
+// The nearest of what the other slots reach, bin by bin: the least of each
+// column of the rows, with a tail shorter than a vector, and the largest
+// float where no slot reaches anything.
+TEST(PerceptualPalette, NearestOfRowsTakesEachColumnsLeast) {
+    using namespace perceptual;
+    constexpr size_t kBins = 19;
+    std::vector<std::vector<float>> rows(3, std::vector<float>(kBins));
+    for (size_t i = 0; i < kBins; ++i) {
+        rows[0][i] = static_cast<float>((i * 7) % 5);
+        rows[1][i] = static_cast<float>((i * 3) % 4) + 0.5f;
+        rows[2][i] = i == kBins - 1 ? 0.25f : 9.0f;
+    }
+    const float* pointers[] = {rows[0].data(), rows[1].data(), rows[2].data()};
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{3}}) {
+        std::vector<float> want(kBins, std::numeric_limits<float>::max());
+        for (size_t r = 0; r < count; ++r) {
+            for (size_t i = 0; i < kBins; ++i) want[i] = std::min(want[i], rows[r][i]);
+        }
+        std::vector<float> plain(kBins), vector(kBins);
+        NearestOfRowsPlain(pointers, count, kBins, plain.data());
+        EXPECT_EQ(plain, want) << count << " rows";
+#if defined(__x86_64__)
+        if (Engine().UseAvx2()) {
+            NearestOfRowsAvx2(pointers, count, kBins, vector.data());
+            EXPECT_EQ(vector, want) << count << " rows";
+        }
+#endif
+    }
+}
+
+// The k-means seeds' step: each bin's nearest distance drops to the new
+// centre's where that is nearer, and the farthest bin, weighted, is the
+// first of equally far ones, wherever it falls in a vector.
+TEST(PerceptualPalette, SeedsTakeTheFirstFarthestBin) {
+    using namespace perceptual;
+    constexpr size_t kPadded = 24;
+    std::vector<float> l(kPadded, 0.0f), a(kPadded, 0.0f), b(kPadded, 0.0f), root(kPadded, 0.0f);
+    for (size_t i = 0; i < 21; ++i) {
+        l[i] = static_cast<float>(i % 4) * 0.25f;
+        a[i] = static_cast<float>(i % 3) * 0.1f - 0.1f;
+        root[i] = 1.0f;
+    }
+    const float centre[3] = {0.25f, 0.0f, 0.0f};
+    for (const float before : {std::numeric_limits<float>::max(), 0.3f}) {
+        std::vector<float> want(kPadded, before);
+        size_t wantPick = 0;
+        float top = -1;
+        for (size_t i = 0; i < kPadded; ++i) {
+            const float dl = l[i] - centre[0], da = a[i] - centre[1], db = b[i] - centre[2];
+            want[i] = std::min(want[i], dl * dl + da * da + db * db);
+            if (want[i] * root[i] > top) {
+                top = want[i] * root[i];
+                wantPick = i;
+            }
+        }
+        std::vector<float> plain(kPadded, before), vector(kPadded, before);
+        EXPECT_EQ(NearerAndFarthestPlain({l.data(), a.data(), b.data()}, kPadded, centre, plain.data(), root.data()),
+                  wantPick);
+        EXPECT_EQ(plain, want);
+#if defined(__x86_64__)
+        if (Engine().UseAvx2()) {
+            EXPECT_EQ(
+                NearerAndFarthestAvx2({l.data(), a.data(), b.data()}, kPadded, centre, vector.data(), root.data()),
+                wantPick);
+            EXPECT_EQ(vector, want);
+        }
+#endif
     }
 }

@@ -6,6 +6,7 @@
 
 #include "convert/dither/Perceptual.h"
 
+#include <cstdint>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -52,9 +53,17 @@ inline bool MixClear(const BinLanes& bins, const MixPartner& p, size_t first, fl
 
 }  // namespace
 
+// A mix's distance to a bin is never below the bin's distance to the line
+// through the mix's two colours: where even that, less a margin, exceeds
+// the present best of every bin of the block, the mix lowers none of them.
+// (One test a block: a test for each few bins costs more in branches
+// guessed wrong than it saves.) The bound's square is
+// |q|^2 - (q.e)^2 / span for q the bin less the candidate; its margins
+// (kLineSlack of |q|^2 and of span, and of 1 / span) are far above what
+// rounding moves either side, even where the two terms nearly cancel.
 void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     const BinLanes& bins = job.bins;
-    float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock];
+    float pl[kBlock], pa[kBlock], pb[kBlock], chroma[kBlock], best[kBlock], near[kBlock];
     for (size_t j = 0; j < kBlock; ++j) {
         const size_t i = first + j;
         pl[j] = bins.l[i] - job.l;
@@ -63,6 +72,7 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
         chroma[j] = pa[j] * pa[j] + pb[j] * pb[j];
         const float alone = pl[j] * pl[j] + bins.plusTint[i] * chroma[j];
         best[j] = alone < bins.without[i] ? alone : bins.without[i];
+        near[j] = (pl[j] * pl[j] + chroma[j]) * (1 - kLineSlack);
     }
     const float* tint = bins.tint.data() + first;
     float worst = best[0];
@@ -70,8 +80,16 @@ void ReachBlockPlain(const CandidateJob& job, size_t first, float* reached) {
     for (size_t k = 0; k < job.partnerCount; ++k) {
         const MixPartner& p = job.partners[k];
         if (MixClear(bins, p, first, worst)) continue;
+        float dots[kBlock];
+        bool clear = true;
         for (size_t j = 0; j < kBlock; ++j) {
-            const float along = (pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb) / p.span;
+            dots[j] = pl[j] * p.el + pa[j] * p.ea + pb[j] * p.eb;
+            clear &= near[j] - p.spanSlack - dots[j] * dots[j] * p.lineScale > best[j];
+        }
+        if (clear) continue;
+        for (size_t j = 0; j < kBlock; ++j) {
+            const float dot = dots[j];
+            const float along = dot / p.span;
             const float above = 0.0f > along ? 0.0f : along;
             const float t = 1.0f < above ? 1.0f : above;
             const float dl = pl[j] - t * p.el, da = pa[j] - t * p.ea, db = pb[j] - t * p.eb;
@@ -109,6 +127,30 @@ void ReachMixPlain(const ReachBins& bins, Colour c, Colour d, float mixContrast,
     }
 }
 
+void NearestOfRowsPlain(const float* const* rows, size_t count, size_t n, float* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = std::numeric_limits<float>::max();
+    for (size_t r = 0; r < count; ++r) {
+        const float* row = rows[r];
+        for (size_t i = 0; i < n; ++i) out[i] = row[i] < out[i] ? row[i] : out[i];
+    }
+}
+
+size_t NearerAndFarthestPlain(Channels bins, size_t padded, const float* centre, float* nearest, const float* root) {
+    size_t pick = 0;
+    float bestScore = -1;
+    for (size_t i = 0; i < padded; ++i) {
+        const float dl = bins.l[i] - centre[0], da = bins.a[i] - centre[1], db = bins.b[i] - centre[2];
+        const float d = dl * dl + da * da + db * db;
+        nearest[i] = d < nearest[i] ? d : nearest[i];
+        const float score = nearest[i] * root[i];
+        if (score > bestScore) {
+            bestScore = score;
+            pick = i;
+        }
+    }
+    return pick;
+}
+
 void NearestCentresPlain(Channels bins, size_t padded, Channels centres, int k, int* owner) {
     for (size_t i = 0; i < padded; ++i) {
         int best = 0;
@@ -136,7 +178,9 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
     const BinLanes& bins = job.bins;
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
     const __m256 contrast = _mm256_set1_ps(job.mixContrast);
+    const __m256 keep = _mm256_set1_ps(1 - kLineSlack);
     __m256 pl[kVectors], pa[kVectors], pb[kVectors], chroma[kVectors], tint[kVectors], best[kVectors];
+    __m256 near[kVectors];
     for (size_t v = 0; v < kVectors; ++v) {
         const size_t i = first + 8 * v;
         tint[v] = _mm256_loadu_ps(bins.tint.data() + i);
@@ -147,6 +191,7 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         const __m256 alone = _mm256_add_ps(_mm256_mul_ps(pl[v], pl[v]),
                                            _mm256_mul_ps(_mm256_loadu_ps(bins.plusTint.data() + i), chroma[v]));
         best[v] = _mm256_min_ps(alone, _mm256_loadu_ps(bins.without.data() + i));
+        near[v] = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], pl[v]), chroma[v]), keep);
     }
     static_assert(kVectors == 4);
     const __m256 most = _mm256_max_ps(_mm256_max_ps(best[0], best[1]), _mm256_max_ps(best[2], best[3]));
@@ -165,9 +210,20 @@ PERCEPTUAL_AVX2 void ReachBlockAvx2(const CandidateJob& job, size_t first, float
         if (_mm_comigt_ss(_mm_mul_ss(_mm_dp_ps(gap, gap, 0x71), shrink), worst)) continue;
         const __m256 el = _mm256_set1_ps(p.el), ea = _mm256_set1_ps(p.ea), eb = _mm256_set1_ps(p.eb);
         const __m256 span = _mm256_set1_ps(p.span);
+        const __m256 lineScale = _mm256_set1_ps(p.lineScale), spanSlack = _mm256_set1_ps(p.spanSlack);
+        __m256 dots[kVectors];
+        __m256 clear = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
         for (size_t v = 0; v < kVectors; ++v) {
-            const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
-                                             _mm256_mul_ps(pb[v], eb));
+            dots[v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(pl[v], el), _mm256_mul_ps(pa[v], ea)),
+                                    _mm256_mul_ps(pb[v], eb));
+            const __m256 line = _mm256_sub_ps(_mm256_sub_ps(near[v], spanSlack),
+                                              _mm256_mul_ps(_mm256_mul_ps(dots[v], dots[v]), lineScale));
+            clear = _mm256_and_ps(clear, _mm256_cmp_ps(line, best[v], _CMP_GT_OQ));
+        }
+        // The block's bins all past the mix's line: the mix lowers none of them.
+        if (_mm256_movemask_ps(clear) == 0xFF) continue;
+        for (size_t v = 0; v < kVectors; ++v) {
+            const __m256 dot = dots[v];
             const __m256 along = _mm256_div_ps(dot, span);
             const __m256 t = _mm256_min_ps(one, _mm256_max_ps(zero, along));
             const __m256 u = _mm256_sub_ps(one, t);
@@ -239,6 +295,58 @@ PERCEPTUAL_AVX2 void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, flo
             _mm256_mul_ps(t, _mm256_mul_ps(tint, _mm256_add_ps(_mm256_mul_ps(ya, ya), _mm256_mul_ps(yb, yb))));
         _mm256_storeu_ps(out + i, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(apart, grain), fromC), fromD));
     }
+}
+
+PERCEPTUAL_AVX2 void NearestOfRowsAvx2(const float* const* rows, size_t count, size_t n, float* out) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 nearest = _mm256_set1_ps(std::numeric_limits<float>::max());
+        for (size_t r = 0; r < count; ++r) nearest = _mm256_min_ps(_mm256_loadu_ps(rows[r] + i), nearest);
+        _mm256_storeu_ps(out + i, nearest);
+    }
+    for (; i < n; ++i) {
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t r = 0; r < count; ++r) nearest = rows[r][i] < nearest ? rows[r][i] : nearest;
+        out[i] = nearest;
+    }
+}
+
+// Each lane keeps the first bin of its largest score; the first of the
+// lanes' largest is then the first bin of the largest score.
+PERCEPTUAL_AVX2 size_t NearerAndFarthestAvx2(Channels bins, size_t padded, const float* centre, float* nearest,
+                                             const float* root) {
+    const __m256 cl = _mm256_set1_ps(centre[0]), ca = _mm256_set1_ps(centre[1]), cb = _mm256_set1_ps(centre[2]);
+    __m256 bestScore = _mm256_set1_ps(-1.0f);
+    __m256i best = _mm256_setzero_si256(), at = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i step = _mm256_set1_epi32(8);
+    for (size_t i = 0; i < padded; i += 8) {
+        const __m256 dl = _mm256_sub_ps(_mm256_loadu_ps(bins.l + i), cl);
+        const __m256 da = _mm256_sub_ps(_mm256_loadu_ps(bins.a + i), ca);
+        const __m256 db = _mm256_sub_ps(_mm256_loadu_ps(bins.b + i), cb);
+        const __m256 d =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dl, dl), _mm256_mul_ps(da, da)), _mm256_mul_ps(db, db));
+        const __m256 near = _mm256_min_ps(d, _mm256_loadu_ps(nearest + i));
+        _mm256_storeu_ps(nearest + i, near);
+        const __m256 score = _mm256_mul_ps(near, _mm256_loadu_ps(root + i));
+        const __m256 higher = _mm256_cmp_ps(score, bestScore, _CMP_GT_OQ);
+        bestScore = _mm256_blendv_ps(bestScore, score, higher);
+        best = _mm256_blendv_epi8(best, at, _mm256_castps_si256(higher));
+        at = _mm256_add_epi32(at, step);
+    }
+    alignas(32) float scores[8];
+    alignas(32) int32_t bins8[8];
+    _mm256_store_ps(scores, bestScore);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bins8), best);
+    size_t pick = 0;
+    float top = -1;
+    for (size_t lane = 0; lane < 8; ++lane) {
+        const size_t bin = static_cast<size_t>(bins8[lane]);
+        if (scores[lane] > top || (scores[lane] == top && bin < pick)) {
+            top = scores[lane];
+            pick = bin;
+        }
+    }
+    return pick;
 }
 
 PERCEPTUAL_AVX2 void NearestCentresAvx2(Channels bins, size_t padded, Channels centres, int k, int* owner) {

@@ -31,11 +31,18 @@ void BoundBlocks(BinLanes& bins, size_t count);
 // candidate's and the square of that span (never zero).
 struct MixPartner {
     float el, ea, eb, span;
+    // For a bound on each bin's distance to the line through the two
+    // colours: 1 / span a little enlarged, and a little of span.
+    float lineScale, spanSlack;
     // The box of the colours the mix shows (l, a, b, 0), widened by a slack
     // far above what rounding takes off a computed distance.
     alignas(16) float low[4];
     alignas(16) float high[4];
 };
+
+// The room a bin's bound on its distance to a mix's line leaves: some ten
+// thousand times what rounding takes off the bound and the distance.
+inline constexpr float kLineSlack = 1e-5f;
 
 // The partner of a candidate at (l, a, b) with the other slot at (ol, oa, ob).
 inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float ob) {
@@ -46,6 +53,8 @@ inline MixPartner PartnerOf(float l, float a, float b, float ol, float oa, float
     p.ea = oa - a;
     p.eb = ob - b;
     p.span = p.el * p.el + p.ea * p.ea + p.eb * p.eb;
+    p.lineScale = (1 + kLineSlack) / p.span;
+    p.spanSlack = kLineSlack * p.span;
     const float ends[3][2] = {{l, ol}, {a, oa}, {b, ob}};
     for (size_t c = 0; c < 3; ++c) {
         const float u = ends[c][0], v = ends[c][1];
@@ -94,12 +103,29 @@ void ReachAloneAvx2(const ReachBins& bins, Colour c, float* out);
 void ReachMixAvx2(const ReachBins& bins, Colour c, Colour d, float mixContrast, float* out);
 #endif
 
+// out[i] for i < n: the least of rows[0][i] .. rows[count - 1][i], or the
+// largest float when there are no rows. No value is NaN, so the order of
+// the rows does not matter.
+void NearestOfRowsPlain(const float* const* rows, size_t count, size_t n, float* out);
+#if defined(__x86_64__)
+void NearestOfRowsAvx2(const float* const* rows, size_t count, size_t n, float* out);
+#endif
+
 // Colours channel by channel: the bins of the k-means, the centres.
 struct Channels {
     const float* l;
     const float* a;
     const float* b;
 };
+
+// The k-means seeds' step: nearest[i] becomes the less of itself and bin i's
+// distance to centre, for the bins 0 .. padded (a whole number of lanes);
+// returns the first bin of the largest nearest[i] * root[i] (root is zero
+// for the padding).
+size_t NearerAndFarthestPlain(Channels bins, size_t padded, const float* centre, float* nearest, const float* root);
+#if defined(__x86_64__)
+size_t NearerAndFarthestAvx2(Channels bins, size_t padded, const float* centre, float* nearest, const float* root);
+#endif
 
 // owner[i] for the bins 0 .. padded (a whole number of lanes): the nearest of
 // the k centres, the first of equally near ones.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -15,7 +17,14 @@
 #include "convert/palette/CodeTables.h"
 #include "convert/palette/PerceptualKernels.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// Four floats added lane by lane: each lane rounds as a float of its own.
+typedef float Lanes4 __attribute__((vector_size(16)));
 
 // The picture's colours gathered into bins of the top bits of each channel.
 struct Bin {
@@ -28,28 +37,28 @@ struct Bin {
 // where each one's sums are, so a photograph touches few pages of memory.
 class BinSums {
    public:
-    explicit BinSums(int bits) : m_bits(bits), m_shift(8 - bits), m_place(size_t{1} << (3 * bits), kNowhere) {}
-
-    struct Sum {
-        float weight = 0, r = 0, g = 0, b = 0;
-
-        void Add(const LinearRgb& c) {
-            weight += 1;
-            r += c.r;
-            g += c.g;
-            b += c.b;
+    explicit BinSums(int bits) : m_place(size_t{1} << (3 * bits), kNowhere), m_shown((m_place.size() + 63) / 64, 0) {
+        // Each channel's part of the key, looked up rather than shifted into place.
+        for (int v = 0; v < 256; ++v) {
+            const int top = v >> (8 - bits);
+            m_part[0][v] = static_cast<uint16_t>(top << (2 * bits));
+            m_part[1][v] = static_cast<uint16_t>(top << bits);
+            m_part[2][v] = static_cast<uint16_t>(top);
         }
-    };
+    }
+
+    // The pixel count, red, green and blue.
+    using Sum = Lanes4;
 
     // The sums of the pixel's bin, made where the bin is new; good until
     // the next call.
     Sum& Of(const uint8_t* p) {
-        const size_t key =
-            static_cast<size_t>((p[0] >> m_shift) << (2 * m_bits) | (p[1] >> m_shift) << m_bits | p[2] >> m_shift);
+        const size_t key = m_part[0][p[0]] | m_part[1][p[1]] | m_part[2][p[2]];
         uint16_t& place = m_place[key];
         if (place == kNowhere) {
             place = static_cast<uint16_t>(m_sums.size());
-            m_sums.emplace_back();
+            m_sums.push_back(Sum{0, 0, 0, 0});
+            m_shown[key / 64] |= uint64_t{1} << (key % 64);
         }
         return m_sums[place];
     }
@@ -58,44 +67,98 @@ class BinSums {
     std::vector<Bin> Bins() const {
         std::vector<Bin> bins;
         bins.reserve(m_sums.size());
-        for (const uint16_t place : m_place) {
-            if (place == kNowhere) continue;
-            const Sum& sum = m_sums[place];
-            const float w = sum.weight;
-            bins.push_back({OkLabOf({sum.r / w, sum.g / w, sum.b / w}), w});
+        for (size_t word = 0; word < m_shown.size(); ++word) {
+            for (uint64_t left = m_shown[word]; left != 0; left &= left - 1) {
+                const size_t key = 64 * word + static_cast<size_t>(std::countr_zero(left));
+                const Sum& sum = m_sums[m_place[key]];
+                const float w = sum[0];
+                bins.push_back({OkLabOf({sum[1] / w, sum[2] / w, sum[3] / w}), w});
+            }
         }
         return bins;
     }
 
    private:
     static constexpr uint16_t kNowhere = 0xFFFF;  // more than the 32,768 bins of five bits
-    int m_bits, m_shift;
+    uint16_t m_part[3][256];
     std::vector<uint16_t> m_place;  // of each key's sums, or kNowhere
+    std::vector<uint64_t> m_shown;  // a bit for each key with sums
     std::vector<Sum> m_sums;
 };
+
+// Adds count pixels of one colour to a bin's sums, one pixel after another:
+// the sums round as they would pixel by pixel. The running sums stay in
+// registers for the whole run.
+inline void AddRun(BinSums::Sum& fine, BinSums::Sum& coarse, const LinearRgb& c, size_t count) {
+    const BinSums::Sum pixel{1, c.r, c.g, c.b};
+    BinSums::Sum f = fine, k = coarse;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+        f += pixel;
+        k += pixel;
+    }
+    for (; i < count; ++i) {
+        f += pixel;
+        k += pixel;
+    }
+    fine = f;
+    coarse = k;
+}
+
+// The pixels' colours as words, the fourth byte (alpha) masked off.
+constexpr uint8_t kColourBytes[4] = {0xFF, 0xFF, 0xFF, 0};
+inline uint32_t ColourMask() {
+    uint32_t mask;
+    std::memcpy(&mask, kColourBytes, 4);
+    return mask;
+}
+inline uint32_t ColourAt(const uint8_t* pixels, size_t i) {
+    uint32_t word;
+    std::memcpy(&word, pixels + 4 * i, 4);
+    return word & ColourMask();
+}
+
+// The first pixel from first on (up to total) of another colour than colour.
+inline size_t RunEnd(const uint8_t* pixels, size_t first, size_t total, uint32_t colour) {
+    size_t end = first;
+#if defined(__SSE2__)
+    // Four pixels a compare.
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(ColourMask()));
+    const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
+    for (; end + 4 <= total; end += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * end));
+        const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(four, mask), same)));
+        if (equal != 0xF) return end + static_cast<size_t>(std::countr_one(static_cast<unsigned>(equal)));
+    }
+#endif
+    while (end < total && ColourAt(pixels, end) == colour) ++end;
+    return end;
+}
 
 // The bins of the k-means (fine) and of the grid refinement (coarse), in
 // one pass over the pixels.
 std::pair<std::vector<Bin>, std::vector<Bin>> GatherBins(const Picture& picture, int fine, int coarse) {
     BinSums fineSums(fine), coarseSums(coarse);
-    // A run of one colour finds its bins and its linear light once.
-    uint32_t last = 0xFFFFFFFF;  // no colour
-    LinearRgb c;
-    BinSums::Sum* fineSum = nullptr;
-    BinSums::Sum* coarseSum = nullptr;
-    for (int y = 0; y < picture.Height(); ++y) {
-        const uint8_t* p = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-            if (colour != last) {
-                last = colour;
-                c = LinearOf8Bit(p[0], p[1], p[2]);
-                fineSum = &fineSums.Of(p);
-                coarseSum = &coarseSums.Of(p);
-            }
-            fineSum->Add(c);
-            coarseSum->Add(c);
-        }
+    // The rows lie one after another: a run of one colour may go on into
+    // the next row, and finds its bins and its linear light once.
+    const size_t total = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+    if (total == 0) return {};
+    const uint8_t* pixels = picture.Row(0);
+    const std::array<float, 256>& linear = LinearOf8BitTable();
+    for (size_t first = 0; first < total;) {
+        const uint8_t* p = pixels + 4 * first;
+        const uint32_t colour = ColourAt(pixels, first);
+        // Most pixels of a photograph differ from the next one.
+        size_t end = first + 1;
+        if (end < total && ColourAt(pixels, end) == colour) end = RunEnd(pixels, end + 1, total, colour);
+        AddRun(fineSums.Of(p), coarseSums.Of(p), {linear[p[0]], linear[p[1]], linear[p[2]]}, end - first);
+        first = end;
     }
     return {fineSums.Bins(), coarseSums.Bins()};
 }
@@ -141,35 +204,39 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
     const size_t count = bins.size();
     // The bins channel by channel for the nearest-centre search, padded with zeros.
     const size_t padded = (count + kLanes - 1) / kLanes * kLanes;
-    std::vector<float> binL(padded), binA(padded), binB(padded), root(count);
+    std::vector<float> binL(padded), binA(padded), binB(padded), root(padded, 0.0f);
     for (size_t i = 0; i < count; ++i) {
         binL[i] = bins[i].lab.l;
         binA[i] = bins[i].lab.a;
         binB[i] = bins[i].lab.b;
         root[i] = std::sqrt(bins[i].weight);
     }
+#if defined(__x86_64__)
+    const auto nearerAndFarthest = avx2 ? perceptual::NearerAndFarthestAvx2 : perceptual::NearerAndFarthestPlain;
+#else
+    const auto nearerAndFarthest = perceptual::NearerAndFarthestPlain;
+#endif
     // Seeds: the heaviest bin, then each time the bin farthest from every
     // centre so far, its distance weighted by the square root of its weight.
-    std::vector<float> nearest(count, std::numeric_limits<float>::max());
-    auto updateNearest = [&](const OkLab& c) {
-        for (size_t i = 0; i < count; ++i) {
-            const float dl = binL[i] - c.l, da = binA[i] - c.a, db = binB[i] - c.b;
-            nearest[i] = std::min(nearest[i], dl * dl + da * da + db * db);
-        }
+    std::vector<float> nearest(padded, std::numeric_limits<float>::max());
+    size_t pick = 0;
+    auto nearer = [&](const OkLab& centre) {
+        const float at[3] = {centre.l, centre.a, centre.b};
+        return nearerAndFarthest({binL.data(), binA.data(), binB.data()}, padded, at, nearest.data(), root.data());
     };
-    for (int c = 0; c < fixed; ++c) updateNearest(centres[static_cast<size_t>(c)]);
-    for (int c = fixed; c < k; ++c) {
-        size_t pick = 0;
-        float bestScore = -1;
+    for (int c = 0; c < fixed; ++c) pick = nearer(centres[static_cast<size_t>(c)]);
+    if (fixed == 0) {
+        float heaviest = -1;
         for (size_t i = 0; i < count; ++i) {
-            const float score = c == 0 ? bins[i].weight : nearest[i] * root[i];
-            if (score > bestScore) {
-                bestScore = score;
+            if (bins[i].weight > heaviest) {
+                heaviest = bins[i].weight;
                 pick = i;
             }
         }
+    }
+    for (int c = fixed; c < k; ++c) {
         centres[static_cast<size_t>(c)] = bins[pick].lab;
-        updateNearest(bins[pick].lab);
+        if (c + 1 < k) pick = nearer(bins[pick].lab);
     }
 #if defined(__x86_64__)
     const auto nearestCentres = avx2 ? perceptual::NearestCentresAvx2 : perceptual::NearestCentresPlain;
@@ -178,9 +245,16 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
     const auto nearestCentres = perceptual::NearestCentresPlain;
 #endif
     constexpr int kRounds = 12;
-    std::vector<int> owner(padded, 0);
+    // Each bin's colour times its weight, and its weight, as the sums take them.
+    std::vector<Lanes4> weighted(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float w = bins[i].weight;
+        weighted[i] = Lanes4{bins[i].lab.l * w, bins[i].lab.a * w, bins[i].lab.b * w, w};
+    }
+    std::vector<int> owner(padded, 0), before(padded, 0);
     std::vector<float> centreL(static_cast<size_t>(k)), centreA(static_cast<size_t>(k)),
         centreB(static_cast<size_t>(k));
+    std::vector<Lanes4> sum(static_cast<size_t>(k));
     for (int round = 0; round < kRounds; ++round) {
         for (size_t c = 0; c < centres.size(); ++c) {
             centreL[c] = centres[c].l;
@@ -189,20 +263,19 @@ void KMeans(const std::vector<Bin>& bins, std::vector<OkLab>& centres, int fixed
         }
         nearestCentres({binL.data(), binA.data(), binB.data()}, padded,
                        {centreL.data(), centreA.data(), centreB.data()}, k, owner.data());
+        // Every bin with the centre it had: the sums and the centres come out
+        // as they are, and so do all the rounds left.
+        if (round > 0 && std::equal(owner.begin(), owner.begin() + static_cast<std::ptrdiff_t>(count), before.begin()))
+            break;
         // The sums in bin order.
-        std::vector<OkLab> sum(static_cast<size_t>(k));
-        std::vector<float> weight(static_cast<size_t>(k), 0.0f);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t best = static_cast<size_t>(owner[i]);
-            sum[best].l += bins[i].lab.l * bins[i].weight;
-            sum[best].a += bins[i].lab.a * bins[i].weight;
-            sum[best].b += bins[i].lab.b * bins[i].weight;
-            weight[best] += bins[i].weight;
-        }
+        std::fill(sum.begin(), sum.end(), Lanes4{0, 0, 0, 0});
+        for (size_t i = 0; i < count; ++i) sum[static_cast<size_t>(owner[i])] += weighted[i];
         for (int c = fixed; c < k; ++c) {
-            const float w = weight[static_cast<size_t>(c)];
-            if (w > 0) centres[static_cast<size_t>(c)] = {sum[c].l / w, sum[c].a / w, sum[c].b / w};
+            const Lanes4& s = sum[static_cast<size_t>(c)];
+            const float w = s[3];
+            if (w > 0) centres[static_cast<size_t>(c)] = {s[0] / w, s[1] / w, s[2] / w};
         }
+        std::swap(owner, before);
     }
 }
 
@@ -219,10 +292,12 @@ class Reach {
 #if defined(__x86_64__)
         m_alone = avx2 ? perceptual::ReachAloneAvx2 : perceptual::ReachAlonePlain;
         m_mix = avx2 ? perceptual::ReachMixAvx2 : perceptual::ReachMixPlain;
+        m_nearest = avx2 ? perceptual::NearestOfRowsAvx2 : perceptual::NearestOfRowsPlain;
 #else
         (void)avx2;
         m_alone = perceptual::ReachAlonePlain;
         m_mix = perceptual::ReachMixPlain;
+        m_nearest = perceptual::NearestOfRowsPlain;
 #endif
         // The bins channel by channel, padded with zeros to whole lanes.
         for (std::vector<float>* v : {&m_l, &m_a, &m_b, &m_neutrality}) v->assign(m_stride, 0.0f);
@@ -250,13 +325,13 @@ class Reach {
     // Each bin's distance to the nearest of what the slots other than m
     // reach, into out[0 .. bins). The distances are never negative nor NaN,
     // so the nearest does not depend on the order the sources come in.
-    void Without(int m, std::vector<float>& out) const {
-        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m_count), std::numeric_limits<float>::max());
+    void Without(int m, std::vector<float>& out) {
+        m_rows.clear();
         for (size_t s = 0; s < m_sources.size(); ++s) {
             if (m_sources[s].first == m || m_sources[s].second == m) continue;
-            const float* d = m_distance.data() + s * m_stride;
-            for (size_t i = 0; i < m_count; ++i) out[i] = std::min(out[i], d[i]);
+            m_rows.push_back(m_distance.data() + s * m_stride);
         }
+        m_nearest(m_rows.data(), m_rows.size(), m_count, out.data());
     }
 
    private:
@@ -280,11 +355,52 @@ class Reach {
     float m_mixContrast;
     void (*m_alone)(const perceptual::ReachBins&, perceptual::Colour, float*);
     void (*m_mix)(const perceptual::ReachBins&, perceptual::Colour, perceptual::Colour, float, float*);
+    void (*m_nearest)(const float* const*, size_t, size_t, float*);
+    std::vector<const float*> m_rows;  // the sources Without takes
     std::vector<float> m_l, m_a, m_b;  // the bins' colours
     std::vector<float> m_neutrality;   // of each bin
     std::vector<std::pair<int, int>> m_sources;
     std::vector<float> m_distance;  // source by source, each bin in turn
 };
+
+// The bins' places in an order that keeps near colours together, eight at a
+// time and then in blocks: split at the middle of the widest channel until
+// eight are left. A block's box is then small, so the mixes far from it are
+// passed over.
+float Channel(const OkLab& lab, size_t c) { return c == 0 ? lab.l : c == 1 ? lab.a : lab.b; }
+
+std::vector<uint32_t> CompactOrder(const std::vector<Bin>& bins) {
+    std::vector<uint32_t> order(bins.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    auto split = [&](auto& self, size_t first, size_t end) -> void {
+        const size_t count = end - first;
+        if (count <= perceptual::kLanes) return;
+        float low[3], high[3];
+        for (size_t c = 0; c < 3; ++c) low[c] = high[c] = Channel(bins[order[first]].lab, c);
+        for (size_t i = first + 1; i < end; ++i) {
+            for (size_t c = 0; c < 3; ++c) {
+                const float v = Channel(bins[order[i]].lab, c);
+                low[c] = std::min(low[c], v);
+                high[c] = std::max(high[c], v);
+            }
+        }
+        size_t widest = 0;
+        for (size_t c = 1; c < 3; ++c) {
+            if (high[c] - low[c] > high[widest] - low[widest]) widest = c;
+        }
+        // The first half a whole number of vectors, so that the vectors and blocks keep to one side.
+        const size_t half = (count / 2 + perceptual::kLanes - 1) / perceptual::kLanes * perceptual::kLanes;
+        const auto at = [&](uint32_t i) { return Channel(bins[i].lab, widest); };
+        std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(first),
+                         order.begin() + static_cast<std::ptrdiff_t>(first + half),
+                         order.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](uint32_t x, uint32_t y) { return at(x) < at(y) || (at(x) == at(y) && x < y); });
+        self(self, first, first + half);
+        self(self, first + half, end);
+    };
+    split(split, 0, order.size());
+    return order;
+}
 
 // Coordinate search on the code grid: each free slot in turn moves to the
 // neighbouring code (one level up or down in any channels) that lowers the
@@ -295,21 +411,30 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     const float mixContrast = codes.size() <= 4 ? 0.05f : 0.15f;
     const std::array<OkLab, kColorCodes>& labs = CodeLabs();
     const int k = static_cast<int>(codes.size());
-    Reach reach(bins, codes, mixContrast, avx2);
-    // The bins channel by channel, so that each step below runs over a block of them at once.
+    // Each bin's reach is its own, so the bins are judged in the compact
+    // order; only the sum of a palette's cost keeps the bins' own order.
     const size_t count = bins.size();
+    const std::vector<uint32_t> order = CompactOrder(bins);
+    std::vector<Bin> compact(count);
+    std::vector<uint32_t> place(count);  // of each bin in the compact order
+    for (size_t j = 0; j < count; ++j) {
+        compact[j] = bins[order[j]];
+        place[order[j]] = static_cast<uint32_t>(j);
+    }
+    Reach reach(compact, codes, mixContrast, avx2);
+    // The bins channel by channel, so that each step below runs over a block of them at once.
     const size_t padded = (count + kBlock - 1) / kBlock * kBlock;
     perceptual::BinLanes lanes;
     for (std::vector<float>* v : {&lanes.l, &lanes.a, &lanes.b, &lanes.tint, &lanes.plusTint, &lanes.without})
         v->assign(padded, 0.0f);
     std::vector<float> reached(padded), weight(padded, 0.0f);
-    for (size_t i = 0; i < count; ++i) weight[i] = bins[i].weight;
-    for (size_t i = 0; i < count; ++i) {
-        lanes.l[i] = bins[i].lab.l;
-        lanes.a[i] = bins[i].lab.a;
-        lanes.b[i] = bins[i].lab.b;
-        lanes.tint[i] = kTintCost * Neutrality(bins[i].lab);
-        lanes.plusTint[i] = 1 + lanes.tint[i];
+    for (size_t j = 0; j < count; ++j) {
+        weight[j] = compact[j].weight;
+        lanes.l[j] = compact[j].lab.l;
+        lanes.a[j] = compact[j].lab.a;
+        lanes.b[j] = compact[j].lab.b;
+        lanes.tint[j] = kTintCost * Neutrality(compact[j].lab);
+        lanes.plusTint[j] = 1 + lanes.tint[j];
     }
     perceptual::BoundBlocks(lanes, count);
 #if defined(__x86_64__)
@@ -321,8 +446,11 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
     std::vector<perceptual::MixPartner> partners;
     // The cost of slot m at code: each bin's distance to the nearest of what
     // the palette then reaches, weighted, summed in bin order. No term is
-    // negative, so once the sum reaches bestCost the code cannot win, and the
-    // bins left are not judged.
+    // negative, so once the blocks judged so far add up to bestCost the code
+    // cannot win, and the blocks left are not judged. Their sum here comes in
+    // another order than the cost's and may round differently, but a sum of
+    // at most a few thousand terms rounds by far less than the margin kept.
+    constexpr double kSureMargin = 1 - 1e-9;
     auto costOf = [&](int m, int code, double bestCost) {
         const OkLab lm = labs[code];
         partners.clear();
@@ -335,18 +463,21 @@ void RefineOnGrid(const std::vector<Bin>& bins, std::vector<int>& codes, int fix
             partners.push_back(partner);
         }
         const perceptual::CandidateJob job{lanes, lm.l, lm.a, lm.b, partners.data(), partners.size(), mixContrast};
-        double cost = 0;
+        constexpr size_t kSums = 4;  // the judged sum in independent parts
+        double judged[kSums] = {};
         for (size_t first = 0; first < count; first += kBlock) {
             reachBlock(job, first, reached.data());
-            const size_t end = std::min(first + kBlock, count);
-            // The products are exact in double and come first, in lanes;
-            // only the sum keeps bin order.
-            double term[kBlock];
-            for (size_t j = 0; j < kBlock; ++j)
-                term[j] = static_cast<double>(reached[first + j]) * static_cast<double>(weight[first + j]);
-            for (size_t j = 0; j < end - first; ++j) cost += term[j];
-            if (cost >= bestCost) break;
+            // The products are exact in double.
+            for (size_t j = first; j < first + kBlock; j += kSums) {
+                for (size_t s = 0; s < kSums; ++s)
+                    judged[s] += static_cast<double>(reached[j + s]) * static_cast<double>(weight[j + s]);
+            }
+            if (((judged[0] + judged[1]) + (judged[2] + judged[3])) * kSureMargin >= bestCost)
+                return std::numeric_limits<double>::infinity();
         }
+        double cost = 0;
+        for (size_t i = 0; i < count; ++i)
+            cost += static_cast<double>(reached[place[i]]) * static_cast<double>(bins[i].weight);
         return cost;
     };
     constexpr int kPasses = 4;
