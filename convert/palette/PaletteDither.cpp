@@ -426,14 +426,15 @@ struct LanesWalk {
 // error, so no byte can change.
 // The row below gathers its three shares in registers as the walk passes:
 // each of its cells is stored once, complete, in the same order of sums.
-template <bool kLab, bool kTiles>
-[[gnu::always_inline]] DITHER_AVX2 inline void FloydLanesRow(const LanesWalk& walkers, OwnLanes<kLab ? 16 : 4>& own,
+template <bool kLab, bool kTiles, bool kGuess>
+[[gnu::always_inline]] DITHER_AVX2 inline int FloydLanesRow(const LanesWalk& walkers, OwnLanes<kLab ? 16 : 4>& own,
                                                              const uint8_t* pixels, const uint8_t* tiles,
                                                              const RowWalk walk, const __m128* current,
                                                              __m128* below, uint8_t* row) {
     const int d = walk.step;
     __m128 carried = current[walk.first];
     int before = 0;  // the slot of the pixel before, or of the guess that held for it
+    int wrong = 0;   // guesses that did not hold
     // The cells below the previous pixel and below this one, each with the
     // shares they have so far.
     __m128 belowBehind = _mm_setzero_ps(), belowHere = _mm_setzero_ps();
@@ -452,13 +453,20 @@ template <bool kLab, bool kTiles>
             int guess = walkers.guesses[cell];
             const __m128 guessed = _mm_sub_ps(target, walkers.colour[guess]);
             slot = FirstLeast<kLab>(CostsOfSlots<kLab>(walkers.slots, walkers.roots, target, mine.tint));
-            if (slot == guess) [[likely]] {
+            if constexpr (!kGuess) {
+                // Only counting how the guesses would fare.
+                wrong += slot != guess;
+                walkers.guesses[cell] = static_cast<uint8_t>(slot);
+                before = slot;
+                error = _mm_sub_ps(target, walkers.colour[slot]);
+            } else if (slot == guess) [[likely]] {
                 // The guess, not the slot found, goes on: the same number,
                 // but one the next pixels need not wait for.
                 asm("" : "+r"(guess));
                 before = guess;
                 error = guessed;
             } else {
+                ++wrong;
                 walkers.guesses[cell] = static_cast<uint8_t>(slot);
                 before = slot;
                 error = _mm_sub_ps(target, walkers.colour[slot]);
@@ -471,6 +479,7 @@ template <bool kLab, bool kTiles>
         row[x] = static_cast<uint8_t>(slot);
     }
     below[walk.end - d] = belowBehind;
+    return wrong;
 }
 
 template <bool kLab>
@@ -492,14 +501,23 @@ DITHER_AVX2 void FloydLanes(const PaletteDitherJob& job, const Slots& slots, Con
     std::vector<float> rowA(4 * (static_cast<size_t>(w) + 2), 0.0f), rowB(rowA);
     __m128* current = reinterpret_cast<__m128*>(rowA.data()) + 1;
     __m128* below = reinterpret_cast<__m128*>(rowB.data()) + 1;
+    int wrong = 0;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = result.PlaneRow(job.interlace ? y : 2 * y);
         const uint8_t* tiles = job.tiles.Row(y);
         const bool tiled = std::any_of(tiles, tiles + w, [](uint8_t t) { return t >= kTileOrder; });
+        // A wrong guess costs the processor the work it ran ahead with: on
+        // rows where guesses often fail (noise), the next row waits for
+        // each search instead, and only counts how guesses would fare.
+        const bool guess = 4 * wrong <= w;
+        const uint8_t* pixels = picture.At(y, 0);
+        const RowWalk walk = WalkOfRow(y, w);
         if (tiled) {
-            FloydLanesRow<kLab, true>(walkers, own, picture.At(y, 0), tiles, WalkOfRow(y, w), current, below, row);
+            wrong = guess ? FloydLanesRow<kLab, true, true>(walkers, own, pixels, tiles, walk, current, below, row)
+                          : FloydLanesRow<kLab, true, false>(walkers, own, pixels, tiles, walk, current, below, row);
         } else {
-            FloydLanesRow<kLab, false>(walkers, own, picture.At(y, 0), tiles, WalkOfRow(y, w), current, below, row);
+            wrong = guess ? FloydLanesRow<kLab, false, true>(walkers, own, pixels, tiles, walk, current, below, row)
+                          : FloydLanesRow<kLab, false, false>(walkers, own, pixels, tiles, walk, current, below, row);
         }
         std::swap(current, below);
         // Without interlace each line fills two plane rows.
