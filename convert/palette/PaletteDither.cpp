@@ -22,11 +22,10 @@ struct Slots {
     LinearRgb linear[16];
     OkLab lab[16];
     // The same colours channel by channel, so that every slot is judged at
-    // once; lanes past n are never read back.
+    // once. Lanes past n lie at infinity (L and red), so their cost is
+    // infinity and no slot in use costs as much.
     alignas(32) float labL[16], labA[16], labB[16];
     alignas(32) float red[16], green[16], blue[16];
-    // 0 for each slot in use, infinity past them: no cost is below it.
-    alignas(32) float unused[16];
 };
 
 // The slot nearest the target (the pixel's colour and the error carried to
@@ -98,7 +97,6 @@ DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, c
         const __m128 da = _mm_sub_ps(_mm_load_ps(slots.labA), _mm_set1_ps(own.a)),
                      dt = _mm_sub_ps(_mm_load_ps(slots.labB), _mm_set1_ps(own.b));
         d = _mm_add_ps(d, _mm_mul_ps(weight, _mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(dt, dt))));
-        d = _mm_max_ps(d, _mm_load_ps(slots.unused));
         __m128 m = _mm_min_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 0, 3, 2)));
         m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
         return static_cast<int>(_tzcnt_u32(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d, m)))));
@@ -115,9 +113,6 @@ DITHER_AVX2 inline int NearestSlotAvx2(const Slots& slots, const float* roots, c
     const __m256 oa = _mm256_set1_ps(own.a), ob = _mm256_set1_ps(own.b);
     low = _mm256_add_ps(low, Tint8(slots.labA, slots.labB, oa, ob, weight));
     high = _mm256_add_ps(high, Tint8(slots.labA + 8, slots.labB + 8, oa, ob, weight));
-    // Lanes past the palette's slots lifted out of reach.
-    low = _mm256_max_ps(low, _mm256_load_ps(slots.unused));
-    high = _mm256_max_ps(high, _mm256_load_ps(slots.unused + 8));
     __m256 m = _mm256_min_ps(low, high);
     m = _mm256_min_ps(m, _mm256_permute2f128_ps(m, m, 1));
     m = _mm256_min_ps(m, _mm256_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -338,7 +333,7 @@ class OwnLanes {
         e.key = key;
         e.cell = static_cast<uint32_t>(rgba[0] >> 4) << 8 | static_cast<uint32_t>(rgba[1] >> 4) << 4 | rgba[2] >> 4;
         e.source = _mm_setr_ps(source.r, source.g, source.b, 0);
-        // Tint8 in lanes: the weight taken once, then each slot's squares.
+        // As Tint8 works them out: the weight taken once, then each slot's squares.
         const float weight = kTintCost * neutrality;
         for (int s = 0; s < kSlots; ++s) {
             const float da = m_slots.labA[s] - own.a, db = m_slots.labB[s] - own.b;
@@ -551,14 +546,12 @@ void DitherPaletteColors(const PaletteDitherJob& job, Conversion& result) {
     }
     for (int s = 0; s < 16; ++s) {
         const bool used = s < job.n;
-        // Unused slots lie at infinity, and cost infinity wherever judged.
         slots.labL[s] = used ? slots.lab[s].l : std::numeric_limits<float>::infinity();
         slots.labA[s] = used ? slots.lab[s].a : 0;
         slots.labB[s] = used ? slots.lab[s].b : 0;
         slots.red[s] = used ? slots.linear[s].r : std::numeric_limits<float>::infinity();
         slots.green[s] = used ? slots.linear[s].g : 0;
         slots.blue[s] = used ? slots.linear[s].b : 0;
-        slots.unused[s] = used ? 0 : std::numeric_limits<float>::infinity();
     }
     if (IsErrorDiffusion(job.dither)) {
 #if defined(__x86_64__)
